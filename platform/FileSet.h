@@ -1,0 +1,57 @@
+#pragma once
+// Numbered files: up to 20 open at once, each a record file (record n at byte
+// (n - 1) x length) or a sequential file read whole or written in order.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/DosFileSystem.h"
+#include "platform/Result.h"
+
+namespace kw::platform {
+
+enum class FileMode {
+    Input,   // sequential reading (the file must exist)
+    Output,  // sequential writing, the file emptied first
+    Append,  // sequential writing at the end
+    Random,  // record file, read and write (created when missing)
+    RandomRead,  // record file, reading only (the file must exist)
+};
+
+constexpr int kMaxOpenFiles = 20;
+
+class FileSet {
+public:
+    explicit FileSet(const DosFileSystem& fs);
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Opens a DOS name under a file number; recordLength for the record modes.
+    Status Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength = 128);
+    void Close(int fileNo);
+    void CloseAll();
+    bool IsOpen(int fileNo) const;
+    // The DOS name a file was opened under and its Linux path.
+    std::string DosName(int fileNo) const;
+    std::string Path(int fileNo) const;
+
+    // Record files: record n (from 1). Reading beyond the end is an error.
+    Result<std::string> ReadRecord(int fileNo, long recordNo);
+    // Writes record n; a shorter text is padded with blanks to the record length.
+    Status WriteRecord(int fileNo, long recordNo, std::string_view bytes);
+    // The number of whole records the file holds now.
+    long RecordCount(int fileNo) const;
+
+    // Sequential files: the whole content (Input), or bytes written in order (Output/Append).
+    Result<std::string> ReadAll(int fileNo);
+    Status Write(int fileNo, std::string_view bytes);
+
+private:
+    struct OpenFile;
+    const DosFileSystem& fs_;
+    std::map<int, std::unique_ptr<OpenFile>> open_;
+};
+
+}  // namespace kw::platform

@@ -1,0 +1,50 @@
+#pragma once
+// Logical-record locks of one workstation: open-file-description byte-range
+// locks (F_OFD_SETLK) on a lock file per data file in the folder ".kwlock"
+// of the data file's directory, one byte per record number, and a byte of
+// its own for the index kit's per-command lock. They hold between processes
+// and across machines sharing the drive.
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/Result.h"
+
+namespace kw::platform {
+
+constexpr long kIndexLockByte = 65536;  // beyond every 16-bit record number
+
+class RecordLocks {
+public:
+    explicit RecordLocks(std::chrono::milliseconds wait = std::chrono::milliseconds(2000));
+    ~RecordLocks();  // releases every lock still held
+    RecordLocks(const RecordLocks&) = delete;
+    RecordLocks& operator=(const RecordLocks&) = delete;
+
+    // The log set: records are entered, then locked all at once.
+    Status LogRecord(const std::string& dataPath, long recordNo);
+    // Locks every logged record not yet held, retrying for the bounded wait;
+    // on failure nothing further is held.
+    Status LockRecordSet();
+    // Releases one record and removes it from the log set.
+    Status ClearRecord(const std::string& dataPath, long recordNo);
+    // Releases every lock this workstation holds on the file and drops its names.
+    Status ClearFile(const std::string& dataPath);
+    // The index kit's per-command lock on an index file, with the same bounded wait.
+    Status LockIndex(const std::string& indexPath);
+    void UnlockIndex(const std::string& indexPath);
+
+    // The lock file standing for a data file.
+    static std::string LockFilePath(const std::string& dataPath);
+
+private:
+    struct LockFile;
+    LockFile& LockFileFor(const std::string& dataPath);
+    std::chrono::milliseconds wait_;
+    std::map<std::string, std::unique_ptr<LockFile>> files_;  // by lock file path
+    std::set<std::pair<std::string, long>> logged_;            // (data path, record)
+};
+
+}  // namespace kw::platform
