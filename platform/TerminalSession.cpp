@@ -133,8 +133,14 @@ void TerminalSession::DrawAll() {
 void TerminalSession::ShowNotice() {
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, "This program needs a terminal of at least 80 columns and 25 rows.", COLS);
-    mvaddnstr(1, 0, "Please make the terminal larger.", COLS);
+    const std::string lines[] = {
+        "This program needs a terminal",
+        "of at least 80 columns and 25 rows;",
+        "this one has " + std::to_string(COLS) + " by " + std::to_string(LINES) + ".",
+        "Please make it larger.",
+    };
+    int row = 0;
+    for (const std::string& line : lines) mvaddnstr(row++, 0, line.c_str(), COLS);
     curs_set(0);
     shownCursor_ = 0;
     refresh();
