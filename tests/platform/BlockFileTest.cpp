@@ -1,8 +1,7 @@
-#include "platform/BlockFile.h"
-
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "platform/BlockFile.h"
 
 namespace kw::platform {
 namespace {

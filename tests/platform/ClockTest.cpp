@@ -1,8 +1,8 @@
-#include "platform/Clock.h"
+#include <gtest/gtest.h>
 
 #include <ctime>
 
-#include <gtest/gtest.h>
+#include "platform/Clock.h"
 
 namespace kw::platform {
 namespace {
@@ -58,7 +58,8 @@ TEST(ClockTest, NoSettingGivesTheLocalClock) {
     EXPECT_GE(now.month, 1);
     EXPECT_LE(now.month, 12);
     // The same minute unless the test straddles one.
-    EXPECT_LE(((now.hour * 60 + now.minute) - (local.tm_hour * 60 + local.tm_min) + 1440) % 1440, 1);
+    EXPECT_LE(((now.hour * 60 + now.minute) - (local.tm_hour * 60 + local.tm_min) + 1440) % 1440,
+              1);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "platform/CodePage437.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "platform/CodePage437.h"
 
 namespace kw::platform {
 namespace {
@@ -13,11 +13,29 @@ TEST(CodePage437Test, SamplesShowTheirGlyphs) {
         char32_t unicode;
         const char* utf8;
     } cases[] = {
-        {201, U'╔', "╔"}, {205, U'═', "═"}, {186, U'║', "║"}, {188, U'╝', "╝"}, {187, U'╗', "╗"},
-        {200, U'╚', "╚"}, {204, U'╠', "╠"}, {185, U'╣', "╣"}, {206, U'╬', "╬"}, {176, U'░', "░"},
-        {219, U'█', "█"}, {0xE1, U'ß', "ß"}, {0x80, U'Ç', "Ç"}, {0x9E, U'₧', "₧"}, {0xFE, U'■', "■"},
-        {0x00, U' ', " "}, {0x01, U'☺', "☺"}, {0x07, U'•', "•"}, {0x1F, U'▼', "▼"}, {0x7F, U'⌂', "⌂"},
-        {'A', U'A', "A"}, {' ', U' ', " "}, {0xFF, U'\u00A0', "\u00A0"},
+        {201, U'╔', "╔"},
+        {205, U'═', "═"},
+        {186, U'║', "║"},
+        {188, U'╝', "╝"},
+        {187, U'╗', "╗"},
+        {200, U'╚', "╚"},
+        {204, U'╠', "╠"},
+        {185, U'╣', "╣"},
+        {206, U'╬', "╬"},
+        {176, U'░', "░"},
+        {219, U'█', "█"},
+        {0xE1, U'ß', "ß"},
+        {0x80, U'Ç', "Ç"},
+        {0x9E, U'₧', "₧"},
+        {0xFE, U'■', "■"},
+        {0x00, U' ', " "},
+        {0x01, U'☺', "☺"},
+        {0x07, U'•', "•"},
+        {0x1F, U'▼', "▼"},
+        {0x7F, U'⌂', "⌂"},
+        {'A', U'A', "A"},
+        {' ', U' ', " "},
+        {0xFF, U'\u00A0', "\u00A0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cp437ToUnicode(c.byte), c.unicode) << int(c.byte);

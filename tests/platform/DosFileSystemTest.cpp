@@ -1,8 +1,7 @@
-#include "platform/DosFileSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "platform/DosFileSystem.h"
 
 namespace kw::platform {
 namespace {
@@ -10,7 +9,7 @@ namespace {
 using testing::TempDir;
 
 class DosFileSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         work.Write("Kw1.Mas", "file table");
         work.Write("Sub/Data.Txt", "in a folder");
@@ -28,25 +27,25 @@ TEST_F(DosFileSystemTest, ResolvesNamesOnTheirDrives) {
         const char* dosName;
         std::string expected;  // "" when the name is refused
     } cases[] = {
-        {"Kw1.Mas", work / "Kw1.Mas"},          // exact spelling
-        {"kw1.mas", work / "Kw1.Mas"},          // any case finds the existing file
+        {"Kw1.Mas", work / "Kw1.Mas"},  // exact spelling
+        {"kw1.mas", work / "Kw1.Mas"},  // any case finds the existing file
         {"KW1.MAS", work / "Kw1.Mas"},
-        {"C:KW1.MAS", work / "Kw1.Mas"},        // unmapped C is the working directory
-        {"  kw1.mas  ", work / "Kw1.Mas"},      // blanks around the name
+        {"C:KW1.MAS", work / "Kw1.Mas"},    // unmapped C is the working directory
+        {"  kw1.mas  ", work / "Kw1.Mas"},  // blanks around the name
         {"F:kwc3.idx", driveF / "KWC3.IDX"},
         {"f:Kwc3.Idx", driveF / "KWC3.IDX"},
         {"F:KWC3.MAS", driveF / "Kwc3.Mas"},
-        {"F:NEW.DAT", driveF / "NEW.DAT"},      // a new file keeps the spelling used
+        {"F:NEW.DAT", driveF / "NEW.DAT"},  // a new file keeps the spelling used
         {"New.Dat", work / "New.Dat"},
         {"C:\\SUB\\DATA.TXT", work / "Sub/Data.Txt"},
         {"\\sub\\data.txt", work / "Sub/Data.Txt"},
         {"SUB/.\\Data.txt", work / "Sub/Data.Txt"},
-        {"D:KW1.MAS", work / "Kw1.Mas"},        // every unmapped drive is the working directory
-        {"..\\KW1.MAS", ""},                    // never above the drive's directory
+        {"D:KW1.MAS", work / "Kw1.Mas"},  // every unmapped drive is the working directory
+        {"..\\KW1.MAS", ""},              // never above the drive's directory
         {"F:SUB\\..\\..\\X", ""},
-        {"C:", ""},                              // no file name
+        {"C:", ""},  // no file name
         {"   ", ""},
-        {"1:KW1.MAS", ""},                       // not a drive letter
+        {"1:KW1.MAS", ""},  // not a drive letter
     };
     DosFileSystem fs = Fs();
     for (const Case& c : cases) EXPECT_EQ(fs.Resolve(c.dosName), c.expected) << c.dosName;
@@ -92,11 +91,10 @@ TEST_F(DosFileSystemTest, FindFileDriveSearchesFromCUpwards) {
         const char* name;
         char drive;
     } cases[] = {
-        {"KW1.MAS", 'C'},      {"F:kw1.mas", 'C'},  // the drive in the name is ignored
-        {"KWC3.IDX", 'E'},     {"Kwc3.Mas", 'F'},   {"KW*.MAS", 'C'},
-        {"F:KWC?.M*", 'F'},    {"*.IDX", 'E'},      {"NOWHERE.DAT", '?'},
-        {"", '?'},             {"   ", '?'},        {"F:", '?'},
-        {"SUB", '?'},  // a folder is not found
+        {"KW1.MAS", 'C'},     {"F:kw1.mas", 'C'},  // the drive in the name is ignored
+        {"KWC3.IDX", 'E'},    {"Kwc3.Mas", 'F'},    {"KW*.MAS", 'C'}, {"F:KWC?.M*", 'F'},
+        {"*.IDX", 'E'},       {"NOWHERE.DAT", '?'}, {"", '?'},        {"   ", '?'},
+        {"F:", '?'},          {"SUB", '?'},  // a folder is not found
         {"..\\KW1.MAS", '?'},
     };
     for (const Case& c : cases) EXPECT_EQ(fs.FindFileDrive(c.name), c.drive) << c.name;

@@ -1,10 +1,8 @@
-#include "platform/FileSet.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include "TempDir.h"
+#include "platform/FileSet.h"
 
 namespace kw::platform {
 namespace {
@@ -12,7 +10,7 @@ namespace {
 using testing::TempDir;
 
 class FileSetTest : public ::testing::Test {
-protected:
+  protected:
     TempDir work;
     DosFileSystem fs{{}, work.path()};
     FileSet files{fs};
@@ -38,7 +36,7 @@ TEST_F(FileSetTest, RecordErrorsAreResults) {
     EXPECT_EQ(files.RecordCount(3), 1);
     EXPECT_FALSE(files.ReadRecord(3, 3).ok());  // beyond the end
     EXPECT_FALSE(files.ReadRecord(3, 0).ok());
-    auto cut = files.ReadRecord(3, 2);           // a last record cut short reads NUL bytes after its end
+    auto cut = files.ReadRecord(3, 2);  // a last record cut short reads NUL bytes after its end
     ASSERT_TRUE(cut.ok());
     EXPECT_EQ(*cut, std::string("IJ\0\0\0\0\0\0", 8));
     EXPECT_FALSE(files.WriteRecord(3, 1, "X").ok());  // opened for reading only
@@ -47,16 +45,18 @@ TEST_F(FileSetTest, RecordErrorsAreResults) {
     EXPECT_FALSE(files.WriteRecord(4, 1, "TOOLONG").ok());  // never cut
     EXPECT_EQ(work.Read("OTHER.DAT"), "");
     EXPECT_FALSE(files.ReadRecord(4, 1).ok());
-    EXPECT_FALSE(files.ReadRecord(9, 1).ok());  // not open
+    EXPECT_FALSE(files.ReadRecord(9, 1).ok());                           // not open
     EXPECT_FALSE(files.Open(4, "THIRD.DAT", FileMode::Random, 4).ok());  // number in use
     EXPECT_FALSE(files.Open(5, "MISSING.DAT", FileMode::RandomRead, 4).ok());
     EXPECT_FALSE(files.Open(5, "..\\ESCAPE.DAT", FileMode::Random, 4).ok());
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(work.path()).parent_path() / "ESCAPE.DAT"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(work.path()).parent_path() / "ESCAPE.DAT"));
 }
 
 TEST_F(FileSetTest, AtMostTwentyFilesAreOpen) {
     for (int n = 1; n <= kMaxOpenFiles; ++n) {
-        ASSERT_TRUE(files.Open(n, "F" + std::to_string(n) + ".DAT", FileMode::Random, 16).ok()) << n;
+        ASSERT_TRUE(files.Open(n, "F" + std::to_string(n) + ".DAT", FileMode::Random, 16).ok())
+            << n;
     }
     Status refused = files.Open(21, "F21.DAT", FileMode::Random, 16);
     EXPECT_FALSE(refused.ok());

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/KeySource.h"
 #include "platform/ScriptKeySource.h"
-#include "TempDir.h"
 
 namespace kw::platform {
 namespace {
@@ -57,9 +57,10 @@ TEST(KeyScriptTest, ScriptsGiveKeyCodes) {
         {"12.5", {"49", "50", "46", "53"}},
         // Other tokens are typed as they stand.
         {"<esc> <F11> <CODE:7x>", Join(Join(Typed("<esc>"), Typed("<F11>")), Typed("<CODE:7x>"))},
-        {"<CODE:> <> <ESC><ENTER>", Join(Join(Typed("<CODE:>"), Typed("<>")), Typed("<ESC><ENTER>"))},
-        {"ü é", {"129", "130"}},                   // typed as their code page 437 bytes
-        {"A€B", {"65", "66"}},                     // a character the code page lacks is passed over
+        {"<CODE:> <> <ESC><ENTER>",
+         Join(Join(Typed("<CODE:>"), Typed("<>")), Typed("<ESC><ENTER>"))},
+        {"ü é", {"129", "130"}},  // typed as their code page 437 bytes
+        {"A€B", {"65", "66"}},    // a character the code page lacks is passed over
         {"<", {"60"}},
     };
     for (const Case& c : cases) {

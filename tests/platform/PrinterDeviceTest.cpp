@@ -1,8 +1,7 @@
-#include "platform/PrinterDevice.h"
-
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "platform/PrinterDevice.h"
 
 namespace kw::platform {
 namespace {
@@ -10,7 +9,7 @@ namespace {
 using testing::TempDir;
 
 class PrinterDeviceTest : public ::testing::Test {
-protected:
+  protected:
     TempDir work;
     DosFileSystem fs{{}, work.path()};
 };

@@ -1,5 +1,4 @@
-#include "platform/ProgramLauncher.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
 #include "TempDir.h"
+#include "platform/ProgramLauncher.h"
 
 namespace kw::platform {
 namespace {
@@ -18,7 +16,7 @@ using testing::TempDir;
 
 // Runs each test in a temporary current directory with a PATH of our own.
 class ProgramLauncherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldDir_ = std::filesystem::current_path();
         if (const char* path = std::getenv("PATH")) oldPath_ = path;
@@ -29,7 +27,8 @@ protected:
         std::filesystem::current_path(oldDir_);
         setenv("PATH", oldPath_.c_str(), 1);
     }
-    static std::string Script(const TempDir& dir, const std::string& name, const std::string& body, mode_t mode = 0755) {
+    static std::string Script(const TempDir& dir, const std::string& name, const std::string& body,
+                              mode_t mode = 0755) {
         std::string path = dir.Write(name, "#!/bin/sh\n" + body + "\n");
         chmod(path.c_str(), mode);
         return path;
@@ -44,17 +43,16 @@ protected:
 TEST_F(ProgramLauncherTest, FindsProgramsWithoutRegardToCase) {
     std::string menu = Script(work, "Menu0", "exit 0");
     std::string onPathOnly = Script(onPath, "armenu", "exit 0");
-    Script(work, "CUSMNT", "exit 0", 0644);            // not executable: passed over
+    Script(work, "CUSMNT", "exit 0", 0644);  // not executable: passed over
     std::string inPath = Script(onPath, "cusmnt", "exit 0");
     std::filesystem::create_directory(work / "KWDIRPROG");  // a folder is no program
     struct Case {
         const char* name;
         std::string expected;
     } cases[] = {
-        {"MENU0", menu},   {"menu0", menu},     {"Menu0", menu},
-        {"ARMENU", onPathOnly}, {"CUSMNT", inPath}, {"KWDIRPROG", ""},
-        {"NOSUCHKWPROGRAM", ""}, {"", ""},
-        {"../Menu0", ""},  // a plain name only
+        {"MENU0", menu},         {"menu0", menu},    {"Menu0", menu},
+        {"ARMENU", onPathOnly},  {"CUSMNT", inPath}, {"KWDIRPROG", ""},
+        {"NOSUCHKWPROGRAM", ""}, {"", ""},           {"../Menu0", ""},  // a plain name only
     };
     for (const Case& c : cases) EXPECT_EQ(FindProgram(c.name), c.expected) << c.name;
 }

@@ -1,5 +1,4 @@
-#include "platform/RecordLocks.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "TempDir.h"
+#include "platform/RecordLocks.h"
 
 namespace kw::platform {
 namespace {
@@ -18,7 +16,7 @@ using std::chrono::milliseconds;
 using testing::TempDir;
 
 class RecordLocksTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string data = dir / "Tickets.Dat";
     std::string index = dir / "Tickets.Idx";
@@ -38,7 +36,8 @@ TEST_F(RecordLocksTest, LockFilesLieInTheKwlockFolder) {
     Status locked = LockOne(locks, data, 1);
     umask(old);
     ASSERT_TRUE(locked.ok()) << locked.message();
-    struct stat folder {}, file {};
+    struct stat folder {
+    }, file{};
     ASSERT_EQ(stat((dir / ".kwlock").c_str(), &folder), 0);
     ASSERT_EQ(stat((dir / ".kwlock/TICKETS.DAT").c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0775u);
@@ -122,7 +121,7 @@ TEST_F(RecordLocksTest, AnUnwritableLockFolderIsAnError) {
 
 // Two processes: the child asks for the record the parent holds.
 class RecordLocksProcessTest : public RecordLocksTest {
-protected:
+  protected:
     // Starts a child that locks record 5 with the given wait and exits 0 when
     // it got the lock, 1 when it did not; returns once the child is asking.
     pid_t StartAsker(milliseconds wait) {

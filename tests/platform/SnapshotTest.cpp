@@ -3,8 +3,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Display.h"
 #include "TempDir.h"
+#include "platform/Display.h"
 
 namespace kw::platform {
 namespace {
@@ -21,12 +21,12 @@ ScreenImage SmallImage() {
     ScreenImage image;  // all cells 0: blank, attribute byte 0 (outside the table)
     for (int row = 1; row <= kScreenRows; ++row)
         for (int col = 1; col <= kScreenCols; ++col) Put(image, row, col, ' ', 0x02);
-    Put(image, 1, 1, 201, 0x0F);   // ╔ bright
-    Put(image, 1, 2, 205, 0x0F);   // ═
-    Put(image, 1, 3, 187, 0x0F);   // ╗
-    Put(image, 2, 1, 'O', 0x70);   // reverse
-    Put(image, 2, 2, 'K', 0x89);   // blinking bright underlined
-    Put(image, 25, 80, 0, 0x4E);   // NUL shows as blank; a byte outside the table
+    Put(image, 1, 1, 201, 0x0F);  // ╔ bright
+    Put(image, 1, 2, 205, 0x0F);  // ═
+    Put(image, 1, 3, 187, 0x0F);  // ╗
+    Put(image, 2, 1, 'O', 0x70);  // reverse
+    Put(image, 2, 2, 'K', 0x89);  // blinking bright underlined
+    Put(image, 25, 80, 0, 0x4E);  // NUL shows as blank; a byte outside the table
     image.cursorRow = 2;
     image.cursorCol = 3;
     return image;
@@ -63,7 +63,8 @@ TEST(SnapshotTest, FormatShowsCharactersAttributesAndCursor) {
 }
 
 TEST(SnapshotTest, EveryTableAttributeHasItsCode) {
-    const std::uint8_t bytes[] = {0x02, 0x0F, 0x70, 0x01, 0x09, 0x82, 0xF0, 0x81, 0x8A, 0x89, 0x00, 0x07, 0x8F};
+    const std::uint8_t bytes[] = {0x02, 0x0F, 0x70, 0x01, 0x09, 0x82, 0xF0,
+                                  0x81, 0x8A, 0x89, 0x00, 0x07, 0x8F};
     ScreenImage image;
     for (int i = 0; i < 13; ++i) Put(image, 1, i + 1, 'x', bytes[i]);
     EXPECT_EQ(Lines(FormatSnapshot(image, 1, 0))[27].substr(0, 13), "0123456789???");
@@ -85,8 +86,8 @@ TEST(SnapshotTest, HeadlessDisplayAppendsNumberedSnapshotsWithTheirBells) {
         display->Restore();
         display->Restore();
     }
-    std::string expected = "earlier run\n" + FormatSnapshot(image, 1, 2) + FormatSnapshot(image, 2, 1) +
-                           FormatSnapshot(image, 3, 0);
+    std::string expected = "earlier run\n" + FormatSnapshot(image, 1, 2) +
+                           FormatSnapshot(image, 2, 1) + FormatSnapshot(image, 3, 0);
     EXPECT_EQ(dir.Read("screens.txt"), expected);
 
     auto silent = MakeHeadlessDisplay("");  // no file: nothing is written anywhere

@@ -1,5 +1,6 @@
 // The terminal display and keyboard in a pseudo-terminal of their own.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -14,11 +15,9 @@
 #include <memory>
 #include <thread>
 
-#include <gtest/gtest.h>
-
+#include "TempDir.h"
 #include "platform/Display.h"
 #include "platform/KeySource.h"
-#include "TempDir.h"
 
 namespace kw::platform {
 namespace {
@@ -48,7 +47,8 @@ struct TerminalRun {
 // Runs body in a child whose terminal is a pseudo-terminal of rows x cols;
 // react sees the terminal and all output so far each time more arrives.
 template <typename Body>
-TerminalRun RunInTerminal(int rows, int cols, const std::function<void(int, const std::string&)>& react, Body body) {
+TerminalRun RunInTerminal(int rows, int cols,
+                          const std::function<void(int, const std::string&)>& react, Body body) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);
@@ -114,7 +114,7 @@ TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
     EXPECT_NE(run.output.find("╔══╗"), std::string::npos);
     EXPECT_NE(run.output.find("Z"), std::string::npos);
     EXPECT_NE(run.output.find("\a"), std::string::npos);
-    EXPECT_NE(run.output.find("\033[3 q"), std::string::npos);  // the underline cursor of 12-13
+    EXPECT_NE(run.output.find("\033[3 q"), std::string::npos);   // the underline cursor of 12-13
     EXPECT_NE(run.output.rfind("\033[0 q"), std::string::npos);  // and the terminal's own again
     EXPECT_EQ(run.output.find("of at least 80 columns"), std::string::npos);
 }
