@@ -90,7 +90,8 @@ bool NumberAllows(const std::string& typed, char c, int width, int decimals) {
     };
     if (c == '-') return typed.empty();
     if (c == '.') return point == std::string::npos;
-    if (point != std::string::npos) return digits(std::string_view(typed).substr(point + 1)) < decimals;
+    if (point != std::string::npos)
+        return digits(std::string_view(typed).substr(point + 1)) < decimals;
     return digits(typed) < width;
 }
 
@@ -271,8 +272,8 @@ void LookupExitKey(Screen& s, const std::string& code, std::string& name, bool& 
 void SearchKeyTable(Screen& s, const std::string& code, std::string& name, int table, bool& found) {
     if (table > s.keyTables.TableCount()) {
         s.video.PrintAtCursor(kUndefinedTable, true);
-        throw platform::ProgramEnd{platform::kExitFatal,
-                                   std::string(kUndefinedTable).substr(1), ""};
+        throw platform::ProgramEnd{platform::kExitFatal, std::string(kUndefinedTable).substr(1),
+                                   ""};
     }
     const std::string key = Justify3(code);
     name.clear();

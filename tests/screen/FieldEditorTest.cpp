@@ -1,11 +1,10 @@
-#include "screen/FieldEditor.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ProgramEnd.h"
+#include "screen/FieldEditor.h"
 #include "screen/ScreenFixture.h"
 
 namespace kw::screen {
@@ -34,11 +33,11 @@ struct FieldCase {
     const char* name;
     const char* type;
     int width, decimals;
-    const char* tables;          // ExitKeyTables for the field
+    const char* tables;  // ExitKeyTables for the field
     std::vector<std::string> keys;
     const char* lastEntry;
-    const char* shown;           // the field's columns afterwards
-    std::size_t keysLeft = 0;    // keys not read when the field ended
+    const char* shown;         // the field's columns afterwards
+    std::size_t keysLeft = 0;  // keys not read when the field ended
     bool autoExit = true;
 };
 
@@ -46,7 +45,7 @@ constexpr int kRow = 5;
 constexpr int kCol = 10;
 
 class FieldEditorTest : public ::testing::Test {
-protected:
+  protected:
     ScreenFixture f;
 };
 
@@ -64,7 +63,8 @@ TEST_F(FieldEditorTest, FieldsOfEveryType) {
         // Dates
         {"D fills and ends", "D", 6, 0, "", Keys({"0101", "<13>", "95"}), "010195", "01/01/95"},
         {"D refuses letters", "D", 6, 0, "", Keys({"01a0/195"}), "010195", "01/01/95"},
-        {"D waits for Enter", "D", 6, 0, "", Keys({"0101957", "<13>"}), "010195", "01/01/95", 0, false},
+        {"D waits for Enter", "D", 6, 0, "", Keys({"0101957", "<13>"}), "010195", "01/01/95", 0,
+         false},
         {"D backspace", "D", 6, 0, "", Keys({"123", "<8>", "<8>", "20195"}), "120195", "12/01/95"},
         // Whole numbers
         {"I minus first fills", "I", 3, 0, "", Keys({"-123", "9"}), "-123", "-123", 1},
@@ -92,7 +92,8 @@ TEST_F(FieldEditorTest, FieldsOfEveryType) {
         {"L refuses others", "L", 1, 0, "", Keys({"X1", "n"}), "N", "N"},
         {"L Enter on empty", "L", 1, 0, "1", Keys({"<13>"}), "", "_"},
         // Key only
-        {"K waits for table key", "K", 1, 0, "1", Keys({"AB", "<13>", "<072>", "<8>", "<27>"}), "ESC", "_"},
+        {"K waits for table key", "K", 1, 0, "1", Keys({"AB", "<13>", "<072>", "<8>", "<27>"}),
+         "ESC", "_"},
         {"K Enter from table 7", "K", 1, 0, "0000001", Keys({"x", "<13>"}), "CR", "_"},
         {"K 10005 hyphen", "K", 1, 0, "10005", Keys({"<43>", "-"}), "HYPHEN", "_"},
         // Special keys act only on an empty field
@@ -154,9 +155,9 @@ TEST_F(FieldEditorTest, BackspaceRestoresTheUnderscore) {
 
 TEST_F(FieldEditorTest, TemplatesOfTheTypes) {
     const std::vector<std::tuple<const char*, int, int, const char*>> cases = {
-        {"K", 5, 0, "_ "},        {"L", 3, 0, "_ "},          {"A", 4, 0, "____ "},
-        {"D", 6, 0, "__/__/__ "}, {"PI", 3, 0, "___ "},       {"I", 3, 0, "____ "},
-        {"PF", 4, 2, "____.__ "}, {"PR", 4, 0, "____ "},      {"F", 3, 1, "____._ "},
+        {"K", 5, 0, "_ "},        {"L", 3, 0, "_ "},     {"A", 4, 0, "____ "},
+        {"D", 6, 0, "__/__/__ "}, {"PI", 3, 0, "___ "},  {"I", 3, 0, "____ "},
+        {"PF", 4, 2, "____.__ "}, {"PR", 4, 0, "____ "}, {"F", 3, 1, "____._ "},
         {"R", 3, 0, "____ "},
     };
     for (const auto& [type, width, decimals, want] : cases) {
@@ -225,16 +226,32 @@ TEST_F(FieldEditorTest, KeyScriptRunningOutEndsTheField) {
 // The key-table selections the programs use, against the default KW3.MAS tables.
 TEST_F(FieldEditorTest, LookupExitKeySearchesTheActiveTablesInOrder) {
     const std::vector<std::tuple<const char*, const char*, const char*>> cases = {
-        {"1", "27", "ESC"},         {"1", "43", ""},            {"12", "43", "PLUS"},
-        {"12", "9", ""},            {"123", "9", "TAB"},        {"123", "27", "ESC"},
-        {"103400", "9", "TAB"},     {"103400", "072", "UP"},    {"103400", "077", "RHT"},
-        {"103400", "43", ""},       {"103400", "45", ""},       {"10005", "45", "HYPHEN"},
+        {"1", "27", "ESC"},
+        {"1", "43", ""},
+        {"12", "43", "PLUS"},
+        {"12", "9", ""},
+        {"123", "9", "TAB"},
+        {"123", "27", "ESC"},
+        {"103400", "9", "TAB"},
+        {"103400", "072", "UP"},
+        {"103400", "077", "RHT"},
+        {"103400", "43", ""},
+        {"103400", "45", ""},
+        {"10005", "45", "HYPHEN"},
         {"12345078", "42", "STAR"},  // table 6 is off; table 8 names it
-        {"12345078", "13", "CR"},   {"12345078", "081", "PGDN"}, {"12345078", "073", "PGUP"},
-        {"12345078", "32", ""},     {"0000000001", "32", "SPCBR"}, {"", "27", ""},
-        {"000", "27", ""},          {"1", "027", ""},           {"4", "72", ""},
+        {"12345078", "13", "CR"},
+        {"12345078", "081", "PGDN"},
+        {"12345078", "073", "PGUP"},
+        {"12345078", "32", ""},
+        {"0000000001", "32", "SPCBR"},
+        {"", "27", ""},
+        {"000", "27", ""},
+        {"1", "027", ""},
+        {"4", "72", ""},
         // Window selections after completion with the tail of "1004007001"
-        {"1004007001", "32", "SPCBR"}, {"1004007001", "43", ""}, {"1234507801", "32", "SPCBR"},
+        {"1004007001", "32", "SPCBR"},
+        {"1004007001", "43", ""},
+        {"1234507801", "32", "SPCBR"},
         {"1234507801", "42", "STAR"},
     };
     for (const auto& [tables, code, want] : cases) {
@@ -253,9 +270,14 @@ TEST_F(FieldEditorTest, SearchKeyTableHalvesOverRightJustifiedCodes) {
     f.s.keyTables.tables.push_back(
         {{"8", "BKSP"}, {"13", "CR"}, {"27", "ESC"}, {"99", "C"}, {"072", "UP"}, {"081", "PGDN"}});
     const int table = f.s.keyTables.TableCount();
-    for (const auto& [code, want] : std::vector<std::pair<const char*, const char*>>{
-             {"8", "BKSP"}, {"13", "CR"}, {"27", "ESC"}, {"99", "C"}, {"072", "UP"},
-             {"081", "PGDN"}, {"1234072", "UP"}}) {
+    for (const auto& [code, want] :
+         std::vector<std::pair<const char*, const char*>>{{"8", "BKSP"},
+                                                          {"13", "CR"},
+                                                          {"27", "ESC"},
+                                                          {"99", "C"},
+                                                          {"072", "UP"},
+                                                          {"081", "PGDN"},
+                                                          {"1234072", "UP"}}) {
         std::string name;
         bool found = false;
         SearchKeyTable(f.s, code, name, table, found);

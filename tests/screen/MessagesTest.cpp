@@ -1,10 +1,9 @@
-#include "screen/Messages.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "screen/Messages.h"
 #include "screen/ScreenFixture.h"
 
 namespace kw::screen {
@@ -15,7 +14,7 @@ using testing::ScreenFixture;
 constexpr std::uint8_t kNormal = 0x02, kBright = 0x0F, kReverse = 0x70, kUnderline = 0x01;
 
 class MessagesTest : public ::testing::Test {
-protected:
+  protected:
     ScreenFixture f;
 
     void FillRows(int from, int to) {
@@ -26,7 +25,8 @@ protected:
     std::string ShownRow(std::size_t image, int row) const {
         std::string text;
         for (int col = 1; col <= 80; ++col) {
-            text += static_cast<char>(f.display.presented.at(image).cells[(row - 1) * 160 + (col - 1) * 2]);
+            text += static_cast<char>(
+                f.display.presented.at(image).cells[(row - 1) * 160 + (col - 1) * 2]);
         }
         return text;
     }
@@ -95,7 +95,7 @@ TEST_F(MessagesTest, HeaderBar) {
         std::uint8_t titleAttr;
     };
     const std::vector<Case> cases = {
-        {"Sunshine Cleaners", 32, kReverse},      // the company name blends in
+        {"Sunshine Cleaners", 32, kReverse},       // the company name blends in
         {"Customer Master Reports", 29, kBright},  // any other title stands out
     };
     for (const auto& c : cases) {
@@ -201,7 +201,8 @@ TEST_F(MessagesTest, PrinterReadyPrompt) {
     };
     for (const auto& c : cases) {
         ScreenFixture fx;
-        for (const char* key : c.keys) fx.keys.events.push_back({platform::KeyEvent::Kind::Key, key});
+        for (const char* key : c.keys)
+            fx.keys.events.push_back({platform::KeyEvent::Kind::Key, key});
         EXPECT_EQ(PrinterReadyPrompt(fx.s, "Ready Printer With Paper...Press <->"), c.print);
         EXPECT_EQ(fx.keys.reads, c.reads);
         EXPECT_EQ(fx.Text(22, 38, 5), "<Esc>");
