@@ -36,10 +36,10 @@ std::vector<std::string> ReadConfigItems(ProgramContext& ctx, const std::string&
     }
     ctx.network.ClearFile(fileName);
 
-    data::ItemReader reader(text);
+    auto reader = data::ItemReader::ForTextFile(text);
     std::vector<std::string> items;
     items.reserve(count);
-    while (static_cast<int>(items.size()) < count && reader.HasMore())
+    while (static_cast<int>(items.size()) < count && !reader.AtEnd())
         items.push_back(reader.NextText());
     if (static_cast<int>(items.size()) < count)
         EndShortConfigFile(ctx, fileName, static_cast<int>(items.size()), count);

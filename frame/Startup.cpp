@@ -18,7 +18,7 @@ constexpr int kStationRecordLength = 64;
 constexpr int kStationCodes = 6;
 constexpr int kFirstValidYear = 1986;
 
-long NumericValue(const std::string& text) { return data::DecimalReal::FromText(text).ToInteger(); }
+long NumericValue(const std::string& text) { return data::NumericValueOf(text); }
 
 std::string Trim(const std::string& text) {
     auto first = text.find_first_not_of(' ');
@@ -80,8 +80,8 @@ void ReadFileTable(ProgramContext& ctx) {
     for (int entry = 1; entry <= kFileTableEntries; ++entry) {
         for (int item = 1; item < kItemsPerEntry; ++item)
             ctx.shared.FileTable.Set(item, entry, items[(entry - 1) * kItemsPerEntry + item]);
-        if (NumericValue(ctx.shared.FileTable.Get(4, entry)) > 0) {
-            std::string path = ctx.shared.FileTable.Get(1, entry) + ":" + ctx.shared.FileTable.Get(5, entry);
+        if (NumericValue(ctx.shared.FileTable(4, entry)) > 0) {
+            std::string path = ctx.shared.FileTable(1, entry) + ":" + ctx.shared.FileTable(5, entry);
             if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
         }
     }

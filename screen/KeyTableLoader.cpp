@@ -13,11 +13,11 @@ constexpr long kMaxEntries = 999;
 }  // namespace
 
 KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text) {
-    data::ItemReader reader(text);
+    auto reader = data::ItemReader::ForTextFile(text);
     KeyTableLoad load;
     load.wanted = 1;
     auto next = [&](std::string& item) {
-        if (!reader.HasMore()) return false;
+        if (!!reader.AtEnd()) return false;
         item = reader.NextText();
         ++load.found;
         return true;

@@ -12,8 +12,8 @@ namespace {
 using test::TempDir;
 
 // One program run on a temporary installation with a fixed clock.
-struct Run {
-    explicit Run(const TempDir& dir, platform::DateTime date = {2026, 12, 22, 9, 5, 0},
+struct ProgramRun {
+    explicit ProgramRun(const TempDir& dir, platform::DateTime date = {2026, 12, 22, 9, 5, 0},
                  std::optional<int> station = std::nullopt) {
         ProgramEnvironment env;
         env.settings.station = station;
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(StartupTest, ReadsTheSiteAndHandsOverToTheExitProgram) {
-    Run run(dir);
+    ProgramRun run(dir);
     auto outcome = run.Start();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.exitProgram, "MENU0");
@@ -55,7 +55,7 @@ TEST_F(StartupTest, ReadsTheSiteAndHandsOverToTheExitProgram) {
     EXPECT_EQ(shared.HomeBranch(), "7");
     EXPECT_EQ(shared.SiteInfo[kSiteTelephone], "(714) 555-0142");
     EXPECT_EQ(shared.SiteInfo[kSiteCityLine], "Fullerton  CA    92835");
-    EXPECT_EQ(shared.FileTable.Get(5, 1), "KWC1.DAT");
+    EXPECT_EQ(shared.FileTable(5, 1), "KWC1.DAT");
     EXPECT_EQ(shared.SiteInfo[kSiteStatement13], "");  // only the statement program reads 15 items
     EXPECT_TRUE(shared.CurrentFileName.empty());
     EXPECT_EQ(run.ctx->screen.keyTables.TableCount(), 10);
@@ -71,7 +71,7 @@ TEST_F(StartupTest, EachProgramHasItsOwnExitProgramAndBusinessItems) {
     };
     for (const auto& c : {Case{CusrepProfile(), "MENU0", "", 7}, Case{StmprtProfile(), "ARMENU", "Thirteen", 7},
                           Case{BilctrProfile(), "CUSMNT", "", 0}}) {
-        Run run(dir);
+        ProgramRun run(dir);
         auto outcome = run.Start(c.profile);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.exitProgram, c.exitProgram);
@@ -87,14 +87,14 @@ TEST_F(StartupTest, RefusesOnlyDatesBefore1986) {
     };
     for (const auto& c : {Case{{1985, 6, 1}, true}, Case{{1985, 12, 31}, true}, Case{{1986, 1, 1}, false},
                           Case{{2000, 2, 29}, false}, Case{{2026, 12, 22}, false}, Case{{2085, 1, 1}, false}}) {
-        Run run(dir, c.date);
+        ProgramRun run(dir, c.date);
         auto outcome = run.Start();
         EXPECT_EQ(outcome.status, c.refused ? 1 : 0) << c.date.year;
     }
 }
 
 TEST_F(StartupTest, RefusedDateScreen) {
-    Run run(dir, {1985, 6, 1});
+    ProgramRun run(dir, {1985, 6, 1});
     auto outcome = run.Start();
     EXPECT_EQ(outcome.status, platform::kExitFatal);
     EXPECT_NE(outcome.message.find("Invalid System Date 06/01/85"), std::string::npos);
@@ -114,7 +114,7 @@ TEST_F(StartupTest, MissingConfigurationFileEndsWithItsName) {
         TempDir other;
         test::WriteSmallInstallation(other);
         other.Remove(name);
-        Run run(other);
+        ProgramRun run(other);
         auto outcome = run.Start();
         EXPECT_EQ(outcome.status, platform::kExitFatal) << name;
         std::string tested = name == "KwB1.Mas" ? "KwB1.MAS" : name;  // the name as tested
@@ -128,29 +128,29 @@ TEST_F(StartupTest, MissingConfigurationFileEndsWithItsName) {
 TEST_F(StartupTest, FileNamesMatchWhateverTheirCase) {
     dir.Write("KW1.MAS", dir.Read("Kw1.Mas"));
     dir.Remove("Kw1.Mas");
-    Run run(dir);
+    ProgramRun run(dir);
     EXPECT_EQ(run.Start().status, 0);
 }
 
 TEST_F(StartupTest, ShortConfigurationFileNamesTheFileAndItsCount) {
     dir.Write("Kw1.Mas", test::FileTableText(19));  // 133 of 140 items
-    Run run(dir);
+    ProgramRun run(dir);
     auto outcome = run.Start();
     EXPECT_EQ(outcome.status, platform::kExitFatal);
     EXPECT_EQ(outcome.message, "File Kw1.Mas Holds 133 Of 140 Items");
 
     dir.Write("Kw1.Mas", test::FileTableText());
     dir.Write("KwB1.Mas", test::BusinessText("92835", 8));
-    Run cusrep(dir);
+    ProgramRun cusrep(dir);
     EXPECT_EQ(cusrep.Start(CusrepProfile()).status, 0);  // reads 8 items
-    Run stmprt(dir);
+    ProgramRun stmprt(dir);
     auto statement = stmprt.Start(StmprtProfile());  // reads 15
     EXPECT_EQ(statement.message, "File KwB1.Mas Holds 8 Of 15 Items");
 }
 
 TEST_F(StartupTest, KeyTableFileEndingEarlyStops) {
     dir.Write("KW3.MAS", "10\r\n1,1,1,4,1,1,3,1,0,1\r\n\"27\",\"ESC\"\r\n");
-    Run run(dir);
+    ProgramRun run(dir);
     auto outcome = run.Start();
     EXPECT_EQ(outcome.status, platform::kExitFatal);
     EXPECT_EQ(outcome.message, "File KW3.MAS Holds 13 Of 39 Items");
@@ -158,7 +158,7 @@ TEST_F(StartupTest, KeyTableFileEndingEarlyStops) {
 
 TEST_F(StartupTest, StationAboveTheCountStops) {
     dir.Write("Kw2.Mas", test::StationTable({"4,0,0", "7", "7", "7", "7", "7", "7"}));
-    Run run(dir, {2026, 12, 22}, 5);
+    ProgramRun run(dir, {2026, 12, 22}, 5);
     auto outcome = run.Start();
     EXPECT_EQ(outcome.status, platform::kExitFatal);
     EXPECT_EQ(outcome.message, "ERROR STATION # 5 > 4");
@@ -168,7 +168,7 @@ TEST_F(StartupTest, StationAboveTheCountStops) {
 TEST_F(StartupTest, SingleWorkstationMarkerRunsAsStationOne) {
     dir.Write("Kw2.Mas", test::StationTable({"4,0,0", "9, 12 ,,7", "7", "7", "7", "7", "7"}));
     dir.Write("Kw5.Mas", "");
-    Run run(dir, {2026, 12, 22}, 5);
+    ProgramRun run(dir, {2026, 12, 22}, 5);
     auto outcome = run.Start();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(run.ctx->shared.WorkstationNumber(), " 1");
@@ -185,7 +185,7 @@ TEST_F(StartupTest, ConnectionNumberChoosesTheStationRecord) {
     for (const auto& c : {Case{std::nullopt, " 1", "070000000000"}, Case{0, " 1", "070000000000"},
                           Case{2, " 2", "090102030405"}, Case{3, " 3", "120000000000"},
                           Case{21, " 1", "070000000000"}}) {
-        Run run(dir, {2026, 12, 22}, c.station);
+        ProgramRun run(dir, {2026, 12, 22}, c.station);
         EXPECT_EQ(run.Start().status, 0);
         EXPECT_EQ(run.ctx->shared.WorkstationNumber(), c.number);
         EXPECT_EQ(run.ctx->shared.StationOptions(), c.options);

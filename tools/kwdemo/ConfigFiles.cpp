@@ -59,10 +59,10 @@ platform::Status WriteConfigFiles(const std::string& dir) {
             if (e.entry == entry) used = &e;
         if (used) {
             items = {Item(used->description), Item("C"), Item("C"), Item("C"),
-                     Item::Number(used->recordLength), Item(used->name), Item::Number(used->indexKeys)};
+                     Item(used->recordLength), Item(used->name), Item(used->indexKeys)};
         } else {
-            items = {Item("Unused"), Item("C"), Item("C"), Item("C"), Item::Number(0), Item(""),
-                     Item::Number(0)};
+            items = {Item("Unused"), Item("C"), Item("C"), Item("C"), Item(0), Item(""),
+                     Item(0)};
         }
         auto line = Record(items, 0);
         if (!line) return line.status();
@@ -73,12 +73,12 @@ platform::Status WriteConfigFiles(const std::string& dir) {
     // Kw2.Mas: record 1 the station count, then one record of six codes a station.
     const int stations = static_cast<int>(std::size(kStationPrinters));
     std::string stationTable;
-    auto first = Record({Item::Number(stations), Item::Number(0), Item::Number(0)}, kStationRecordLength);
+    auto first = Record({Item(stations), Item(0), Item(0)}, kStationRecordLength);
     if (!first) return first.status();
     stationTable += *first;
     for (int printer : kStationPrinters) {
-        auto record = Record({Item::Number(printer), Item::Number(0), Item::Number(0), Item::Number(0),
-                              Item::Number(0), Item::Number(0)},
+        auto record = Record({Item(printer), Item(0), Item(0), Item(0),
+                              Item(0), Item(0)},
                              kStationRecordLength);
         if (!record) return record.status();
         stationTable += *record;

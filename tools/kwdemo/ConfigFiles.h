@@ -3,6 +3,7 @@
 // workstation table Kw2.Mas, the business identity KwB1.Mas and the key
 // tables KW3.MAS.
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
