@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/DecimalReal.h"
 #include "platform/Memory.h"
 #include "screen/FieldEditor.h"
 #include "screen/FieldValue.h"
@@ -27,7 +28,8 @@ std::string SearchForm(const std::string& text) {
 int NumberOf(const std::string& text) {
     std::size_t i = text.find_first_not_of(' ');
     int number = 0;
-    for (; i != std::string::npos && i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    for (; i != std::string::npos && i < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[i]));
          ++i) {
         number = number * 10 + (text[i] - '0');
         if (number > 1000) break;  // far beyond any field the editor can hold
@@ -189,8 +191,8 @@ bool WindowKey(Screen& s, int mode, const std::string& key) {
 }
 
 bool IsWindowKey(const std::string& key) {
-    static const char* const kKeys[] = {"UP",  "DOWN", "LFT", "RHT", "PLUS", "HYPHEN",
-                                        "PGUP", "PGDN", "STAR", "CR", "TAB", "SPCBR"};
+    static const char* const kKeys[] = {"UP",   "DOWN", "LFT",  "RHT", "PLUS", "HYPHEN",
+                                        "PGUP", "PGDN", "STAR", "CR",  "TAB",  "SPCBR"};
     return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
@@ -226,7 +228,8 @@ void RunKeys(Screen& s, int mode, const std::string& selection) {
         InputField(s, 80, 25, "A", 1, 0);
         const std::string key = s.input.LastEntry;
         if (key == "!") {
-            PrintAt(s, 1, 1, " " + std::to_string(platform::FreeMemoryBytes()) + " Bytes ");
+            PrintAt(s, 1, 1,
+                    data::DecimalReal::FromInt(platform::FreeMemoryBytes()).ToText() + " Bytes ");
             continue;
         }
         if (key == "ESC") {
