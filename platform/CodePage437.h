@@ -1,6 +1,7 @@
 #pragma once
 // Code page 437 characters as Unicode.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kw::platform {
@@ -9,5 +10,8 @@ namespace kw::platform {
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // The UTF-8 text of a code page 437 byte.
 std::string Cp437ToUtf8(std::uint8_t byte);
+// The code page 437 byte showing a Unicode character (ASCII as it is), none
+// when the code page has no such character.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
 }  // namespace kw::platform

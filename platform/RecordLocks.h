@@ -6,6 +6,7 @@
 // and across machines sharing the drive.
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>

@@ -1,0 +1,190 @@
+#include "platform/FileSet.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kw::platform {
+namespace {
+
+constexpr mode_t kFileMode = 0664;  // shared with the workstations of the group
+
+bool IsRecordMode(FileMode mode) { return mode == FileMode::Random || mode == FileMode::RandomRead; }
+
+std::string SystemError() { return std::strerror(errno); }
+
+Status WriteFully(int fd, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Status::Fail("Cannot write " + name + ": " + SystemError());
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+struct FileSet::OpenFile {
+    int fd = -1;
+    FileMode mode = FileMode::Input;
+    int recordLength = 0;
+    std::string dosName;
+    std::string path;
+
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+FileSet::FileSet(const DosFileSystem& fs) : fs_(fs) {}
+
+FileSet::~FileSet() { CloseAll(); }
+
+Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength) {
+    std::string name(dosName);
+    if (open_.count(fileNo) != 0) {
+        return Status::Fail("File number " + std::to_string(fileNo) + " is already open");
+    }
+    if (static_cast<int>(open_.size()) >= kMaxOpenFiles) {
+        return Status::Fail("Too many files open for " + name);
+    }
+    if (IsRecordMode(mode) && recordLength <= 0) {
+        return Status::Fail("Bad record length for " + name);
+    }
+    std::string path = fs_.Resolve(dosName);
+    if (path.empty()) return Status::Fail("Cannot open " + name + ": no such file");
+
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case FileMode::Input: flags |= O_RDONLY; break;
+        case FileMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+        case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+        case FileMode::Random: flags |= O_RDWR | O_CREAT; break;
+        case FileMode::RandomRead: flags |= O_RDONLY; break;
+    }
+    int fd = ::open(path.c_str(), flags, kFileMode);
+    if (fd < 0) return Status::Fail("Cannot open " + name + ": " + SystemError());
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return Status::Fail("Cannot open " + name + ": it is a directory");
+    }
+
+    auto file = std::make_unique<OpenFile>();
+    file->fd = fd;
+    file->mode = mode;
+    file->recordLength = IsRecordMode(mode) ? recordLength : 0;
+    file->dosName = name;
+    file->path = path;
+    open_[fileNo] = std::move(file);
+    return Status::Ok();
+}
+
+void FileSet::Close(int fileNo) { open_.erase(fileNo); }
+
+void FileSet::CloseAll() { open_.clear(); }
+
+bool FileSet::IsOpen(int fileNo) const { return open_.count(fileNo) != 0; }
+
+std::string FileSet::DosName(int fileNo) const {
+    auto it = open_.find(fileNo);
+    return it == open_.end() ? std::string() : it->second->dosName;
+}
+
+std::string FileSet::Path(int fileNo) const {
+    auto it = open_.find(fileNo);
+    return it == open_.end() ? std::string() : it->second->path;
+}
+
+Result<std::string> FileSet::ReadRecord(int fileNo, long recordNo) {
+    auto it = open_.find(fileNo);
+    if (it == open_.end() || !IsRecordMode(it->second->mode)) {
+        return Error{"File number " + std::to_string(fileNo) + " is not open as a record file"};
+    }
+    OpenFile& file = *it->second;
+    if (recordNo < 1) return Error{"Bad record number " + std::to_string(recordNo) + " in " + file.dosName};
+    std::string record(static_cast<std::size_t>(file.recordLength), '\0');
+    off_t offset = static_cast<off_t>(recordNo - 1) * file.recordLength;
+    std::size_t got = 0;
+    while (got < record.size()) {
+        ssize_t n = ::pread(file.fd, record.data() + got, record.size() - got,
+                            offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Error{"Cannot read " + file.dosName + ": " + SystemError()};
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // A record that starts at or after the end of the file is not there; the
+    // rest of a last record cut short reads as NUL bytes.
+    if (got == 0) {
+        return Error{"Record " + std::to_string(recordNo) + " is beyond the end of " + file.dosName};
+    }
+    return record;
+}
+
+Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
+    auto it = open_.find(fileNo);
+    if (it == open_.end() || it->second->mode != FileMode::Random) {
+        return Status::Fail("File number " + std::to_string(fileNo) + " is not open for writing records");
+    }
+    OpenFile& file = *it->second;
+    if (recordNo < 1) return Status::Fail("Bad record number " + std::to_string(recordNo) + " in " + file.dosName);
+    if (bytes.size() > static_cast<std::size_t>(file.recordLength)) {
+        return Status::Fail("Record " + std::to_string(recordNo) + " is longer than the records of " + file.dosName);
+    }
+    std::string record(bytes);
+    record.resize(static_cast<std::size_t>(file.recordLength), ' ');
+    off_t offset = static_cast<off_t>(recordNo - 1) * file.recordLength;
+    std::size_t done = 0;
+    while (done < record.size()) {
+        ssize_t n = ::pwrite(file.fd, record.data() + done, record.size() - done,
+                             offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Status::Fail("Cannot write " + file.dosName + ": " + SystemError());
+        done += static_cast<std::size_t>(n);
+    }
+    return Status::Ok();
+}
+
+long FileSet::RecordCount(int fileNo) const {
+    auto it = open_.find(fileNo);
+    if (it == open_.end() || it->second->recordLength <= 0) return 0;
+    struct stat info {};
+    if (fstat(it->second->fd, &info) != 0) return 0;
+    return static_cast<long>(info.st_size / it->second->recordLength);
+}
+
+Result<std::string> FileSet::ReadAll(int fileNo) {
+    auto it = open_.find(fileNo);
+    if (it == open_.end() || it->second->mode != FileMode::Input) {
+        return Error{"File number " + std::to_string(fileNo) + " is not open for input"};
+    }
+    OpenFile& file = *it->second;
+    std::string content;
+    char buffer[65536];
+    off_t offset = 0;
+    for (;;) {
+        ssize_t n = ::pread(file.fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Error{"Cannot read " + file.dosName + ": " + SystemError()};
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return content;
+}
+
+Status FileSet::Write(int fileNo, std::string_view bytes) {
+    auto it = open_.find(fileNo);
+    if (it == open_.end() ||
+        (it->second->mode != FileMode::Output && it->second->mode != FileMode::Append)) {
+        return Status::Fail("File number " + std::to_string(fileNo) + " is not open for output");
+    }
+    return WriteFully(it->second->fd, bytes, it->second->dosName);
+}
+
+}  // namespace kw::platform

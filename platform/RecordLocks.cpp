@@ -1,0 +1,174 @@
+#include "platform/RecordLocks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kw::platform {
+namespace {
+
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
+
+// The data path in one spelling, so that one file has one lock file entry.
+std::string Normal(const std::string& path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+// One byte-range write lock (or its release) on an open lock file.
+bool SetByteLock(int fd, long byte, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    lock.l_pid = 0;
+    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool ValidRecordNo(long recordNo) { return recordNo >= 0 && recordNo < kIndexLockByte; }
+
+}  // namespace
+
+struct RecordLocks::LockFile {
+    std::string path;
+    int fd = -1;
+    std::set<long> held;  // bytes locked through fd
+
+    ~LockFile() {
+        if (fd >= 0) ::close(fd);  // closing the description releases its locks
+    }
+    // Opens (and makes, group-writable) the lock file when it is not open yet.
+    Status Ready() {
+        if (fd >= 0) return Status::Ok();
+        std::string dir = std::filesystem::path(path).parent_path().string();
+        if (::mkdir(dir.c_str(), 0775) != 0 && errno != EEXIST) {
+            return Status::Fail("Cannot make the lock folder " + dir + ": " + std::strerror(errno));
+        }
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        if (fd < 0) return Status::Fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
+        return Status::Ok();
+    }
+    bool Take(long byte) {
+        if (held.count(byte) != 0) return true;
+        if (!SetByteLock(fd, byte, F_WRLCK)) return false;
+        held.insert(byte);
+        return true;
+    }
+    void Release(long byte) {
+        if (held.erase(byte) != 0 && fd >= 0) SetByteLock(fd, byte, F_UNLCK);
+    }
+};
+
+RecordLocks::RecordLocks(std::chrono::milliseconds wait) : wait_(wait) {}
+
+RecordLocks::~RecordLocks() = default;
+
+std::string RecordLocks::LockFilePath(const std::string& dataPath) {
+    std::filesystem::path path(Normal(dataPath));
+    std::string name = path.filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return (path.parent_path() / ".kwlock" / name).string();
+}
+
+RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
+    std::string lockPath = LockFilePath(dataPath);
+    auto& entry = files_[lockPath];
+    if (!entry) {
+        entry = std::make_unique<LockFile>();
+        entry->path = lockPath;
+    }
+    return *entry;
+}
+
+Status RecordLocks::LogRecord(const std::string& dataPath, long recordNo) {
+    if (!ValidRecordNo(recordNo)) return Status::Fail("Bad record number " + std::to_string(recordNo));
+    logged_.insert({Normal(dataPath), recordNo});
+    return Status::Ok();
+}
+
+Status RecordLocks::LockRecordSet() {
+    auto deadline = std::chrono::steady_clock::now() + wait_;
+    for (;;) {
+        // All or nothing: what this attempt took is given back when any lock
+        // is refused, so two waiting workstations cannot hold each other up.
+        std::vector<std::pair<LockFile*, long>> taken;
+        bool all = true;
+        for (const auto& [dataPath, recordNo] : logged_) {
+            LockFile& file = LockFileFor(dataPath);
+            if (Status ready = file.Ready(); !ready) {
+                for (auto& [f, byte] : taken) f->Release(byte);
+                return ready;
+            }
+            if (file.held.count(recordNo) != 0) continue;
+            if (!file.Take(recordNo)) {
+                if (errno != EAGAIN && errno != EACCES) {
+                    std::string message = "Cannot lock " + file.path + ": " + std::strerror(errno);
+                    for (auto& [f, byte] : taken) f->Release(byte);
+                    return Status::Fail(message);
+                }
+                all = false;
+                break;
+            }
+            taken.emplace_back(&file, recordNo);
+        }
+        if (all) return Status::Ok();
+        for (auto& [f, byte] : taken) f->Release(byte);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Status::Fail("A record is locked by another workstation");
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+Status RecordLocks::ClearRecord(const std::string& dataPath, long recordNo) {
+    std::string normal = Normal(dataPath);
+    logged_.erase({normal, recordNo});
+    auto it = files_.find(LockFilePath(normal));
+    if (it != files_.end()) it->second->Release(recordNo);
+    return Status::Ok();
+}
+
+Status RecordLocks::ClearFile(const std::string& dataPath) {
+    std::string normal = Normal(dataPath);
+    for (auto it = logged_.begin(); it != logged_.end();) {
+        it = it->first == normal ? logged_.erase(it) : std::next(it);
+    }
+    files_.erase(LockFilePath(normal));  // closing the lock file releases its locks
+    return Status::Ok();
+}
+
+Status RecordLocks::LockIndex(const std::string& indexPath) {
+    LockFile& file = LockFileFor(indexPath);
+    if (Status ready = file.Ready(); !ready) return ready;
+    auto deadline = std::chrono::steady_clock::now() + wait_;
+    while (!file.Take(kIndexLockByte)) {
+        if (errno != EAGAIN && errno != EACCES) {
+            return Status::Fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Status::Fail("The index " + indexPath + " is locked by another workstation");
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return Status::Ok();
+}
+
+void RecordLocks::UnlockIndex(const std::string& indexPath) {
+    auto it = files_.find(LockFilePath(indexPath));
+    if (it != files_.end()) it->second->Release(kIndexLockByte);
+}
+
+}  // namespace kw::platform

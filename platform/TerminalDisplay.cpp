@@ -1,0 +1,51 @@
+#include <cstdio>
+
+#include "platform/Display.h"
+#include "platform/SnapshotFile.h"
+#include "platform/TerminalSession.h"
+
+namespace kw::platform {
+namespace {
+
+// The page on a real terminal; snapshots go to KW_SCREEN all the same.
+class TerminalDisplay : public Display {
+public:
+    TerminalDisplay(std::shared_ptr<TerminalSession> session, const std::string& screenPath)
+        : session_(std::move(session)), snapshots_(screenPath) {}
+    ~TerminalDisplay() override { Restore(); }
+
+    void Present(const ScreenImage& image) override { session_->Present(image); }
+    void Bell() override {
+        session_->Bell();
+        snapshots_.CountBell();
+    }
+    void Snapshot(const ScreenImage& image) override { snapshots_.Write(image); }
+    void Restore() override { session_->Restore(); }
+
+    const std::shared_ptr<TerminalSession>& Session() const { return session_; }
+
+private:
+    std::shared_ptr<TerminalSession> session_;
+    SnapshotFile snapshots_;
+};
+
+}  // namespace
+
+std::shared_ptr<TerminalSession> SessionOf(Display& display) {
+    auto* terminal = dynamic_cast<TerminalDisplay*>(&display);
+    return terminal != nullptr ? terminal->Session() : nullptr;
+}
+
+std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
+    std::string screenPath = settings.screenPath.value_or("");
+    if (settings.display == DisplayKind::Terminal) {
+        std::string whyNot;
+        if (auto session = TerminalSession::Start(whyNot)) {
+            return std::make_unique<TerminalDisplay>(std::move(session), screenPath);
+        }
+        std::fprintf(stderr, "No terminal display (%s); running headless.\n", whyNot.c_str());
+    }
+    return MakeHeadlessDisplay(screenPath);
+}
+
+}  // namespace kw::platform

@@ -1,0 +1,222 @@
+#include "platform/TerminalSession.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/CodePage437.h"
+
+namespace kw::platform {
+namespace {
+
+constexpr int kEscapeDelayMs = 25;  // Esc answers at once; keypad sequences still arrive whole
+
+// The curses colour of each of the eight CGA colours (blue 1, green 2, red 4).
+constexpr short kCgaToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// UTF-8 output needs a UTF-8 character type; fall back on C.UTF-8 when the
+// environment names none.
+void UseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Terminals known to take the DECSCUSR cursor-shape sequence.
+bool TakesCursorShapes() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr) return false;
+    for (const char* prefix : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty", "vte", "konsole", "st-"}) {
+        if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
+    }
+    return false;
+}
+
+// DECSCUSR for a visible cursor: a few scan lines at the bottom of the cell
+// are an underline, anything taller a block; both blink like the PC's.
+std::string ShapeSequence(const ScreenImage& image) {
+    bool underline = image.cursorStart >= 4 && image.cursorEnd - image.cursorStart <= 3;
+    return underline ? "\033[3 q" : "\033[1 q";
+}
+
+void SendToTerminal(const std::string& sequence) {
+    std::fputs(sequence.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
+    UseUtf8Locale();
+    std::fflush(stdout);
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* term = std::getenv("TERM");
+        whyNot = std::string("cannot use the terminal") + (term ? std::string(" \"") + term + "\"" : std::string(" (TERM is not set)"));
+        return nullptr;
+    }
+    std::shared_ptr<TerminalSession> session(new TerminalSession());
+    session->screen_ = screen;
+    session->active_ = true;
+    set_term(screen);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    session->cursorShapes_ = TakesCursorShapes();
+    session->SetUpColours();
+    return session;
+}
+
+TerminalSession::~TerminalSession() {
+    Restore();
+    if (screen_ != nullptr) delscreen(screen_);
+}
+
+void TerminalSession::SetUpColours() {
+    if (!has_colors() || start_color() == ERR) return;
+    colours16_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    colours_ = colours16_ || COLOR_PAIRS > 64;
+}
+
+short TerminalSession::PairFor(int foreground, int background) {
+    // foreground 0-15 (16 only with colours16_), background 0-7
+    short pair = static_cast<short>(1 + foreground * 8 + background);
+    if (!pairReady_[pair]) {
+        short fg = static_cast<short>(kCgaToCurses[foreground & 7] + ((foreground & 8) ? 8 : 0));
+        init_pair(pair, fg, kCgaToCurses[background]);
+        pairReady_[pair] = true;
+    }
+    return pair;
+}
+
+void TerminalSession::DrawCell(int row, int col, std::uint8_t character, std::uint8_t attribute) {
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;
+    attr_t style = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    if (colours16_) {
+        pair = PairFor(foreground, background);
+    } else if (colours_) {
+        pair = PairFor(foreground & 7, background);
+        if (foreground & 8) style |= A_BOLD;
+    } else {
+        // Monochrome the way the PC's monochrome adapter shows the same bytes.
+        if (background != 0) style |= A_REVERSE;
+        else if ((foreground & 7) == 1) style |= A_UNDERLINE;
+        else if (foreground == 0) style |= A_INVIS;
+        if (foreground & 8) style |= A_BOLD;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(character)), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, style, pair, nullptr);
+    mvadd_wch(row, col, &cell);
+}
+
+void TerminalSession::DrawAll() {
+    erase();
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int col = 0; col < kScreenCols; ++col) {
+            std::size_t at = static_cast<std::size_t>((row * kScreenCols + col) * 2);
+            DrawCell(row, col, wanted_.cells[at], wanted_.cells[at + 1]);
+        }
+    }
+}
+
+void TerminalSession::ShowNotice() {
+    erase();
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, "This program needs a terminal of at least 80 columns and 25 rows.", COLS);
+    mvaddnstr(1, 0, "Please make the terminal larger.", COLS);
+    curs_set(0);
+    shownCursor_ = 0;
+    refresh();
+    noticeShown_ = true;
+    haveShown_ = false;
+}
+
+bool TerminalSession::TooSmall() const { return active_ && (LINES < kScreenRows || COLS < kScreenCols); }
+
+void TerminalSession::PlaceCursor() {
+    int row = std::min(std::max(wanted_.cursorRow, 1), kScreenRows) - 1;
+    int col = std::min(std::max(wanted_.cursorCol, 1), kScreenCols) - 1;
+    move(row, col);
+    int visibility = wanted_.cursorVisible() ? 1 : 0;
+    if (visibility != shownCursor_) {
+        curs_set(visibility);
+        shownCursor_ = visibility;
+    }
+}
+
+void TerminalSession::Present(const ScreenImage& image) {
+    wanted_ = image;
+    haveWanted_ = true;
+    if (!active_) return;
+    if (TooSmall()) {
+        ShowNotice();
+        return;
+    }
+    if (!haveShown_ || noticeShown_) {
+        DrawAll();
+        noticeShown_ = false;
+    } else {
+        for (std::size_t at = 0; at < wanted_.cells.size(); at += 2) {
+            if (wanted_.cells[at] != shown_.cells[at] || wanted_.cells[at + 1] != shown_.cells[at + 1]) {
+                int cell = static_cast<int>(at / 2);
+                DrawCell(cell / kScreenCols, cell % kScreenCols, wanted_.cells[at], wanted_.cells[at + 1]);
+            }
+        }
+    }
+    shown_ = wanted_;
+    haveShown_ = true;
+    PlaceCursor();
+    refresh();
+    if (cursorShapes_ && wanted_.cursorVisible()) {
+        std::string shape = ShapeSequence(wanted_);
+        if (shape != shownShape_) {
+            SendToTerminal(shape);
+            shownShape_ = shape;
+            shapeChanged_ = true;
+        }
+    }
+}
+
+void TerminalSession::Bell() {
+    if (active_) beep();
+}
+
+void TerminalSession::Restore() {
+    if (!active_) return;
+    active_ = false;
+    curs_set(1);
+    endwin();
+    if (shapeChanged_) SendToTerminal("\033[0 q");
+    std::fflush(stdout);
+}
+
+int TerminalSession::GetKey(wint_t& key) {
+    if (!active_) return ERR;
+    return get_wch(&key);
+}
+
+void TerminalSession::Resized() {
+    if (!active_) return;
+    haveShown_ = false;
+    clearok(curscr, TRUE);
+    if (haveWanted_) {
+        Present(wanted_);
+    } else if (TooSmall()) {
+        ShowNotice();
+    } else {
+        refresh();
+    }
+}
+
+}  // namespace kw::platform
