@@ -1,0 +1,59 @@
+#include "data/FileTable.h"
+
+#include <climits>
+#include <utility>
+
+namespace kw::data {
+namespace {
+
+bool InTable(int column, int entry) {
+    return column >= 1 && column <= FileTable::kColumns && entry >= 1 &&
+           entry <= FileTable::kEntries;
+}
+
+}  // namespace
+
+const std::string& FileTable::operator()(int column, int entry) const {
+    static const std::string empty;
+    return InTable(column, entry) ? cells_[column - 1][entry - 1] : empty;
+}
+
+void FileTable::Set(int column, int entry, std::string text) {
+    if (InTable(column, entry)) cells_[column - 1][entry - 1] = std::move(text);
+}
+
+long NumericValueOf(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Digits after the point do not change the integer part, so the number
+    // ends for this purpose at the point.
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        value = value > (LONG_MAX - digit) / 10 ? LONG_MAX : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+void PrepareFileNames(const FileTable& table, int entry, FilePaths& out) {
+    out = FilePaths{};
+    if (entry < 1 || entry > FileTable::kEntries) return;
+    const long length = NumericValueOf(table(4, entry));
+    out.RecordLength = static_cast<int>(length > INT_MAX   ? INT_MAX
+                                        : length < INT_MIN ? INT_MIN
+                                                           : length);
+    const std::string& name = table(5, entry);
+    out.DataPath = table(1, entry) + ":" + name;
+    if (NumericValueOf(table(6, entry)) < 1) return;
+    out.IndexSpec = table(6, entry);
+    const std::size_t point = name.find('.');
+    const std::string stem = point == std::string::npos ? std::string() : name.substr(0, point + 1);
+    out.IndexPath = table(2, entry) + ":" + stem + "IDX";
+}
+
+}  // namespace kw::data

@@ -1,0 +1,43 @@
+#pragma once
+// The data-file table of "Kw1.Mas" and the paths of one entry: where each of
+// the 20 logical files lives, its record length and whether it is indexed.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kw::data {
+
+// FileTable(column, entry): items 1 to 6 of each of the 20 entries of Kw1.Mas.
+// Column 1 data drive, 2 index drive, 3 map drive, 4 record length, 5 file
+// name, 6 number of index keys.
+struct FileTable {
+    static constexpr int kColumns = 6;
+    static constexpr int kEntries = 20;
+
+    // The text of a cell; "" outside columns 1-6 and entries 1-20.
+    const std::string& operator()(int column, int entry) const;
+    // Stores a cell; a place outside the table is ignored.
+    void Set(int column, int entry, std::string text);
+
+  private:
+    std::array<std::array<std::string, kEntries>, kColumns> cells_{};
+};
+
+// The results of PrepareFileNames, overwritten by every call.
+struct FilePaths {
+    int RecordLength = 0;
+    std::string DataPath;   // data drive + ":" + file name
+    std::string IndexPath;  // index drive + ":" + name up to its first "." + "IDX"; "" unindexed
+    std::string IndexSpec;  // column 6 as read when it is 1 or more; "" otherwise
+};
+
+// The paths and record length of file-table entry 1-20. Opens and checks nothing;
+// an entry outside 1-20 reads as an empty entry.
+void PrepareFileNames(const FileTable& table, int entry, FilePaths& out);
+
+// The integer part of the numeric value of a text: leading blanks skipped, an
+// optional sign, digits with at most one point, up to the first character that
+// cannot continue the number; 0 when there is none.
+long NumericValueOf(std::string_view text);
+
+}  // namespace kw::data
