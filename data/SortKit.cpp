@@ -31,7 +31,7 @@ bool Passes(const std::uint8_t* record, const std::vector<SortCondition>& condit
 // keys one after another, or the record span that covers them all when that
 // is shorter (keys that overlap or repeat).
 class KeyRows {
-public:
+  public:
     explicit KeyRows(const std::vector<SortKey>& keys) {
         int total = 0;
         int first = 0, last = 0;
@@ -46,8 +46,8 @@ public:
         spanStart_ = first - 1;
         int offset = 0;
         for (const SortKey& k : keys) {
-            fields_.push_back({k.Position - 1, concatenated_ ? offset : k.Position - first,
-                               k.Length});
+            fields_.push_back(
+                {k.Position - 1, concatenated_ ? offset : k.Position - first, k.Length});
             offset += k.Length;
         }
     }
@@ -85,7 +85,7 @@ public:
 
     std::uint16_t RecordNo(std::uint32_t row) const { return recordNos_[row]; }
 
-private:
+  private:
     struct Field {
         int recordOffset;
         int rowOffset;
@@ -122,7 +122,8 @@ SortKitError SelectRecords(const BlockFile& input, const SortCommand& command, K
     const std::size_t perChunk = std::max<std::size_t>(1, kReadChunkBytes / length);
     std::vector<std::uint8_t> chunk(perChunk * length);
     for (std::uint64_t first = 0; first < records; first += perChunk) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, records - first));
+        std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, records - first));
         auto got = input.ReadAt(first * length, chunk.data(), want * length);
         if (!got) return kSortReadError;
         std::size_t whole = *got / length;  // the file may have shrunk meanwhile
@@ -154,7 +155,8 @@ SortKitError WriteResult(const std::string& path, const KeyRows& rows) {
 }
 
 bool SamePath(const std::string& a, const std::string& b) {
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+    return std::filesystem::path(a).lexically_normal() ==
+           std::filesystem::path(b).lexically_normal();
 }
 
 }  // namespace

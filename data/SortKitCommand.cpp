@@ -8,7 +8,7 @@ namespace {
 
 // Walks the fields of a command text.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(std::string_view text) : text_(text) {}
 
     // The next field up to a "\" or the end; none after the last field.
@@ -43,7 +43,7 @@ public:
     bool AtEnd() const { return done_; }
     std::size_t Remaining() const { return done_ ? 0 : text_.size() - pos_; }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
     bool done_ = false;
@@ -137,8 +137,8 @@ SortKitError ParseSortCommand(std::string_view text, SortCommand& command) {
         if (Is(field, "0")) break;
         if (!Is(field, "R")) return kSortBadCommand;
         SortCondition condition;
-        if (!FieldSpan(reader, Number(reader.Next(), 1, command.RecordLength),
-                       command.RecordLength, condition.Position, condition.Length)) {
+        if (!FieldSpan(reader, Number(reader.Next(), 1, command.RecordLength), command.RecordLength,
+                       condition.Position, condition.Length)) {
             return kSortBadCommand;
         }
         auto type = reader.Next();

@@ -19,15 +19,15 @@ namespace kw::data {
 // The error codes of the sort kit (0 = success).
 enum SortKitError : int {
     kSortOk = 0,
-    kSortBadCommand = 1,        // a field missing, misplaced or out of range
-    kSortEmptyValue = 2,        // a condition with an empty value
-    kSortValuesTooLong = 3,     // a value over 160 bytes, or all values over 135 bytes
-    kSortInputMissing = 4,      // the input file does not exist
-    kSortTooManyResults = 5,    // more than 65535 records passed the conditions
-    kSortRecordBeyondLimit = 6, // a record that passed lies beyond record 65535
-    kSortReadError = 7,         // the input file could not be read
-    kSortWriteError = 8,        // the output file could not be written
-    kSortOutputIsInput = 9,     // the output file names the input file
+    kSortBadCommand = 1,         // a field missing, misplaced or out of range
+    kSortEmptyValue = 2,         // a condition with an empty value
+    kSortValuesTooLong = 3,      // a value over 160 bytes, or all values over 135 bytes
+    kSortInputMissing = 4,       // the input file does not exist
+    kSortTooManyResults = 5,     // more than 65535 records passed the conditions
+    kSortRecordBeyondLimit = 6,  // a record that passed lies beyond record 65535
+    kSortReadError = 7,          // the input file could not be read
+    kSortWriteError = 8,         // the output file could not be written
+    kSortOutputIsInput = 9,      // the output file names the input file
 };
 
 constexpr int kSortMaxKeys = 10;

@@ -1,8 +1,8 @@
-#include "data/SortKitCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "data/SortKitCommand.h"
 
 namespace kw::data {
 namespace {
@@ -32,8 +32,10 @@ TEST(SortKitCommand, ReadsTheWorkstationThreeExample) {
 TEST(SortKitCommand, TenKeysAndFourConditionsNeedNoTerminator) {
     std::string keys;
     for (int i = 1; i <= 10; ++i) keys += "\\" + std::to_string(i) + "\\1\\A\\A";
-    std::string conditions = "\\N\\R\\1\\1\\A\\E\\O\\R\\134\\2\\A\\E\\A \\R\\138\\2\\A\\E\\ 1"
-                             "\\R\\187\\4\\H\\G\\" "\x43\x50\x00\x00"s;
+    std::string conditions =
+        "\\N\\R\\1\\1\\A\\E\\O\\R\\134\\2\\A\\E\\A \\R\\138\\2\\A\\E\\ 1"
+        "\\R\\187\\4\\H\\G\\"
+        "\x43\x50\x00\x00"s;
     SortCommand c;
     ASSERT_EQ(ParseSortCommand(kHead + keys + conditions, c), kSortOk);
     EXPECT_EQ(c.Keys.size(), 10u);
@@ -90,22 +92,26 @@ TEST(SortKitCommand, RefusesBadCommands) {
         {"key type X", kHead + "\\2\\10\\A\\X\\0\\N\\0", kSortBadCommand},
         {"key beyond the record", kHead + "\\240\\10\\A\\A\\0\\N\\0", kSortBadCommand},
         {"key length 0", kHead + "\\2\\0\\A\\A\\0\\N\\0", kSortBadCommand},
-        {"eleven keys", kHead + [] {
-             std::string k;
-             for (int i = 1; i <= 11; ++i) k += "\\" + std::to_string(i) + "\\1\\A\\A";
-             return k;
-         }() + "\\N\\0",
+        {"eleven keys",
+         kHead +
+             [] {
+                 std::string k;
+                 for (int i = 1; i <= 11; ++i) k += "\\" + std::to_string(i) + "\\1\\A\\A";
+                 return k;
+             }() +
+             "\\N\\0",
          kSortBadCommand},
         {"option before conditions missing", kHead + "\\2\\10\\A\\A\\0\\R\\1\\1\\A\\E\\O\\0",
          kSortBadCommand},
         {"condition not R", kHead + "\\2\\10\\A\\A\\0\\N\\S\\1\\1\\A\\E\\O\\0", kSortBadCommand},
         {"comparison X", kHead + "\\2\\10\\A\\A\\0\\N\\R\\1\\1\\A\\X\\O\\0", kSortBadCommand},
         {"five conditions",
-         kHead + "\\2\\10\\A\\A\\0\\N" + [] {
-             std::string c;
-             for (int i = 0; i < 5; ++i) c += "\\R\\1\\1\\A\\E\\O";
-             return c;
-         }(),
+         kHead + "\\2\\10\\A\\A\\0\\N" +
+             [] {
+                 std::string c;
+                 for (int i = 0; i < 5; ++i) c += "\\R\\1\\1\\A\\E\\O";
+                 return c;
+             }(),
          kSortBadCommand},
         {"no terminator after fewer conditions", kHead + "\\2\\10\\A\\A\\0\\N\\R\\1\\1\\A\\E\\O",
          kSortBadCommand},
