@@ -19,7 +19,7 @@ struct FileTable {
     // Stores a cell; a place outside the table is ignored.
     void Set(int column, int entry, std::string text);
 
-  private:
+private:
     std::array<std::array<std::string, kEntries>, kColumns> cells_{};
 };
 
