@@ -1,5 +1,3 @@
-#include "screen/Drives.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "screen/Drives.h"
+
 namespace kw::screen {
 namespace {
 
 namespace fs = std::filesystem;
 
 class DrivesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("kw_drives_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -23,9 +23,10 @@ protected:
     void TearDown() override { fs::remove_all(root); }
     void Touch(const char* dir, const char* name) { std::ofstream(root / dir / name) << "x"; }
     platform::DosFileSystem Drives() {
-        return platform::DosFileSystem(
-            {{'C', (root / "c").string()}, {'F', (root / "f").string()}, {'G', (root / "g").string()}},
-            (root / "work").string());
+        return platform::DosFileSystem({{'C', (root / "c").string()},
+                                        {'F', (root / "f").string()},
+                                        {'G', (root / "g").string()}},
+                                       (root / "work").string());
     }
 
     fs::path root;
@@ -40,8 +41,8 @@ TEST_F(DrivesTest, FindFileDriveSearchesFromCUpwards) {
     const auto drives = Drives();
     const std::vector<std::pair<std::string, char>> cases = {
         {"KW1.MAS", 'F'},     {"G:kw1.mas", 'F'},  // the drive in the name is ignored
-        {"Kwc3.Idx", 'G'},    {"both.dat", 'C'},   {"  KW1.MAS", 'F'},
-        {"missing.dat", '?'}, {"F:", '?'},         {"   ", '?'},
+        {"Kwc3.Idx", 'G'},    {"both.dat", 'C'},  {"  KW1.MAS", 'F'},
+        {"missing.dat", '?'}, {"F:", '?'},        {"   ", '?'},
     };
     for (const auto& [name, want] : cases) {
         std::string text = name;
