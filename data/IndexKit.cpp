@@ -34,7 +34,7 @@ void IndexKit::Command(std::string& command, int& result, int& recordNo, int& ke
     std::uint32_t record = 0;
     keyOffset = 0;
     result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;
-    recordNo = static_cast<int>(record > 0xFFFF ? 0xFFFF : record);
+    recordNo = static_cast<int>(record & 0xFFFF);
 }
 
 int IndexKit::Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {

@@ -31,7 +31,7 @@ public:
     IndexKit& operator=(const IndexKit&) = delete;
 
     // The command entry: result 0 or an error code; recordNo the record
-    // number (unsigned 16-bit; a stored number beyond 65535 reads as 65535);
+    // number (unsigned 16-bit: an entry holding a greater one is damage, 17);
     // keyOffset the offset of the found key in KeyBuffer(). The command text
     // is left as it is.
     void Command(std::string& command, int& result, int& recordNo, int& keyOffset);

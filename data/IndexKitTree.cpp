@@ -271,6 +271,11 @@ int IndexTree::Fill(const FoundEntry& f, FoundEntry& out) const {
     NodeView v(const_cast<std::uint8_t*>(f.node->data()), geometry_);
     out.record = EntryRecord(v.Entry(f.index), geometry_);
     out.keyOffset = kNodeEntriesAt + f.index * geometry_.EntryLength() + 1;
+    // Record numbers travel as 16-bit values: a greater one was never handed out.
+    if (out.record > 0xFFFF) {
+        out = FoundEntry{};
+        return R::kDamaged;
+    }
     return R::kOk;
 }
 
@@ -323,7 +328,7 @@ int IndexTree::Prefix(int keyNo, std::string_view text, FoundEntry& found) {
     const std::uint8_t* e =
         any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
     if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
-    Fill(f, found);
+    if (int r = Fill(f, found)) return r;
     if (std::memcmp(e + 1, text.data(), text.size()) != 0) {
         int r = EndResult(keyNo, R::kNotFoundNext);
         if (r != R::kNotFoundNext) found = FoundEntry{};
@@ -343,7 +348,7 @@ int IndexTree::Equal(int keyNo, std::string_view text, FoundEntry& found) {
     const std::uint8_t* e =
         any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
     if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
-    Fill(f, found);
+    if (int r = Fill(f, found)) return r;
     if (std::memcmp(e + 1, kb, static_cast<std::size_t>(geometry_.keyLength)) != 0) {
         int r = EndResult(keyNo, R::kNotFoundNext);
         if (r != R::kNotFoundNext) found = FoundEntry{};
