@@ -52,8 +52,6 @@ StyleColours StyleColoursOf(int style) {
     return kSchemes[static_cast<std::size_t>(style)];
 }
 
-char DividerChar(int style) {
-    return static_cast<char>(PositiveModulo(style, 2) == 0 ? 186 : 179);
-}
+char DividerChar(int style) { return static_cast<char>(PositiveModulo(style, 2) == 0 ? 186 : 179); }
 
 }  // namespace kw::screen

@@ -29,8 +29,8 @@ Block BlockOf(int row1, int col1, int row2, int col2) {
     if (b.offset + b.bytesPerRow > platform::kScreenBytes) {
         b.rows = 0;
     } else {
-        b.rows = std::min(b.rows,
-                          (platform::kScreenBytes - b.offset - b.bytesPerRow) / kRowBytes + 1);
+        b.rows =
+            std::min(b.rows, (platform::kScreenBytes - b.offset - b.bytesPerRow) / kRowBytes + 1);
     }
     if (b.bytesPerRow == 0) b.rows = 0;
     return b;
@@ -64,8 +64,7 @@ bool ReadField3(std::string_view field, int& value) {
 
 }  // namespace
 
-void SaveRestoreScreen(Screen& s, int& row1, int& col1, int& row2, int& col2,
-                       std::string& buffer) {
+void SaveRestoreScreen(Screen& s, int& row1, int& col1, int& row2, int& col2, std::string& buffer) {
     if (row1 + col1 + row2 + col2 != 0) {
         --row1;
         --col1;

@@ -14,8 +14,7 @@ namespace kw::screen {
 // sum is 0: restores the rectangle recorded in buffer and leaves the four
 // variables holding its recorded zero-based values. A buffer without a whole
 // header and its cells restores nothing.
-void SaveRestoreScreen(Screen& s, int& row1, int& col1, int& row2, int& col2,
-                       std::string& buffer);
+void SaveRestoreScreen(Screen& s, int& row1, int& col1, int& row2, int& col2, std::string& buffer);
 // Saves the rectangle into screen-save slot `slot` (0-4; programs use 1-4).
 void SaveScreenSlot(Screen& s, int slot, int row1, int col1, int row2, int col2);
 // Restores the rectangle saved in slot `slot`.

@@ -27,7 +27,8 @@ std::string SearchForm(const std::string& text) {
 int NumberOf(const std::string& text) {
     std::size_t i = text.find_first_not_of(' ');
     int number = 0;
-    for (; i != std::string::npos && i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    for (; i != std::string::npos && i < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[i]));
          ++i) {
         number = number * 10 + (text[i] - '0');
         if (number > 1000) break;  // far beyond any field the editor can hold
@@ -189,8 +190,8 @@ bool WindowKey(Screen& s, int mode, const std::string& key) {
 }
 
 bool IsWindowKey(const std::string& key) {
-    static const char* const kKeys[] = {"UP",  "DOWN", "LFT", "RHT", "PLUS", "HYPHEN",
-                                        "PGUP", "PGDN", "STAR", "CR", "TAB", "SPCBR"};
+    static const char* const kKeys[] = {"UP",   "DOWN", "LFT",  "RHT", "PLUS", "HYPHEN",
+                                        "PGUP", "PGDN", "STAR", "CR",  "TAB",  "SPCBR"};
     return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 

@@ -27,15 +27,15 @@ std::string LeftTrimmed(const std::string& text) {
 
 // Right-justified in width: the last width characters of blanks + text.
 std::string RightJustified(const std::string& text, int width) {
-    std::string padded = std::string(static_cast<std::size_t>(std::max(width, 0)), ' ') +
-                         LeftTrimmed(text);
+    std::string padded =
+        std::string(static_cast<std::size_t>(std::max(width, 0)), ' ') + LeftTrimmed(text);
     return padded.substr(padded.size() - static_cast<std::size_t>(std::max(width, 0)));
 }
 
 int ColWidth(const WindowRecord& w, int col) {
     const auto& widths = w.geometry.colWidth;
     return col >= 0 && col < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(col)]
-                                                              : 0;
+                                                             : 0;
 }
 
 int ColScreen(const WindowRecord& w, int col) {

@@ -19,7 +19,7 @@ namespace kw::screen::testing {
 
 // Keeps every page it is shown and every snapshot; counts bells.
 class RecordingDisplay : public platform::Display {
-public:
+  public:
     void Present(const platform::ScreenImage& image) override { presented.push_back(image); }
     void Bell() override { ++bells; }
     void Snapshot(const platform::ScreenImage& image) override { snapshots.push_back(image); }
@@ -33,7 +33,7 @@ public:
 
 // Plays the keys queued in it, then reports the end of the script.
 class ScriptedKeys : public platform::KeySource {
-public:
+  public:
     platform::KeyEvent Next() override {
         ++reads;
         if (events.empty()) return {platform::KeyEvent::Kind::End, ""};
@@ -50,8 +50,8 @@ public:
     // Each character typed as its code ("A" -> "65").
     ScriptedKeys& Type(std::string_view text) {
         for (char ch : text) {
-            events.push_back({platform::KeyEvent::Kind::Key,
-                              std::to_string(static_cast<unsigned char>(ch))});
+            events.push_back(
+                {platform::KeyEvent::Kind::Key, std::to_string(static_cast<unsigned char>(ch))});
         }
         return *this;
     }
@@ -68,12 +68,12 @@ public:
 };
 
 class FixedClock : public platform::Clock {
-public:
+  public:
     explicit FixedClock(platform::DateTime now) : now_(now) {}
     platform::DateTime Now() const override { return now_; }
     void Set(platform::DateTime now) { now_ = now; }
 
-private:
+  private:
     platform::DateTime now_;
 };
 
@@ -82,17 +82,17 @@ private:
 inline KeyTables DefaultKeyTables() {
     KeyTables t;
     t.tables = {
-        {},                                                         // (unused)
-        {{"27", "ESC"}},                                            // 1
-        {{"43", "PLUS"}},                                           // 2
-        {{"9", "TAB"}},                                             // 3
+        {},                                                                // (unused)
+        {{"27", "ESC"}},                                                   // 1
+        {{"43", "PLUS"}},                                                  // 2
+        {{"9", "TAB"}},                                                    // 3
         {{"072", "UP"}, {"075", "LFT"}, {"077", "RHT"}, {"080", "DOWN"}},  // 4
-        {{"45", "HYPHEN"}},                                         // 5
-        {{"42", "STAR"}},                                           // 6
-        {{"13", "CR"}, {"073", "PGUP"}, {"081", "PGDN"}},           // 7
-        {{"42", "STAR"}},                                           // 8
-        {},                                                         // 9
-        {{"32", "SPCBR"}},                                          // 10
+        {{"45", "HYPHEN"}},                                                // 5
+        {{"42", "STAR"}},                                                  // 6
+        {{"13", "CR"}, {"073", "PGUP"}, {"081", "PGDN"}},                  // 7
+        {{"42", "STAR"}},                                                  // 8
+        {},                                                                // 9
+        {{"32", "SPCBR"}},                                                 // 10
     };
     return t;
 }

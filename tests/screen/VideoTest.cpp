@@ -1,5 +1,3 @@
-#include "screen/Video.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "screen/Keyboard.h"
 #include "screen/ScreenFixture.h"
+#include "screen/Video.h"
 
 namespace kw::screen {
 namespace {
@@ -37,16 +36,15 @@ struct Rect {
 };
 
 class VideoTest : public ::testing::Test {
-protected:
+  protected:
     RecordingDisplay display;
     Video video{display};
 };
 
 TEST_F(VideoTest, AttributeCodesGiveTheirBytes) {
     const std::vector<std::pair<int, std::uint8_t>> cases = {
-        {0, 0x02}, {1, 0x0F}, {2, 0x70},  {3, 0x01},  {4, 0x09},  {5, 0x82},
-        {6, 0xF0}, {7, 0x81}, {8, 0x8A},  {9, 0x89},  {10, 0x00}, {12, 0x00},
-        {-1, 0x00}};
+        {0, 0x02}, {1, 0x0F}, {2, 0x70}, {3, 0x01},  {4, 0x09},  {5, 0x82}, {6, 0xF0},
+        {7, 0x81}, {8, 0x8A}, {9, 0x89}, {10, 0x00}, {12, 0x00}, {-1, 0x00}};
     for (auto [code, byte] : cases) {
         video.SetAttribute(code);
         video.WriteText(1, 1, "T");
@@ -140,12 +138,18 @@ TEST_F(VideoTest, FrameWithTheDoubleLineSet) {
         for (int row = 3; row <= 7; ++row) {
             for (int col = 10; col <= 30; ++col) {
                 int want = ' ';
-                if (row == 3 && col == 10) want = joined ? 204 : 201;
-                else if (row == 3 && col == 30) want = joined ? 185 : 187;
-                else if (row == 7 && col == 10) want = 200;
-                else if (row == 7 && col == 30) want = 188;
-                else if (row == 3 || row == 7) want = 205;
-                else if (col == 10 || col == 30) want = 186;
+                if (row == 3 && col == 10)
+                    want = joined ? 204 : 201;
+                else if (row == 3 && col == 30)
+                    want = joined ? 185 : 187;
+                else if (row == 7 && col == 10)
+                    want = 200;
+                else if (row == 7 && col == 30)
+                    want = 188;
+                else if (row == 3 || row == 7)
+                    want = 205;
+                else if (col == 10 || col == 30)
+                    want = 186;
                 ASSERT_EQ(video.CharAt(row, col), want) << joined << " " << row << "," << col;
                 ASSERT_EQ(video.AttributeAt(row, col), want == ' ' ? kBlank : 0x0F)
                     << joined << " " << row << "," << col;
@@ -193,11 +197,13 @@ TEST_F(VideoTest, LineKinds) {
         video.SetAttribute(0);
         video.ClearRect(1, 1, 25, 80);
         for (int row = 1; row <= 8; ++row) video.WriteText(row, 1, std::string(10, '.'));
-        for (int position = 1; position <= 11; ++position) video.SetBoxChar('a' + position - 1, position);
+        for (int position = 1; position <= 11; ++position)
+            video.SetBoxChar('a' + position - 1, position);
         video.SetAttribute(1);
         video.DrawHLine(1, 2, c.length, c.kind);
         video.DrawVLine(2, 1, c.length, c.kind);
-        EXPECT_EQ(video.RowText(1).substr(1, 6), c.across) << "kind " << c.kind << " length " << c.length;
+        EXPECT_EQ(video.RowText(1).substr(1, 6), c.across)
+            << "kind " << c.kind << " length " << c.length;
         std::string down;
         for (int row = 2; row <= 7; ++row) down += static_cast<char>(video.CharAt(row, 1));
         EXPECT_EQ(down, c.down) << "kind " << c.kind << " length " << c.length;
@@ -206,7 +212,8 @@ TEST_F(VideoTest, LineKinds) {
 }
 
 TEST_F(VideoTest, CornersAndCross) {
-    for (int position = 1; position <= 11; ++position) video.SetBoxChar('a' + position - 1, position);
+    for (int position = 1; position <= 11; ++position)
+        video.SetBoxChar('a' + position - 1, position);
     const std::vector<std::pair<int, char>> cases = {{1, 'a'}, {2, 'c'}, {3, 'e'},
                                                      {4, 'f'}, {0, 'f'}, {9, 'f'}};
     for (auto [kind, want] : cases) {
@@ -244,7 +251,8 @@ TEST_F(VideoTest, ScreenBlockRoundTripOfRows2To21) {
     std::string buffer(3200, '\0');
     video.ReadScreenBlock(160, 160, 20, buffer);
     ASSERT_EQ(buffer.size(), 3200u);
-    EXPECT_EQ(0, buffer.compare(0, 3200, std::string(original.begin() + 160, original.begin() + 3360)));
+    EXPECT_EQ(
+        0, buffer.compare(0, 3200, std::string(original.begin() + 160, original.begin() + 3360)));
 
     video.ClearRect(1, 1, 25, 80);
     video.WriteScreenBlock(160, 160, 20, buffer);
@@ -270,7 +278,8 @@ TEST_F(VideoTest, ScreenBlockRunsAreContiguousInTheBuffer) {
         for (int cell = 0; cell < 10; ++cell) {
             const auto at = static_cast<std::size_t>(run * 20 + cell * 2);
             ASSERT_EQ(static_cast<std::uint8_t>(buffer[at]), video.CharAt(5 + run, 10 + cell));
-            ASSERT_EQ(static_cast<std::uint8_t>(buffer[at + 1]), video.AttributeAt(5 + run, 10 + cell));
+            ASSERT_EQ(static_cast<std::uint8_t>(buffer[at + 1]),
+                      video.AttributeAt(5 + run, 10 + cell));
         }
     }
     EXPECT_EQ(buffer.substr(60), std::string(3940, '#'));

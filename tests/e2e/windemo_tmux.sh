@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Drives the window demo in a real terminal (tmux): the menu's frame, title
+# and selection bar appear where the window library puts them, the arrow keys
+# move the bar, a scrolling list pages, and Esc leaves.
+# Usage: windemo_tmux.sh BIN_DIR SOURCE_DIR
+set -u
+BIN_DIR=$1
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed; skipping"
+    exit 0
+fi
+export LC_ALL=C.UTF-8
+
+WORK=$(mktemp -d)
+SOCKET="kw-windemo-$$"
+cleanup() {
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+pane() { tmux -L "$SOCKET" capture-pane -p -t demo; }
+pane_escapes() { tmux -L "$SOCKET" capture-pane -p -e -t demo; }
+row() { pane | sed -n "${1}p"; }
+# count characters of screen row $1 from column $2 (both counted from 1).
+cells() {
+    local line
+    line=$(row "$1")
+    echo "${line:$(($2 - 1)):$3}"
+}
+keys() { tmux -L "$SOCKET" send-keys -t demo "$@"; }
+
+# Waits up to 10 seconds for text on the screen.
+wait_for() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if pane | grep -qF -- "$1"; then return 0; fi
+        sleep 0.1
+    done
+    fail "waited in vain for \"$1\""
+    pane
+    return 1
+}
+
+# True when the text on screen row $1 starts right after an attribute change
+# (the selection bar is the one cell of the item area drawn differently).
+barred() {
+    local line pattern
+    line=$(pane_escapes | sed -n "${1}p")
+    pattern=$'\e''\[[0-9;]*m'"$2"
+    [[ $line =~ $pattern ]]
+}
+
+# The bar is on menu row $1 (screen rows 7 to 9 hold the three items).
+expect_bar() {
+    local want=$1 r
+    local -a items=("" "" "" "" "" "" "" "1 Scrolling List" "2 Form" "3 Table")
+    for r in 7 8 9; do
+        if [[ $r == "$want" ]]; then
+            barred "$r" "${items[$r]}" || fail "$3: the bar is not on \"${items[$r]}\""
+        else
+            barred "$r" "${items[$r]}" && fail "$3: \"${items[$r]}\" is drawn as the bar"
+        fi
+    done
+}
+
+tmux -L "$SOCKET" new-session -d -x 100 -y 30 -s demo \
+    "cd '$WORK' && KW_DISPLAY=terminal KW_CLOCK=1995-01-31 KW_SCREEN='$WORK/screen.txt' \
+     '$BIN_DIR/windemo'; echo \$? > '$WORK/status'; sleep 60"
+
+wait_for "Select Option" || exit 1
+
+# The menu: title of 20 at column 30, heading box rows 4-6, items 7-9, frame
+# columns 29 and 50.
+top="┌────────────────────┐"
+joined="├────────────────────┤"
+bottom="└────────────────────┘"
+[[ $(cells 4 29 22) == "$top" ]] || fail "top border: \"$(cells 4 29 22)\""
+[[ $(cells 5 29 22) == "│Window Demo         │" ]] || fail "title line: \"$(cells 5 29 22)\""
+[[ $(cells 6 29 22) == "$joined" ]] || fail "joined border: \"$(cells 6 29 22)\""
+[[ $(cells 7 29 22) == "│1 Scrolling List    │" ]] || fail "item 1: \"$(cells 7 29 22)\""
+[[ $(cells 9 29 22) == "│3 Table             │" ]] || fail "item 3: \"$(cells 9 29 22)\""
+[[ $(cells 10 29 22) == "$bottom" ]] || fail "bottom border: \"$(cells 10 29 22)\""
+[[ $(cells 22 20 41) == "<Arrows> Move  <Enter> Select  <Esc> Exit" ]] || fail "key bar"
+
+expect_bar 7 "" "at the start"
+keys Down
+sleep 0.3
+expect_bar 8 "" "after Down"
+keys Down Down
+sleep 0.3
+expect_bar 9 "" "after Down on the last item"
+keys Up
+sleep 0.3
+expect_bar 8 "" "after Up"
+
+# Picking by number opens the scrolling list; PgDn shows the next ten rows.
+keys 1
+wait_for "Pick a Customer" || exit 1
+[[ $(cells 6 9 22) == "║Customer 1          ║" ]] || fail "list row 1: \"$(cells 6 9 22)\""
+barred 6 "Customer 1 " || fail "the bar is not on the first customer"
+keys PageDown
+wait_for "Customer 20" || exit 1
+[[ $(cells 6 10 20) == "Customer 11         " ]] || fail "after PgDn: \"$(cells 6 10 20)\""
+[[ $(cells 15 10 20) == "Customer 20         " ]] || fail "after PgDn: \"$(cells 15 10 20)\""
+barred 6 "Customer 11" || fail "the bar is not on customer 11 after PgDn"
+keys Escape
+wait_for "Select Option" || exit 1
+[[ $(cells 4 29 22) == "$top" ]] || fail "the menu is back"
+
+# Esc on the menu ends the program normally.
+keys Escape
+for ((i = 0; i < 100; i++)); do
+    [[ -s "$WORK/status" ]] && break
+    sleep 0.1
+done
+if [[ ! -s "$WORK/status" ]]; then
+    fail "windemo did not end on Esc"
+elif [[ $(cat "$WORK/status") != 0 ]]; then
+    fail "windemo ended with status $(cat "$WORK/status")"
+fi
+grep -q "^=== screen " "$WORK/screen.txt" 2>/dev/null || fail "no last snapshot"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "windemo in tmux: all checks passed"
