@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "data/DecimalReal.h"
+#include "data/IndexAccess.h"
+#include "data/IndexKit.h"
 #include "data/Network.h"
 #include "data/TicketFile.h"
+#include "data/TicketIndex.h"
 #include "data/TicketKeys.h"
 #include "data/TicketRecord.h"
 #include "data/TicketSelects.h"
+#include "screen/ScreenFixture.h"
 
 namespace kw::data {
 namespace {
@@ -384,6 +388,173 @@ TEST_F(TicketFileTest, RecordsShorterThanTheFieldsAreRefusedNotCut) {
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(files_->RecordCount(kTicketFileNo), 0);
     EXPECT_TRUE(OtherCanLock(1));
+}
+
+// A ticket file and its index on drive F, built with the index kit as the
+// ticket programs of the business keep them, open as file 2 through the
+// index access module.
+class TicketIndexTest : public ::testing::Test {
+  protected:
+    struct Entry {
+        int kind;
+        std::string storedCode, ticketNumber, completion, due;
+    };
+
+    TicketIndexTest() {
+        char pattern[] = "/tmp/kwtickidx.XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        fs_ = std::make_unique<platform::DosFileSystem>(std::map<char, std::string>{{'F', dir_}},
+                                                        dir_);
+        files_ = std::make_unique<platform::FileSet>(*fs_);
+        net_ = std::make_unique<Network>(std::nullopt, *fs_, *files_, locks_, fx_.s.video);
+        kit_ = std::make_unique<IndexKit>(*fs_, locks_);
+        port_ = std::make_unique<IndexKitAdapter<IndexKit>>(*kit_);
+        index_ = std::make_unique<IndexAccess>(vars_, *port_, fx_.s, *net_, *files_);
+
+        const std::vector<Entry> entries = {
+            {1, "5551234   ", "  1001", "010387", "01058700"},  // 1
+            {1, "5551234   ", "  1002", "      ", "01098700"},  // 2
+            {2, "5551234   ", "   900", "122986", "12308600"},  // 3
+            {1, "55512345  ", "  2001", "      ", "01078700"},  // 4: a longer code
+            {1, "SMITH J   ", "  3001", "010287", "01038700"},  // 5
+            {1, "5551299   ", "  4000", "      ", "        "},  // 6
+        };
+        Send("C\\F:TICKET.IDX\\22\\3\\A\\2");
+        std::vector<std::string> records;
+        for (const Entry& e : entries) {
+            std::string r = RealLookingRecord();
+            Put(r, 1, Integer(e.kind));
+            Put(r, 3, e.storedCode);
+            Put(r, 13, e.ticketNumber);
+            Put(r, 67, e.completion);
+            Put(r, 73, e.due);
+            const TicketRecord t = ReadTicketFields(r);
+            std::string insert =
+                "I\\2\\" + TicketKey1(t, 87) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "CLERK");
+            EXPECT_EQ(Send(insert), static_cast<int>(records.size()) + 1);
+            records.push_back(r);
+        }
+        Send("K\\2");
+        FilePaths paths;
+        paths.RecordLength = static_cast<int>(kRecordLength);
+        paths.DataPath = "F:TICKET.DAT";
+        paths.IndexPath = "F:TICKET.IDX";
+        index_->OpenIndexedFile(2, paths);
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_TRUE(files_->WriteRecord(2, static_cast<long>(i + 1), records[i]).ok());
+        }
+    }
+    ~TicketIndexTest() override {
+        files_->CloseAll();
+        std::filesystem::remove_all(dir_);
+    }
+    // Sends a command straight to the kit; the record number it returns.
+    int Send(std::string command) {
+        int result = 0, record = 0, offset = 0;
+        kit_->Command(command, result, record, offset);
+        EXPECT_EQ(result, 0) << command;
+        return record;
+    }
+    std::vector<std::string> Walk(int kind, const std::string& code, int stopAfter = 99) {
+        std::vector<std::string> numbers;
+        WalkCustomerTickets(*index_, *files_, fx_.s, kind, code, [&](TicketFile& t) {
+            numbers.push_back(t.Ticket.TicketNumber);
+            return static_cast<int>(numbers.size()) < stopAfter;
+        });
+        return numbers;
+    }
+
+    screen::testing::ScreenFixture fx_;
+    std::string dir_;
+    std::unique_ptr<platform::DosFileSystem> fs_;
+    std::unique_ptr<platform::FileSet> files_;
+    platform::RecordLocks locks_{100ms};
+    std::unique_ptr<Network> net_;
+    std::unique_ptr<IndexKit> kit_;
+    std::unique_ptr<IndexKitAdapter<IndexKit>> port_;
+    IndexVariables vars_;
+    std::unique_ptr<IndexAccess> index_;
+};
+
+TEST_F(TicketIndexTest, HasTickets) {
+    struct Case {
+        int kind;
+        std::string code;
+        bool has;
+    };
+    const std::vector<Case> cases = {
+        {1, "5551234", true},     {2, "5551234", true},  {2, "55512345", false},
+        {1, "55512345", true},    {1, "5551235", false}, {1, "SMITH J   ", true},
+        {2, "SMITH J   ", false}, {1, "5551299", true},  {1, "9999999", false},
+        {1, "555", true},  // a prefix of several codes finds them
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasTickets(*index_, c.kind, c.code), c.has) << c.kind << " " << c.code;
+        EXPECT_EQ(vars_.IdxKeyNo, "2");
+    }
+}
+
+TEST_F(TicketIndexTest, WalkVisitsTheTicketsOfTheKeyPrefix) {
+    // The longer code 55512345 shares the prefix; the listing filters on the stored code.
+    EXPECT_EQ(Walk(1, "5551234"), (std::vector<std::string>{"  1001", "  1002", "  2001"}));
+    EXPECT_EQ(Walk(2, "5551234"), (std::vector<std::string>{"   900"}));
+    EXPECT_EQ(Walk(1, "SMITH J   "), (std::vector<std::string>{"  3001"}));
+    EXPECT_EQ(Walk(1, "5551234", 1), (std::vector<std::string>{"  1001"}));
+    EXPECT_TRUE(Walk(2, "5551299").empty());
+}
+
+TEST_F(TicketIndexTest, ListableDropIns) {
+    struct Case {
+        std::string code, completedOnly, dueDateFilter, dueDate;
+        bool listable;
+    };
+    const std::vector<Case> cases = {
+        {"5551234", "N", "N", "", true},
+        {"5551234", "Y", "N", "", true},         // 1001 is complete
+        {"5551299", "Y", "N", "", false},        // 4000 is not
+        {"5551299", "N", "Y", "123186", true},   // a blank due date passes
+        {"5551234", "N", "Y", "123186", false},  // every drop-in due in 1987
+        {"5551234", "Y", "Y", "010587", true},   // 1001: complete, due 01/05/87
+        {"5551234", "Y", "Y", "010487", false},
+        {"55512345", "N", "Y", "010787", true},
+        {"9999999", "N", "N", "", false},  // no tickets at all
+        {"SMITH J   ", "Y", "Y", "010387", true},
+    };
+    for (const auto& c : cases) {
+        const DropInSelects selects{c.completedOnly, c.dueDateFilter, c.dueDate};
+        EXPECT_EQ(HasListableDropIn(*index_, *files_, fx_.s, c.code, selects), c.listable)
+            << c.code << " " << c.completedOnly << c.dueDateFilter << " " << c.dueDate;
+    }
+}
+
+TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
+    // An index entry whose data record was never written.
+    TicketRecord t;
+    t.Kind = 1;
+    t.Code = "5557777";
+    t.TicketNumber = "5000";
+    files_->Close(2);
+    index_->IndexFileCommand("K", 2);
+    Send("O\\F:TICKET.IDX\\2");
+    EXPECT_EQ(Send("I\\2\\" + TicketKey1(t, 0) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "")),
+              7);
+    Send("K\\2");
+    FilePaths paths;
+    paths.RecordLength = static_cast<int>(kRecordLength);
+    paths.DataPath = "F:TICKET.DAT";
+    paths.IndexPath = "F:TICKET.IDX";
+    index_->OpenIndexedFile(2, paths);
+
+    fx_.keys.Snap().Esc();
+    EXPECT_EQ(Walk(1, "5557777"), (std::vector<std::string>{""}));
+    EXPECT_TRUE(fx_.keys.events.empty());  // the message waited for Esc
+    ASSERT_EQ(fx_.display.snapshots.size(), 1u);
+    std::string row25;
+    for (int col = 0; col < 80; ++col) {
+        row25 += static_cast<char>(fx_.display.snapshots[0].cells[24 * 160 + col * 2]);
+    }
+    EXPECT_NE(row25.find("TICKET.DAT"), std::string::npos) << row25;
+    EXPECT_NE(row25.find("Press <Esc>"), std::string::npos) << row25;
 }
 
 }  // namespace
