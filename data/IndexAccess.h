@@ -1,0 +1,110 @@
+#pragma once
+// Keyed index access (UT$IDX): builds the command strings of the B-tree index
+// kit, calls it, keeps its results in the shared index variables, reports
+// its result codes on the key-help bar, enforces the record-number limit and
+// opens a data file together with its index.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "data/FileTable.h"
+#include "data/Network.h"
+#include "platform/FileSet.h"
+#include "screen/Screen.h"
+
+namespace kw::data {
+
+// The shared index variables of one program.
+struct IndexVariables {
+    std::string IdxCommand;     // the command string of the last kit call
+    int IdxStatus = 0;          // result code of the last kit call; 0 = success
+    int IdxRecord = 0;          // record number of the last call (0-32766); the current record
+    std::string IdxKeyNo;       // key number as text; "1" when empty
+    unsigned IdxKeyOffset = 0;  // offset of the found key in the kit's key buffer
+    std::string IdxKey;         // the key text copied out by GetFoundKey
+};
+
+// The two entry points of the index kit, as this module calls them.
+class IndexKitPort {
+  public:
+    virtual ~IndexKitPort() = default;
+    // Command entry: command text, result code, record number (16-bit), key offset.
+    virtual void Command(std::string& command, int& result, int& recordNo, int& keyOffset) = 0;
+    // Buffer entry: the kit's key buffer.
+    virtual const std::array<std::uint8_t, 1024>& KeyBuffer() const = 0;
+};
+
+// Adapts any kit with these two entry points (the real IndexKit, a test kit).
+template <typename Kit>
+class IndexKitAdapter final : public IndexKitPort {
+  public:
+    explicit IndexKitAdapter(Kit& kit) : kit_(kit) {}
+    void Command(std::string& command, int& result, int& recordNo, int& keyOffset) override {
+        kit_.Command(command, result, recordNo, keyOffset);
+    }
+    const std::array<std::uint8_t, 1024>& KeyBuffer() const override { return kit_.KeyBuffer(); }
+
+  private:
+    Kit& kit_;
+};
+
+// The highest record number the programs accept from the kit.
+constexpr int kIdxRecordLimit = 32766;
+
+// The text of a kit result code ("" for codes without text).
+std::string IndexResultText(int code);
+
+class IndexAccess {
+  public:
+    IndexAccess(IndexVariables& vars, IndexKitPort& kit, screen::Screen& screen, Network& net,
+                platform::FileSet& files)
+        : vars_(vars), kit_(kit), screen_(screen), net_(net), files_(files) {}
+
+    IndexVariables& Vars() { return vars_; }
+
+    // Sends IdxCommand; sets IdxStatus, IdxRecord and IdxKeyOffset. A record
+    // number above 32766 ends the program.
+    void CallIndexKit();
+    // Shows the message of a non-zero IdxStatus and waits for Esc; 23 and 24
+    // end the program after the key.
+    void ReportIndexError();
+
+    // "I", "B": c\f\k; "D": D\IdxRecord\Y\f\k; others: c\IdxKeyNo\f\k.
+    // Asks the shell to update the size of data file f first.
+    void IndexKeyCommand(const std::string& letter, int fileNo, const std::string& key);
+    // c\f
+    void IndexFileCommand(const std::string& letter, int fileNo);
+    // c\IdxKeyNo\IdxRecord\f\k, an IdxRecord of 0 sent as 1.
+    void IndexStepCommand(const std::string& letter, int fileNo, const std::string& key);
+    // Sets IdxKeyNo to n, then c\n\r.
+    void IndexPathCommand(const std::string& letter, const std::string& keyNo,
+                          const std::string& rest);
+    // Copies n bytes of the found key from position start (1-based) into
+    // IdxKey, skipping zero bytes; start is decreased by one.
+    void GetFoundKey(int& start, int length);
+
+    // "Y\2", "O\" + IndexPath + "\" + f, then the data file as record file f.
+    void OpenIndexedFile(int fileNo, const FilePaths& paths);
+
+  private:
+    void Send(std::string command);
+
+    IndexVariables& vars_;
+    IndexKitPort& kit_;
+    screen::Screen& screen_;
+    Network& net_;
+    platform::FileSet& files_;
+};
+
+// The prefix search: true when a key of the current key number (IdxKeyNo)
+// begins with prefix; IdxRecord is then its record.
+bool FindKeyPrefix(IndexAccess& index, int fileNo, const std::string& prefix);
+
+// The walk over a file in key order: work(record, key) for every entry of key
+// number keyNo, the key read with keyLength bytes. The key number and the
+// current record are restored after each work, so the work may use the index.
+void WalkIndex(IndexAccess& index, int fileNo, const std::string& keyNo, int keyLength,
+               const std::function<void(int record, const std::string& key)>& work);
+
+}  // namespace kw::data

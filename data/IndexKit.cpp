@@ -1,0 +1,158 @@
+#include "data/IndexKit.h"
+
+#include "data/IndexKitResult.h"
+
+namespace kw::data {
+namespace R = IdxResult;
+
+namespace {
+
+// Holds the index lock for one command.
+class LockHold {
+public:
+    LockHold(platform::RecordLocks& locks, const std::string& path) : locks_(locks), path_(path) {}
+    ~LockHold() {
+        if (held_) locks_.UnlockIndex(path_);
+    }
+    LockHold(const LockHold&) = delete;
+    LockHold& operator=(const LockHold&) = delete;
+    void Held() { held_ = true; }
+
+private:
+    platform::RecordLocks& locks_;
+    std::string path_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks)
+    : fs_(fs), locks_(locks) {}
+
+void IndexKit::Command(std::string& command, int& result, int& recordNo, int& keyOffset) {
+    IndexCommand c;
+    std::uint32_t record = 0;
+    keyOffset = 0;
+    result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;
+    recordNo = static_cast<int>(record & 0xFFFF);
+}
+
+int IndexKit::Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
+    switch (c.letter) {
+        case 'Y':
+            mode_ = c.mode;
+            return R::kOk;
+        case 'O':
+            return OpenIndex(c);
+        case 'C':
+            return CreateIndex(c);
+        case 'K':
+            CloseIndex(c.fileNo);
+            return R::kOk;
+        default:
+            return OnOpenIndex(c, record, keyOffset);
+    }
+}
+
+int IndexKit::LockIndex(const std::string& nodePath) {
+    // Each request waits a short, bounded time; while the lock is refused
+    // (another workstation's command holds it), ask again until it is granted.
+    // A request that fails in itself (the lock file cannot be made or locked)
+    // ends the command.
+    while (true) {
+        platform::Status s = locks_.LockIndex(nodePath);
+        if (s.ok()) return R::kOk;
+        if (s.message().find("locked by another workstation") == std::string::npos)
+            return R::kLockFailed;
+    }
+}
+
+int IndexKit::OpenIndex(const IndexCommand& c) {
+    CloseIndex(c.fileNo);
+    std::string mapName = MapNameFor(c.path);
+    if (!fs_.Exists(c.path) || !fs_.Exists(mapName)) return R::kFileMissing;
+    std::string nodePath = fs_.Resolve(c.path);
+    std::string mapPath = fs_.Resolve(mapName);
+    LockHold hold(locks_, nodePath);
+    if (Shared()) {
+        if (int r = LockIndex(nodePath)) return r;
+        hold.Held();
+    }
+    IndexTree tree;
+    if (int r = IndexTree::Open(nodePath, mapPath, tree)) return r;
+    open_[c.fileNo] = std::move(tree);
+    return R::kOk;
+}
+
+int IndexKit::CreateIndex(const IndexCommand& c) {
+    CloseIndex(c.fileNo);
+    std::string nodePath = fs_.Resolve(c.path);
+    std::string mapPath = fs_.Resolve(MapNameFor(c.path));
+    LockHold hold(locks_, nodePath);
+    if (Shared()) {
+        if (int r = LockIndex(nodePath)) return r;
+        hold.Held();
+    }
+    IndexTree tree;
+    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType, tree))
+        return r;
+    open_[c.fileNo] = std::move(tree);
+    return R::kOk;
+}
+
+void IndexKit::CloseIndex(int fileNo) {
+    if (!open_[fileNo]) return;
+    locks_.ClearFile(open_[fileNo]->NodePath());
+    locks_.ClearFile(open_[fileNo]->MapPath());
+    open_[fileNo].reset();
+}
+
+int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
+    if (!open_[c.fileNo]) return R::kNotOpen;
+    IndexTree& tree = *open_[c.fileNo];
+    LockHold hold(locks_, tree.NodePath());
+    if (Shared()) {
+        if (int r = LockIndex(tree.NodePath())) return r;
+        hold.Held();
+    }
+    FoundEntry found;
+    int r = tree.Begin(Shared());
+    if (r == R::kOk) {
+        switch (c.letter) {
+            case 'F':
+                r = tree.First(c.keyNo, found);
+                break;
+            case 'A':
+                r = tree.After(c.keyNo, c.keys[0], c.recordNo, found);
+                break;
+            case 'G':
+                r = tree.Prefix(c.keyNo, c.keys[0], found);
+                break;
+            case 'S':
+                r = tree.Equal(c.keyNo, c.keys[0], found);
+                break;
+            case 'I':
+                r = tree.Insert(c.keys, record);
+                break;
+            case 'D':
+                r = tree.Delete(c.recordNo, c.keys, c.pushFree);
+                if (r == R::kOk) record = c.recordNo;
+                break;
+            default:
+                r = R::kBadCommand;
+        }
+    }
+    if (found.node) {
+        keyBuffer_ = *found.node;
+        record = found.record;
+        keyOffset = found.keyOffset;
+    }
+    r = tree.Finish(r);
+    if (r != R::kOk && r != R::kNotFoundNext) {
+        record = 0;
+        keyOffset = 0;
+    }
+    return r;
+}
+
+}  // namespace kw::data

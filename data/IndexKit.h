@@ -1,0 +1,59 @@
+#pragma once
+// The B-tree index kit: one per program. It keeps the indexes open under file
+// numbers 1-20, the mode, a cache of nodes and the key buffer, and answers
+// command strings (see IndexKitCommand.h for their fields and
+// IndexKitResult.h for the result codes).
+//
+// Mode 0 (the mode at start) works alone: nodes stay cached between
+// commands. In every other mode ("Y\2" is what the programs send) each
+// command on an open index takes the index's lock, reads the header again,
+// drops the cached nodes, and writes back what it changed before it lets the
+// lock go, so the commands of all workstations on one index run one at a time
+// on fresh data.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "data/IndexKitCommand.h"
+#include "data/IndexKitTree.h"
+#include "platform/DosFileSystem.h"
+#include "platform/RecordLocks.h"
+
+namespace kw::data {
+
+class IndexKit {
+public:
+    static constexpr int kMaxFiles = 20;
+
+    IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks);
+    IndexKit(const IndexKit&) = delete;
+    IndexKit& operator=(const IndexKit&) = delete;
+
+    // The command entry: result 0 or an error code; recordNo the record
+    // number (unsigned 16-bit: an entry holding a greater one is damage, 17);
+    // keyOffset the offset of the found key in KeyBuffer(). The command text
+    // is left as it is.
+    void Command(std::string& command, int& result, int& recordNo, int& keyOffset);
+    // The buffer entry: the image of the node that holds the found entry.
+    const std::array<std::uint8_t, kNodeSize>& KeyBuffer() const { return keyBuffer_; }
+
+    int Mode() const { return mode_; }
+
+private:
+    int Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
+    int OpenIndex(const IndexCommand& c);
+    int CreateIndex(const IndexCommand& c);
+    void CloseIndex(int fileNo);
+    int OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
+    bool Shared() const { return mode_ != 0; }
+    int LockIndex(const std::string& nodePath);
+
+    platform::DosFileSystem& fs_;
+    platform::RecordLocks& locks_;
+    int mode_ = 0;
+    std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
+    std::array<std::uint8_t, kNodeSize> keyBuffer_{};
+};
+
+}  // namespace kw::data

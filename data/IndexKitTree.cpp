@@ -1,0 +1,643 @@
+#include "data/IndexKitTree.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/IndexKitResult.h"
+
+namespace kw::data {
+namespace R = IdxResult;
+using platform::BlockFile;
+
+namespace {
+
+// Nodes kept between commands when no other workstation shares the index.
+constexpr std::size_t kCacheLimit = 16384;
+
+// The first entry at or after target (strictly after when strict).
+int LowerBound(const NodeView& v, const std::uint8_t* target, int sortLength, bool strict) {
+    int low = 0, high = v.Count();
+    while (low < high) {
+        int mid = (low + high) / 2;
+        int c = std::memcmp(v.Entry(mid), target, static_cast<std::size_t>(sortLength));
+        if (c < 0 || (strict && c == 0)) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+// Opens a file read-write, else read-only (an index on a drive this
+// workstation may only read can still be searched).
+std::optional<BlockFile> OpenExisting(const std::string& path) {
+    auto rw = BlockFile::Open(path, BlockFile::Mode::ReadWrite);
+    if (rw) return std::move(*rw);
+    auto ro = BlockFile::Open(path, BlockFile::Mode::ReadOnly);
+    if (ro) return std::move(*ro);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int IndexTree::Open(const std::string& nodePath, const std::string& mapPath, IndexTree& out) {
+    IndexTree t;
+    auto node = OpenExisting(nodePath);
+    auto map = OpenExisting(mapPath);
+    if (!node || !map) return R::kFileMissing;
+    t.nodePath_ = nodePath;
+    t.mapPath_ = mapPath;
+    t.nodeFile_ = std::move(*node);
+    t.mapFile_ = std::move(*map);
+    if (int r = t.ReadHeader()) return r;
+    out = std::move(t);
+    return R::kOk;
+}
+
+int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, int keyLength,
+                      int keyNumbers, char keyType, IndexTree& out) {
+    IndexTree t;
+    auto node = BlockFile::Open(nodePath, BlockFile::Mode::Create);
+    auto map = BlockFile::Open(mapPath, BlockFile::Mode::Create);
+    if (!node || !map) return R::kWriteError;
+    t.nodePath_ = nodePath;
+    t.mapPath_ = mapPath;
+    t.nodeFile_ = std::move(*node);
+    t.mapFile_ = std::move(*map);
+    t.header_ = IndexHeader::ForNew(keyLength, keyNumbers, keyType);
+    t.geometry_ = t.header_.Geometry();
+    NodeBytes root = NewRootNode(t.geometry_, keyNumbers);
+    auto headerBytes = t.header_.Serialize();
+    if (!t.nodeFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(root.data()),
+                                                 root.size())) ||
+        !t.mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(headerBytes.data()),
+                                                headerBytes.size())))
+        return R::kWriteError;
+    t.saved_ = t.header_;
+    out = std::move(t);
+    return R::kOk;
+}
+
+int IndexTree::ReadHeader() {
+    std::array<std::uint8_t, kHeaderSize> b{};
+    auto n = mapFile_.ReadAt(0, b.data(), b.size());
+    if (!n || *n != b.size()) return R::kReadError;
+    IndexHeader h = IndexHeader::Parse(b.data());
+    if (!h.Problem().empty()) return R::kDamaged;
+    header_ = h;
+    saved_ = h;
+    geometry_ = h.Geometry();
+    return R::kOk;
+}
+
+int IndexTree::Begin(bool shared) {
+    headerDirty_ = false;
+    pendingPush_.reset();
+    if (shared) {
+        cache_.clear();
+        return ReadHeader();
+    }
+    if (cache_.size() > kCacheLimit) cache_.clear();
+    saved_ = header_;
+    return R::kOk;
+}
+
+int IndexTree::Finish(int result) {
+    if (result == R::kOk) {
+        // Nodes first, then the free-record stack, then the header that names them.
+        std::vector<std::uint16_t> dirty;
+        for (auto& [n, slot] : cache_)
+            if (slot->dirty) dirty.push_back(n);
+        std::sort(dirty.begin(), dirty.end());
+        for (std::uint16_t n : dirty) {
+            Slot& s = *cache_[n];
+            if (!nodeFile_.WriteAt(static_cast<std::uint64_t>(n - 1) * kNodeSize,
+                                   std::string_view(reinterpret_cast<const char*>(s.bytes.data()),
+                                                    s.bytes.size()))) {
+                result = R::kWriteError;
+                break;
+            }
+            s.dirty = false;
+        }
+        if (result == R::kOk && pendingPush_) {
+            std::uint8_t b[4];
+            PutLe32(b, *pendingPush_);
+            std::uint64_t at =
+                kHeaderSize + static_cast<std::uint64_t>(header_.freeRecords - 1) * kStackEntrySize;
+            if (!mapFile_.WriteAt(at, std::string_view(reinterpret_cast<const char*>(b), 4)))
+                result = R::kWriteError;
+        }
+        if (result == R::kOk && headerDirty_) {
+            auto hb = header_.Serialize();
+            if (!mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(hb.data()),
+                                                      hb.size())))
+                result = R::kWriteError;
+        }
+        if (result == R::kOk) {
+            saved_ = header_;
+            headerDirty_ = false;
+            pendingPush_.reset();
+            return result;
+        }
+    }
+    // Forget every change of the failed command: what the files hold is the truth.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        it = it->second->dirty ? cache_.erase(it) : std::next(it);
+    }
+    header_ = saved_;
+    geometry_ = header_.Geometry();
+    headerDirty_ = false;
+    pendingPush_.reset();
+    return result;
+}
+
+int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
+    if (n < 1 || n > header_.nodeCount) return R::kDamaged;
+    auto it = cache_.find(n);
+    if (it != cache_.end()) {
+        if (it->second->freed) return R::kDamaged;
+        slot = it->second.get();
+        return R::kOk;
+    }
+    auto s = std::make_unique<Slot>();
+    auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s->bytes.data(),
+                                kNodeSize);
+    if (!got || *got != static_cast<std::size_t>(kNodeSize)) return R::kReadError;
+    if (!NodeProblem(s->bytes.data(), n, geometry_).empty()) return R::kDamaged;
+    slot = s.get();
+    cache_.emplace(n, std::move(s));
+    return R::kOk;
+}
+
+IndexTree::Slot& IndexTree::MarkDirty(Slot& slot) {
+    slot.dirty = true;
+    return slot;
+}
+
+int IndexTree::AllocateNode(std::uint16_t& n, Slot*& slot) {
+    if (header_.firstFreeNode != 0) {
+        n = header_.firstFreeNode;
+        auto it = cache_.find(n);
+        std::uint16_t next;
+        if (it != cache_.end()) {
+            if (!it->second->freed) return R::kDamaged;  // the chain names a tree node
+            next = GetLe16(it->second->bytes.data());
+        } else {
+            std::uint8_t b[2];
+            auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, b, 2);
+            if (!got || *got != 2) return R::kReadError;
+            next = GetLe16(b);
+        }
+        if (next > header_.nodeCount || next == n) return R::kDamaged;
+        header_.firstFreeNode = next;
+    } else {
+        if (header_.nodeCount == 0xFFFF) return R::kKeySpaceFull;
+        n = ++header_.nodeCount;
+    }
+    headerDirty_ = true;
+    auto& s = cache_[n];
+    if (!s) s = std::make_unique<Slot>();
+    s->bytes = EmptyNode(n);
+    s->dirty = true;
+    s->freed = false;
+    slot = s.get();
+    return R::kOk;
+}
+
+void IndexTree::FreeNode(std::uint16_t n, Slot& slot) {
+    slot.bytes.fill(0);
+    PutLe16(slot.bytes.data(), header_.firstFreeNode);
+    slot.dirty = true;
+    slot.freed = true;
+    header_.firstFreeNode = n;
+    headerDirty_ = true;
+}
+
+int IndexTree::CheckKeyNo(int keyNo) const {
+    return keyNo >= 1 && keyNo <= header_.keyNumbers ? R::kOk : R::kBadCommand;
+}
+
+int IndexTree::KeyBytes(std::string_view text, std::uint8_t* out) const {
+    std::memset(out, 0, static_cast<std::size_t>(geometry_.keyLength));
+    if (header_.keyType == 'I') {
+        if (text.empty() || text.size() > 5) return R::kWrongIntegerKey;
+        unsigned v = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return R::kWrongIntegerKey;
+            v = v * 10 + static_cast<unsigned>(c - '0');
+        }
+        if (v > 0xFFFF) return R::kWrongIntegerKey;
+        // Most significant byte first, so that the byte order is the number order.
+        out[0] = static_cast<std::uint8_t>(v >> 8);
+        out[1] = static_cast<std::uint8_t>(v & 0xFF);
+        return R::kOk;
+    }
+    if (static_cast<int>(text.size()) > geometry_.keyLength) return R::kKeyTooLarge;
+    std::memcpy(out, text.data(), text.size());
+    return R::kOk;
+}
+
+IndexTree::Key IndexTree::Target(int keyNo, const std::uint8_t* key, std::uint32_t record) const {
+    Key t{};
+    t[0] = static_cast<std::uint8_t>(keyNo);
+    if (key) std::memcpy(t.data() + 1, key, static_cast<std::size_t>(geometry_.keyLength));
+    PutBe32(t.data() + 1 + geometry_.keyLength, record);
+    return t;
+}
+
+int IndexTree::Seek(const std::uint8_t* target, bool strict, FoundEntry& found, bool& any) {
+    any = false;
+    std::uint16_t n = header_.root;
+    for (int depth = 1;; ++depth) {
+        if (depth > kMaxDepth) return R::kKeySpaceFull;
+        Slot* s = nullptr;
+        if (int r = ReadNode(n, s)) return r;
+        NodeView v(s->bytes.data(), geometry_);
+        int i = LowerBound(v, target, geometry_.SortLength(), strict);
+        if (i < v.Count()) {
+            any = true;
+            found.node = &s->bytes;
+            found.index = i;
+        }
+        std::uint16_t child = v.Child(i);
+        if (child == 0) return R::kOk;
+        n = child;
+    }
+}
+
+int IndexTree::Fill(const FoundEntry& f, FoundEntry& out) const {
+    out = f;
+    NodeView v(const_cast<std::uint8_t*>(f.node->data()), geometry_);
+    out.record = EntryRecord(v.Entry(f.index), geometry_);
+    out.keyOffset = kNodeEntriesAt + f.index * geometry_.EntryLength() + 1;
+    // Record numbers travel as 16-bit values: a greater one was never handed out.
+    if (out.record > 0xFFFF) {
+        out = FoundEntry{};
+        return R::kDamaged;
+    }
+    return R::kOk;
+}
+
+// The result when nothing of key number keyNo was found: 16 when the index
+// holds no records at all, else noneCode.
+int IndexTree::EndResult(int /*keyNo*/, int noneCode) {
+    Key least{};
+    FoundEntry first;
+    bool any = false;
+    if (int r = Seek(least.data(), false, first, any)) return r;
+    if (!any) return R::kDamaged;  // not even the closing entry
+    NodeView v(const_cast<std::uint8_t*>(first.node->data()), geometry_);
+    return v.Entry(first.index)[0] >= header_.ClosingKeyNumber() ? R::kEmptyIndex : noneCode;
+}
+
+int IndexTree::First(int keyNo, FoundEntry& found) {
+    if (int r = CheckKeyNo(keyNo)) return r;
+    Key t = Target(keyNo, nullptr, 0);
+    FoundEntry f;
+    bool any = false;
+    if (int r = Seek(t.data(), false, f, any)) return r;
+    if (!any) return R::kDamaged;
+    if (f.node->data()[kNodeEntriesAt + f.index * geometry_.EntryLength()] != keyNo)
+        return EndResult(keyNo, R::kNotFoundEnd);
+    return Fill(f, found);
+}
+
+int IndexTree::After(int keyNo, std::string_view key, std::uint32_t record, FoundEntry& found) {
+    if (int r = CheckKeyNo(keyNo)) return r;
+    std::uint8_t kb[kMaxKeyLength];
+    if (int r = KeyBytes(key, kb)) return r;
+    Key t = Target(keyNo, kb, record);
+    FoundEntry f;
+    bool any = false;
+    if (int r = Seek(t.data(), true, f, any)) return r;
+    if (!any || f.node->data()[kNodeEntriesAt + f.index * geometry_.EntryLength()] != keyNo)
+        return EndResult(keyNo, R::kEndOfKey);
+    return Fill(f, found);
+}
+
+int IndexTree::Prefix(int keyNo, std::string_view text, FoundEntry& found) {
+    if (int r = CheckKeyNo(keyNo)) return r;
+    if (header_.keyType == 'I') return R::kGenericInteger;
+    std::uint8_t kb[kMaxKeyLength];
+    if (int r = KeyBytes(text, kb)) return r;
+    Key t = Target(keyNo, kb, 0);
+    FoundEntry f;
+    bool any = false;
+    if (int r = Seek(t.data(), false, f, any)) return r;
+    const std::uint8_t* e =
+        any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
+    if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
+    if (int r = Fill(f, found)) return r;
+    if (std::memcmp(e + 1, text.data(), text.size()) != 0) {
+        int r = EndResult(keyNo, R::kNotFoundNext);
+        if (r != R::kNotFoundNext) found = FoundEntry{};
+        return r;
+    }
+    return R::kOk;
+}
+
+int IndexTree::Equal(int keyNo, std::string_view text, FoundEntry& found) {
+    if (int r = CheckKeyNo(keyNo)) return r;
+    std::uint8_t kb[kMaxKeyLength];
+    if (int r = KeyBytes(text, kb)) return r;
+    Key t = Target(keyNo, kb, 0);
+    FoundEntry f;
+    bool any = false;
+    if (int r = Seek(t.data(), false, f, any)) return r;
+    const std::uint8_t* e =
+        any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
+    if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
+    if (int r = Fill(f, found)) return r;
+    if (std::memcmp(e + 1, kb, static_cast<std::size_t>(geometry_.keyLength)) != 0) {
+        int r = EndResult(keyNo, R::kNotFoundNext);
+        if (r != R::kNotFoundNext) found = FoundEntry{};
+        return r;
+    }
+    return R::kOk;
+}
+
+int IndexTree::Insert(const std::vector<std::string>& keys, std::uint32_t& record) {
+    if (static_cast<int>(keys.size()) != header_.keyNumbers) return R::kWrongKeyCount;
+    std::vector<std::uint8_t> kb(keys.size() * static_cast<std::size_t>(geometry_.keyLength));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (int r = KeyBytes(keys[i], kb.data() + i * geometry_.keyLength)) return r;
+    if (header_.freeRecords > 0) {
+        std::uint8_t b[4];
+        std::uint64_t at =
+            kHeaderSize + static_cast<std::uint64_t>(header_.freeRecords - 1) * kStackEntrySize;
+        auto got = mapFile_.ReadAt(at, b, 4);
+        if (!got || *got != 4) return R::kReadError;
+        record = GetLe32(b);
+        if (record == 0 || record > header_.highestRecord) return R::kDamaged;
+        --header_.freeRecords;
+    } else {
+        // Record numbers travel as unsigned 16-bit values.
+        if (header_.highestRecord >= 0xFFFF) return R::kKeySpaceFull;
+        record = ++header_.highestRecord;
+    }
+    headerDirty_ = true;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        Key t = Target(static_cast<int>(i) + 1, kb.data() + i * geometry_.keyLength, record);
+        if (int r = InsertEntry(t.data())) return r;
+    }
+    return R::kOk;
+}
+
+int IndexTree::Delete(std::uint32_t record, const std::vector<std::string>& keys, bool pushFree) {
+    if (static_cast<int>(keys.size()) != header_.keyNumbers) return R::kWrongKeyCount;
+    std::vector<Key> targets;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::uint8_t kb[kMaxKeyLength];
+        if (int r = KeyBytes(keys[i], kb)) return r;
+        targets.push_back(Target(static_cast<int>(i) + 1, kb, record));
+    }
+    for (const Key& t : targets)
+        if (int r = DeleteEntry(t.data())) return r;
+    if (pushFree) {
+        if (header_.freeRecords == 0xFFFFFFFFu) return R::kKeySpaceFull;
+        ++header_.freeRecords;
+        pendingPush_ = record;
+        headerDirty_ = true;
+    }
+    return R::kOk;
+}
+
+int IndexTree::InsertEntry(const std::uint8_t* entry) {
+    const int sortLength = geometry_.SortLength();
+    std::vector<Step> path;
+    std::uint16_t n = header_.root;
+    while (true) {
+        if (static_cast<int>(path.size()) >= kMaxDepth) return R::kKeySpaceFull;
+        Slot* s = nullptr;
+        if (int r = ReadNode(n, s)) return r;
+        NodeView v(s->bytes.data(), geometry_);
+        int i = LowerBound(v, entry, sortLength, false);
+        // The same key under the same record number twice: the free-record
+        // stack handed out a number still in use.
+        if (i < v.Count() && std::memcmp(v.Entry(i), entry, static_cast<std::size_t>(sortLength)) == 0)
+            return R::kDamaged;
+        path.push_back({n, i});
+        std::uint16_t child = v.Child(i);
+        if (child == 0) {
+            if (!v.IsLeaf()) return R::kDamaged;
+            break;
+        }
+        n = child;
+    }
+    return InsertInto(path, static_cast<int>(path.size()) - 1, entry, 0);
+}
+
+// Places body (with its child) at path[level].index of path[level].node,
+// splitting the node, and those above it, as needed.
+int IndexTree::InsertInto(std::vector<Step>& path, int level, const std::uint8_t* body,
+                          std::uint16_t child) {
+    const int len = geometry_.EntryLength();
+    const int sortLength = geometry_.SortLength();
+    std::vector<std::uint8_t> carry(body, body + sortLength);
+    while (true) {
+        Slot* s = nullptr;
+        std::uint16_t n = path[level].node;
+        int i = path[level].index;
+        if (int r = ReadNode(n, s)) return r;
+        MarkDirty(*s);
+        NodeView v(s->bytes.data(), geometry_);
+        int count = v.Count();
+        if (count + 1 <= geometry_.MaxEntries()) {
+            std::memmove(v.Entry(i + 1), v.Entry(i), static_cast<std::size_t>((count - i) * len));
+            std::memcpy(v.Entry(i), carry.data(), static_cast<std::size_t>(sortLength));
+            v.SetCount(count + 1);
+            v.SetChild(i, child);
+            return R::kOk;
+        }
+        // Split: all count + 1 entries in a row, the lower half into a new
+        // node, the middle one up, the upper half stays in node n (so the
+        // parent's reference to n still covers it).
+        std::vector<std::uint8_t> all(static_cast<std::size_t>((count + 1) * len));
+        std::memcpy(all.data(), v.Entry(0), static_cast<std::size_t>(i * len));
+        std::memcpy(all.data() + i * len, carry.data(), static_cast<std::size_t>(sortLength));
+        PutLe16(all.data() + i * len + len - 2, child);
+        std::memcpy(all.data() + (i + 1) * len, v.Entry(i),
+                    static_cast<std::size_t>((count - i) * len));
+        int total = count + 1;
+        int m = total / 2;
+        bool isRoot = level == 0;
+        if (isRoot && static_cast<int>(path.size()) >= kMaxDepth) return R::kKeySpaceFull;
+        std::uint16_t leftNo = 0;
+        Slot* left = nullptr;
+        if (int r = AllocateNode(leftNo, left)) return r;
+        NodeView lv(left->bytes.data(), geometry_);
+        std::memcpy(lv.Entry(0), all.data(), static_cast<std::size_t>(m * len));
+        lv.SetCount(m);
+        lv.SetLastChild(GetLe16(all.data() + m * len + len - 2));
+        std::uint16_t lastChild = v.LastChild();
+        std::uint8_t* own = s->bytes.data();
+        std::memset(own + kNodeEntriesAt, 0, kNodeSize - kNodeEntriesAt);
+        std::memcpy(v.Entry(0), all.data() + (m + 1) * len,
+                    static_cast<std::size_t>((total - m - 1) * len));
+        v.SetCount(total - m - 1);
+        v.SetLastChild(lastChild);
+        carry.assign(all.begin() + m * len, all.begin() + m * len + sortLength);
+        child = leftNo;
+        if (isRoot) {
+            std::uint16_t rootNo = 0;
+            Slot* root = nullptr;
+            if (int r = AllocateNode(rootNo, root)) return r;
+            NodeView rv(root->bytes.data(), geometry_);
+            std::memcpy(rv.Entry(0), carry.data(), static_cast<std::size_t>(sortLength));
+            rv.SetCount(1);
+            rv.SetChild(0, leftNo);
+            rv.SetLastChild(n);
+            header_.root = rootNo;
+            headerDirty_ = true;
+            return R::kOk;
+        }
+        --level;
+    }
+}
+
+int IndexTree::DeleteEntry(const std::uint8_t* entry) {
+    const int sortLength = geometry_.SortLength();
+    std::vector<Step> path;
+    std::uint16_t n = header_.root;
+    int foundLevel = -1;
+    while (true) {
+        if (static_cast<int>(path.size()) >= kMaxDepth) return R::kKeySpaceFull;
+        Slot* s = nullptr;
+        if (int r = ReadNode(n, s)) return r;
+        NodeView v(s->bytes.data(), geometry_);
+        int i = LowerBound(v, entry, sortLength, false);
+        path.push_back({n, i});
+        if (i < v.Count() &&
+            std::memcmp(v.Entry(i), entry, static_cast<std::size_t>(sortLength)) == 0) {
+            foundLevel = static_cast<int>(path.size()) - 1;
+            break;
+        }
+        std::uint16_t child = v.Child(i);
+        if (child == 0) return R::kNotFoundOnDelete;
+        n = child;
+    }
+    Slot* found = nullptr;
+    if (int r = ReadNode(path[foundLevel].node, found)) return r;
+    NodeView fv(found->bytes.data(), geometry_);
+    int fi = path[foundLevel].index;
+    const int len = geometry_.EntryLength();
+    if (fv.Child(fi) == 0) {
+        if (!fv.IsLeaf()) return R::kDamaged;
+        MarkDirty(*found);
+        int count = fv.Count();
+        std::memmove(fv.Entry(fi), fv.Entry(fi + 1), static_cast<std::size_t>((count - fi - 1) * len));
+        std::memset(fv.Entry(count - 1), 0, static_cast<std::size_t>(len));
+        fv.SetCount(count - 1);
+        return Rebalance(path, foundLevel);
+    }
+    // An entry of an inner node: its place is taken by the greatest entry
+    // before it, the last entry of the rightmost leaf under its child.
+    n = fv.Child(fi);
+    Slot* leaf = nullptr;
+    while (true) {
+        if (static_cast<int>(path.size()) >= kMaxDepth) return R::kKeySpaceFull;
+        if (int r = ReadNode(n, leaf)) return r;
+        NodeView lv(leaf->bytes.data(), geometry_);
+        path.push_back({n, lv.Count()});
+        if (lv.IsLeaf()) break;
+        n = lv.LastChild();
+    }
+    NodeView lv(leaf->bytes.data(), geometry_);
+    int count = lv.Count();
+    if (count == 0 || lv.Child(count - 1) != 0) return R::kDamaged;
+    MarkDirty(*found);
+    MarkDirty(*leaf);
+    std::memcpy(fv.Entry(fi), lv.Entry(count - 1), static_cast<std::size_t>(sortLength));
+    std::memset(lv.Entry(count - 1), 0, static_cast<std::size_t>(len));
+    lv.SetCount(count - 1);
+    return Rebalance(path, static_cast<int>(path.size()) - 1);
+}
+
+// After a node on the path lost an entry: fills it up from a neighbour, or
+// merges the two with the entry between them, up the path as far as needed;
+// a root left without entries gives way to its only child.
+int IndexTree::Rebalance(std::vector<Step>& path, int level) {
+    const int len = geometry_.EntryLength();
+    const int sortLength = geometry_.SortLength();
+    const int half = geometry_.HalfCapacity();
+    for (; level > 0; --level) {
+        Slot* xs = nullptr;
+        if (int r = ReadNode(path[level].node, xs)) return r;
+        NodeView x(xs->bytes.data(), geometry_);
+        if (x.Count() >= half) break;
+        Slot* ps = nullptr;
+        if (int r = ReadNode(path[level - 1].node, ps)) return r;
+        NodeView p(ps->bytes.data(), geometry_);
+        int idx = path[level - 1].index;
+        if (p.Count() == 0 || idx > p.Count()) break;
+        int l = idx > 0 ? idx - 1 : 0;  // the entry of p between the two nodes
+        std::uint16_t leftNo = p.Child(l), rightNo = p.Child(l + 1);
+        if (leftNo == 0 || rightNo == 0 || leftNo == rightNo) return R::kDamaged;
+        Slot* ls = nullptr;
+        Slot* rs = nullptr;
+        if (int r = ReadNode(leftNo, ls)) return r;
+        if (int r = ReadNode(rightNo, rs)) return r;
+        NodeView lv(ls->bytes.data(), geometry_), rv(rs->bytes.data(), geometry_);
+        if (lv.IsLeaf() != rv.IsLeaf()) break;  // uneven tree: leave it be
+        int lc = lv.Count(), rc = rv.Count();
+        if (lc + rc + 1 <= geometry_.MaxEntries()) {
+            // Merge right into left with the entry between them.
+            MarkDirty(*ls);
+            MarkDirty(*ps);
+            std::memcpy(lv.Entry(lc), p.Entry(l), static_cast<std::size_t>(sortLength));
+            PutLe16(lv.Entry(lc) + len - 2, lv.LastChild());
+            std::memcpy(lv.Entry(lc + 1), rv.Entry(0), static_cast<std::size_t>(rc * len));
+            lv.SetCount(lc + 1 + rc);
+            lv.SetLastChild(rv.LastChild());
+            p.SetChild(l + 1, leftNo);
+            int pc = p.Count();
+            std::memmove(p.Entry(l), p.Entry(l + 1), static_cast<std::size_t>((pc - l - 1) * len));
+            std::memset(p.Entry(pc - 1), 0, static_cast<std::size_t>(len));
+            p.SetCount(pc - 1);
+            FreeNode(rightNo, *rs);
+            continue;
+        }
+        bool xIsRight = idx > 0;
+        int donorCount = xIsRight ? lc : rc;
+        if (donorCount <= x.Count() + 1) break;
+        MarkDirty(*ls);
+        MarkDirty(*rs);
+        MarkDirty(*ps);
+        if (xIsRight) {
+            // The left neighbour's last entry goes up, the entry between comes down.
+            std::memmove(rv.Entry(1), rv.Entry(0), static_cast<std::size_t>(rc * len));
+            std::memcpy(rv.Entry(0), p.Entry(l), static_cast<std::size_t>(sortLength));
+            PutLe16(rv.Entry(0) + len - 2, lv.LastChild());
+            rv.SetCount(rc + 1);
+            lv.SetLastChild(GetLe16(lv.Entry(lc - 1) + len - 2));
+            std::memcpy(p.Entry(l), lv.Entry(lc - 1), static_cast<std::size_t>(sortLength));
+            std::memset(lv.Entry(lc - 1), 0, static_cast<std::size_t>(len));
+            lv.SetCount(lc - 1);
+        } else {
+            std::memcpy(lv.Entry(lc), p.Entry(l), static_cast<std::size_t>(sortLength));
+            PutLe16(lv.Entry(lc) + len - 2, lv.LastChild());
+            lv.SetCount(lc + 1);
+            lv.SetLastChild(rv.Child(0));
+            std::memcpy(p.Entry(l), rv.Entry(0), static_cast<std::size_t>(sortLength));
+            std::memmove(rv.Entry(0), rv.Entry(1), static_cast<std::size_t>((rc - 1) * len));
+            std::memset(rv.Entry(rc - 1), 0, static_cast<std::size_t>(len));
+            rv.SetCount(rc - 1);
+        }
+        break;
+    }
+    // The root: without entries but with a child, the child becomes the root.
+    for (int guard = 0; guard < kMaxDepth; ++guard) {
+        Slot* rs = nullptr;
+        if (int r = ReadNode(header_.root, rs)) return r;
+        NodeView rv(rs->bytes.data(), geometry_);
+        if (rv.Count() != 0 || rv.LastChild() == 0) break;
+        std::uint16_t old = header_.root;
+        header_.root = rv.LastChild();
+        headerDirty_ = true;
+        FreeNode(old, *rs);
+    }
+    return R::kOk;
+}
+
+}  // namespace kw::data

@@ -1,0 +1,103 @@
+#pragma once
+// One open index: its node file and header file, the header as last read and
+// a cache of nodes. Every operation works on the cached images; Finish writes
+// the changed nodes and the header back when the command succeeded, and
+// forgets every change when it failed, so a failed command leaves the files
+// as they were.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/IndexKitFormat.h"
+#include "platform/BlockFile.h"
+
+namespace kw::data {
+
+// The entry a search found: the image of its node and its place there.
+struct FoundEntry {
+    const NodeBytes* node = nullptr;
+    int index = 0;
+    std::uint32_t record = 0;
+    int keyOffset = 0;  // offset of the entry's key bytes in the node image
+};
+
+class IndexTree {
+public:
+    IndexTree() = default;
+    IndexTree(IndexTree&&) noexcept = default;
+    IndexTree& operator=(IndexTree&&) noexcept = default;
+
+    // Opens both files (read-write, else read-only) and reads the header.
+    static int Open(const std::string& nodePath, const std::string& mapPath, IndexTree& out);
+    // Creates both files anew: the header and one root holding the closing entry.
+    static int Create(const std::string& nodePath, const std::string& mapPath, int keyLength,
+                      int keyNumbers, char keyType, IndexTree& out);
+
+    const std::string& NodePath() const { return nodePath_; }
+    const std::string& MapPath() const { return mapPath_; }
+    const IndexHeader& Header() const { return header_; }
+
+    // Starts a command. shared: another workstation may have changed the
+    // files, so the header is read again and the cached nodes are dropped.
+    int Begin(bool shared);
+    // Ends a command with its result: on 0 the changes are written (a failed
+    // write gives 25), otherwise they are forgotten. Returns the final result.
+    int Finish(int result);
+
+    int First(int keyNo, FoundEntry& found);
+    int After(int keyNo, std::string_view key, std::uint32_t record, FoundEntry& found);
+    int Prefix(int keyNo, std::string_view text, FoundEntry& found);
+    int Equal(int keyNo, std::string_view text, FoundEntry& found);
+    // Enters one key per key number under a new record number.
+    int Insert(const std::vector<std::string>& keys, std::uint32_t& record);
+    // Removes the keys of a record, one per key number; pushFree puts the
+    // record number on the free-record stack.
+    int Delete(std::uint32_t record, const std::vector<std::string>& keys, bool pushFree);
+
+private:
+    struct Slot {
+        NodeBytes bytes;
+        bool dirty = false;
+        bool freed = false;  // on the free-node chain: not a tree node any more
+    };
+    struct Step {
+        std::uint16_t node;
+        int index;  // the child taken, or the entry's place in the last node
+    };
+    using Key = std::array<std::uint8_t, kMaxKeyLength + 5>;
+
+    int ReadHeader();
+    int ReadNode(std::uint16_t n, Slot*& slot);
+    Slot& MarkDirty(Slot& slot);
+    int AllocateNode(std::uint16_t& n, Slot*& slot);
+    void FreeNode(std::uint16_t n, Slot& slot);
+
+    int CheckKeyNo(int keyNo) const;
+    int KeyBytes(std::string_view text, std::uint8_t* out) const;
+    Key Target(int keyNo, const std::uint8_t* key, std::uint32_t record) const;
+    // The first entry at or after target (strictly after when strict).
+    int Seek(const std::uint8_t* target, bool strict, FoundEntry& found, bool& any);
+    int EndResult(int keyNo, int noneCode);
+    int Fill(const FoundEntry& found, FoundEntry& out) const;
+
+    int InsertEntry(const std::uint8_t* entry);
+    int InsertInto(std::vector<Step>& path, int level, const std::uint8_t* body,
+                   std::uint16_t child);
+    int DeleteEntry(const std::uint8_t* entry);
+    int Rebalance(std::vector<Step>& path, int level);
+
+    IndexGeometry geometry_;
+    IndexHeader header_;
+    IndexHeader saved_;  // the header at the start of the command
+    std::optional<std::uint32_t> pendingPush_;
+    bool headerDirty_ = false;
+    std::string nodePath_, mapPath_;
+    platform::BlockFile nodeFile_, mapFile_;
+    std::unordered_map<std::uint16_t, std::unique_ptr<Slot>> cache_;
+};
+
+}  // namespace kw::data

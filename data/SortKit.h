@@ -1,0 +1,23 @@
+#pragma once
+// The sort kit: one call reads a record file once, from start to end, keeps
+// the records that meet every include condition, orders them on the keys
+// (ascending, unsigned bytes, records with equal keys in file order) and
+// writes their record numbers, each 2 bytes little-endian, to the result file.
+//
+// Only the key bytes and the record number of each kept record are held in
+// memory, never the file itself. The result file is written only when the
+// run succeeds; error 0 with count 0 means that no record passed (the result
+// file is then empty). The error codes are those of SortKitCommand.h.
+#include <string>
+
+#include "data/SortKitCommand.h"
+#include "platform/DosFileSystem.h"
+
+namespace kw::data {
+
+// command: the command text, binary values included (see SortKitCommand.h);
+// the input and output files are DOS names resolved through fs.
+void SortKit(const platform::DosFileSystem& fs, const std::string& command, int& error,
+             unsigned& count);
+
+}  // namespace kw::data

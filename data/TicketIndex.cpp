@@ -1,0 +1,62 @@
+#include "data/TicketIndex.h"
+
+#include "data/TicketKeys.h"
+#include "screen/Messages.h"
+
+namespace kw::data {
+namespace {
+
+constexpr const char* kCustomerKeyNo = "2";
+
+std::string Prefix(int kind, const std::string& code) { return std::to_string(kind) + code; }
+
+}  // namespace
+
+bool HasTickets(IndexAccess& index, int kind, const std::string& code, int fileNo) {
+    index.Vars().IdxKeyNo = kCustomerKeyNo;
+    return FindKeyPrefix(index, fileNo, Prefix(kind, code));
+}
+
+void WalkCustomerTickets(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
+                         int kind, const std::string& code,
+                         const std::function<bool(TicketFile& ticket)>& handle, int fileNo) {
+    IndexVariables& vars = index.Vars();
+    const std::string prefix = Prefix(kind, code);
+    bool found = HasTickets(index, kind, code, fileNo);
+    while (found) {
+        // The whole current key and its record, taken before the handler runs so
+        // that the step does not depend on what the handler does.
+        const int record = vars.IdxRecord;
+        int start = 1;
+        index.GetFoundKey(start, kTicketKey2Length);
+        const std::string key = vars.IdxKey;
+
+        TicketFile ticket;
+        const platform::Status read = ReadTicket(files, fileNo, record, ticket);
+        if (!read.ok()) screen::WaitEscWithMessage(screen, read.message());
+        if (!handle(ticket)) return;
+
+        vars.IdxKeyNo = kCustomerKeyNo;
+        vars.IdxRecord = record;
+        index.IndexStepCommand("A", fileNo, key);
+        if (vars.IdxStatus != 0) return;
+        start = 1;
+        index.GetFoundKey(start, static_cast<int>(prefix.size()));
+        found = vars.IdxKey == prefix;
+    }
+}
+
+bool HasListableDropIn(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
+                       const std::string& code, const DropInSelects& selects, int fileNo) {
+    bool listable = false;
+    WalkCustomerTickets(
+        index, files, screen, kTicketDropIn, code,
+        [&](TicketFile& ticket) {
+            listable = PassesDropInSelects(ticket.Ticket, selects);
+            return !listable;
+        },
+        fileNo);
+    return listable;
+}
+
+}  // namespace kw::data
