@@ -3,6 +3,8 @@
 #include <climits>
 #include <utility>
 
+#include "data/DecimalReal.h"
+
 namespace kw::data {
 namespace {
 
@@ -23,21 +25,8 @@ void FileTable::Set(int column, int entry, std::string text) {
 }
 
 long NumericValueOf(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Digits after the point do not change the integer part, so the number
-    // ends for this purpose at the point.
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = text[i] - '0';
-        value = value > (LONG_MAX - digit) / 10 ? LONG_MAX : value * 10 + digit;
-    }
-    return negative ? -value : value;
+    const long long value = DecimalReal::FromText(text).ToInteger();
+    return value > LONG_MAX ? LONG_MAX : value < LONG_MIN ? LONG_MIN : static_cast<long>(value);
 }
 
 void PrepareFileNames(const FileTable& table, int entry, FilePaths& out) {

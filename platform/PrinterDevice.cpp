@@ -57,6 +57,7 @@ PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs)
 PrinterDevice::~PrinterDevice() { EndJob(); }
 
 Status PrinterDevice::Write(std::string_view bytes) {
+    if (bytes.empty()) return Status::Ok();  // the job begins with its first byte
     if (out_ == nullptr) {
         if (!setting_.empty() && setting_.front() == '|') {
             std::string command = setting_.substr(1);
@@ -84,7 +85,6 @@ Status PrinterDevice::Write(std::string_view bytes) {
             piped_ = false;
         }
     }
-    if (bytes.empty()) return Status::Ok();
     PipeSignalGuard guard;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
         return Status::Fail(std::string("Cannot write to the printer: ") + std::strerror(errno));

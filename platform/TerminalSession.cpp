@@ -85,12 +85,15 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     colours16_ = COLORS >= 16 && COLOR_PAIRS > 128;
-    colours_ = colours16_ || COLOR_PAIRS > 64;
+    colours_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 64);
 }
 
 short TerminalSession::PairFor(int foreground, int background) {
-    // foreground 0-15 (16 only with colours16_), background 0-7
-    short pair = static_cast<short>(1 + foreground * 8 + background);
+    // With 16 colours pairs 1-128 stand for foreground 0-15 on background
+    // 0-7; with 8 colours pairs 1-63 for foreground 0-7 on 0-7 (pair 0, the
+    // terminal's own colours, is left alone; callers never ask for 0 on 0).
+    short pair = static_cast<short>(colours16_ ? 1 + foreground * 8 + background
+                                               : foreground * 8 + background);
     if (!pairReady_[pair]) {
         short fg = static_cast<short>(kCgaToCurses[foreground & 7] + ((foreground & 8) ? 8 : 0));
         init_pair(pair, fg, kCgaToCurses[background]);
@@ -107,6 +110,11 @@ void TerminalSession::DrawCell(int row, int col, std::uint8_t character, std::ui
     if (colours16_) {
         pair = PairFor(foreground, background);
     } else if (colours_) {
+        if ((foreground & 7) == background) {
+            // Eight colours cannot show it apart: a blank in the background colour.
+            character = ' ';
+            foreground = background == 7 ? 0 : 7;
+        }
         pair = PairFor(foreground & 7, background);
         if (foreground & 8) style |= A_BOLD;
     } else {

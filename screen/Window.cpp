@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/DecimalReal.h"
 #include "platform/Memory.h"
 #include "screen/FieldEditor.h"
 #include "screen/FieldValue.h"
@@ -227,7 +228,8 @@ void RunKeys(Screen& s, int mode, const std::string& selection) {
         InputField(s, 80, 25, "A", 1, 0);
         const std::string key = s.input.LastEntry;
         if (key == "!") {
-            PrintAt(s, 1, 1, " " + std::to_string(platform::FreeMemoryBytes()) + " Bytes ");
+            PrintAt(s, 1, 1,
+                    data::DecimalReal::FromInt(platform::FreeMemoryBytes()).ToText() + " Bytes ");
             continue;
         }
         if (key == "ESC") {

@@ -58,17 +58,30 @@ barred() {
     [[ $line =~ $pattern ]]
 }
 
-# The bar is on menu row $1 (screen rows 7 to 9 hold the three items).
-expect_bar() {
-    local want=$1 r
+# True when the bar is on menu row $1 alone (screen rows 7 to 9 hold the
+# three items).
+bar_only_on() {
+    local r
     local -a items=("" "" "" "" "" "" "" "1 Scrolling List" "2 Form" "3 Table")
     for r in 7 8 9; do
-        if [[ $r == "$want" ]]; then
-            barred "$r" "${items[$r]}" || fail "$3: the bar is not on \"${items[$r]}\""
+        if [[ $r == "$1" ]]; then
+            barred "$r" "${items[$r]}" || return 1
         else
-            barred "$r" "${items[$r]}" && fail "$3: \"${items[$r]}\" is drawn as the bar"
+            barred "$r" "${items[$r]}" && return 1
         fi
     done
+    return 0
+}
+
+# The bar reaches menu row $1 within 5 seconds (the terminal may lag the keys).
+expect_bar() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        bar_only_on "$1" && return 0
+        sleep 0.1
+    done
+    fail "$2: the bar is not on screen row $1 alone"
+    pane_escapes | sed -n 7,9p | cat -v
 }
 
 tmux -L "$SOCKET" new-session -d -x 100 -y 30 -s demo \
@@ -90,16 +103,13 @@ bottom="└────────────────────┘"
 [[ $(cells 10 29 22) == "$bottom" ]] || fail "bottom border: \"$(cells 10 29 22)\""
 [[ $(cells 22 20 41) == "<Arrows> Move  <Enter> Select  <Esc> Exit" ]] || fail "key bar"
 
-expect_bar 7 "" "at the start"
+expect_bar 7 "at the start"
 keys Down
-sleep 0.3
-expect_bar 8 "" "after Down"
+expect_bar 8 "after Down"
 keys Down Down
-sleep 0.3
-expect_bar 9 "" "after Down on the last item"
+expect_bar 9 "after Down past the last item"
 keys Up
-sleep 0.3
-expect_bar 8 "" "after Up"
+expect_bar 8 "after Up"
 
 # Picking by number opens the scrolling list; PgDn shows the next ten rows.
 keys 1

@@ -18,6 +18,8 @@ TEST_F(PrinterDeviceTest, AFileReceivesEachJobAppended) {
     work.Write("LPT1.PRN", "old\r\n");
     PrinterDevice printer("LPT1.PRN", fs);  // relative to the working directory
     EXPECT_FALSE(printer.JobOpen());
+    ASSERT_TRUE(printer.Write("").ok());  // no byte yet: no job
+    EXPECT_FALSE(printer.JobOpen());
     ASSERT_TRUE(printer.Write("page one\r\n").ok());
     EXPECT_TRUE(printer.JobOpen());
     ASSERT_TRUE(printer.Write("\f").ok());

@@ -103,7 +103,8 @@ TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
         auto display = MakeDisplay(TerminalSettings());
         ScreenImage image = BoxImage();
         display->Present(image);
-        image.cells[2 * 81] = 'Z';  // one changed cell
+        image.cells[2 * 81] = 'Z';  // one changed cell, black on white
+        image.cells[2 * 81 + 1] = 0x70;
         display->Present(image);
         display->Bell();
         display->Restore();
@@ -113,6 +114,8 @@ TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("╔══╗"), std::string::npos);
     EXPECT_NE(run.output.find("Z"), std::string::npos);
+    EXPECT_NE(run.output.find("\033[47m"), std::string::npos);  // white background
+    EXPECT_NE(run.output.find("\033[32m"), std::string::npos);  // green, the normal colour
     EXPECT_NE(run.output.find("\a"), std::string::npos);
     EXPECT_NE(run.output.find("\033[3 q"), std::string::npos);   // the underline cursor of 12-13
     EXPECT_NE(run.output.rfind("\033[0 q"), std::string::npos);  // and the terminal's own again

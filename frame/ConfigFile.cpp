@@ -1,0 +1,49 @@
+#include "frame/ConfigFile.h"
+
+#include "data/ItemList.h"
+#include "platform/ProgramEnd.h"
+
+namespace kw::frame {
+namespace {
+
+[[noreturn]] void EndWithMessageAtRow10(ProgramContext& ctx, const std::string& message) {
+    ctx.screen.video.ClearToEnd(1, 1);
+    ctx.screen.video.WriteText(10, 10, message);
+    throw platform::ProgramEnd{platform::kExitFatal, message, ""};
+}
+
+}  // namespace
+
+void CheckFileExists(ProgramContext& ctx) {
+    if (ctx.fs.Exists(ctx.shared.CurrentFileName)) return;
+    EndWithMessageAtRow10(ctx, "File " + ctx.shared.CurrentFileName + " Not Found");
+}
+
+[[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,
+                                     int wanted) {
+    EndWithMessageAtRow10(ctx, "File " + fileName + " Holds " + std::to_string(found) + " Of " +
+                                   std::to_string(wanted) + " Items");
+}
+
+std::vector<std::string> ReadConfigItems(ProgramContext& ctx, const std::string& fileName,
+                                         int count) {
+    constexpr int kConfigFileNo = 1;
+    std::string text;
+    if (auto opened = ctx.files.Open(kConfigFileNo, fileName, platform::FileMode::Input); opened) {
+        auto content = ctx.files.ReadAll(kConfigFileNo);
+        if (content) text = std::move(content.value());
+        ctx.files.Close(kConfigFileNo);
+    }
+    ctx.network.ClearFile(fileName);
+
+    auto reader = data::ItemReader::ForTextFile(text);
+    std::vector<std::string> items;
+    items.reserve(count);
+    while (static_cast<int>(items.size()) < count && !reader.AtEnd())
+        items.push_back(reader.NextText());
+    if (static_cast<int>(items.size()) < count)
+        EndShortConfigFile(ctx, fileName, static_cast<int>(items.size()), count);
+    return items;
+}
+
+}  // namespace kw::frame

@@ -1,0 +1,26 @@
+#pragma once
+// Reading the configuration files of the current directory at start-up, and
+// the fixed ends a missing or short one brings.
+#include <string>
+#include <vector>
+
+#include "frame/ProgramContext.h"
+
+namespace kw::frame {
+
+// CheckFileExists: returns when the file named by CurrentFileName exists;
+// otherwise blanks the screen, writes "File <name> Not Found" at row 10,
+// column 10 and ends the program.
+void CheckFileExists(ProgramContext& ctx);
+
+// Reads the first `count` items of a text configuration file under file
+// number 1, closes and releases it. A file holding fewer items ends the
+// program with a message naming the file and how many items it holds.
+std::vector<std::string> ReadConfigItems(ProgramContext& ctx, const std::string& fileName,
+                                         int count);
+
+// The fixed end for a configuration file that ends before its items are all read.
+[[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,
+                                     int wanted);
+
+}  // namespace kw::frame

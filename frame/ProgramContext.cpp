@@ -1,0 +1,36 @@
+#include "frame/ProgramContext.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace kw::frame {
+
+platform::Result<ProgramEnvironment> ProgramEnvironment::FromProcess() {
+    ProgramEnvironment env;
+    env.settings = platform::Settings::FromEnvironment();
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr)
+        return platform::Error{"Cannot read the current directory"};
+    env.workingDir = buffer;
+    auto clock = platform::MakeClock(env.settings.clock);
+    if (!clock) return platform::Error{"KW_CLOCK: " + clock.message()};
+    env.clock = std::move(clock.value());
+    env.display = platform::MakeDisplay(env.settings);
+    env.keys = platform::MakeKeySource(env.settings, *env.display);
+    return env;
+}
+
+ProgramContext::ProgramContext(ProgramEnvironment environment)
+    : settings(std::move(environment.settings)),
+      clockOwner(std::move(environment.clock)),
+      displayOwner(std::move(environment.display)),
+      keysOwner(std::move(environment.keys)),
+      fs(settings.drives, environment.workingDir),
+      files(fs),
+      locks(),
+      printer(settings.printer, fs),
+      screen(*displayOwner, *keysOwner, *clockOwner, dates),
+      network(settings.station, fs, files, locks, screen.video) {}
+
+}  // namespace kw::frame

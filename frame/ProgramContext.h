@@ -1,0 +1,59 @@
+#pragma once
+// Everything one program run owns: its platform services, screen and
+// keyboard, files, locks, network requests, printer and shared state.
+// Tests build one from explicit pieces (a fixed clock, a key script, a
+// headless display, a temporary working directory).
+#include <memory>
+#include <string>
+
+#include "data/Network.h"
+#include "frame/SharedState.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/DosFileSystem.h"
+#include "platform/FileSet.h"
+#include "platform/KeySource.h"
+#include "platform/PrinterDevice.h"
+#include "platform/RecordLocks.h"
+#include "platform/Result.h"
+#include "platform/Settings.h"
+#include "print/Dates.h"
+#include "print/PrinterControl.h"
+#include "screen/Screen.h"
+
+namespace kw::frame {
+
+struct ProgramEnvironment {
+    platform::Settings settings;
+    std::string workingDir;
+    std::unique_ptr<platform::Clock> clock;
+    std::unique_ptr<platform::Display> display;
+    std::unique_ptr<platform::KeySource> keys;
+
+    // The environment of this process: KW_* settings and the current directory.
+    static platform::Result<ProgramEnvironment> FromProcess();
+};
+
+class ProgramContext {
+public:
+    explicit ProgramContext(ProgramEnvironment environment);
+
+    platform::Settings settings;
+    std::unique_ptr<platform::Clock> clockOwner;
+    std::unique_ptr<platform::Display> displayOwner;
+    std::unique_ptr<platform::KeySource> keysOwner;
+    platform::DosFileSystem fs;
+    platform::FileSet files;
+    platform::RecordLocks locks;
+    platform::PrinterDevice printer;
+    print::DateTexts dates;
+    screen::Screen screen;
+    data::Network network;
+    print::PrinterStrings printerStrings;
+    SharedState shared;
+
+    const platform::Clock& Clock() const { return *clockOwner; }
+    platform::Display& Display() { return *displayOwner; }
+};
+
+}  // namespace kw::frame

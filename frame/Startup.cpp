@@ -1,0 +1,186 @@
+#include "frame/Startup.h"
+
+#include <cstdio>
+
+#include "data/DecimalReal.h"
+#include "data/ItemList.h"
+#include "frame/ConfigFile.h"
+#include "platform/ProgramEnd.h"
+#include "screen/KeyTableLoader.h"
+
+namespace kw::frame {
+namespace {
+
+constexpr int kConfigFileNo = 1;
+constexpr int kFileTableEntries = 20;
+constexpr int kItemsPerEntry = 7;
+constexpr int kStationRecordLength = 64;
+constexpr int kStationCodes = 6;
+constexpr int kFirstValidYear = 1986;
+
+long NumericValue(const std::string& text) { return data::NumericValueOf(text); }
+
+std::string Trim(const std::string& text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string TwoDigits(int value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
+    return buffer;
+}
+
+// The fields of one Kw2.Mas record; a record that cannot be read counts as
+// empty (its file error has been reported).
+std::vector<std::string> ReadStationRecord(ProgramContext& ctx, long recordNo, int fields) {
+    std::string bytes;
+    if (auto record = ctx.files.ReadRecord(kConfigFileNo, recordNo); record) bytes = *record;
+    data::ItemReader reader(bytes);
+    std::vector<std::string> values;
+    for (int i = 0; i < fields; ++i) values.push_back(reader.NextText());
+    return values;
+}
+
+}  // namespace
+
+std::string CityLine(const std::string& city, const std::string& state, const std::string& zip) {
+    std::string shownZip = zip;
+    if (Trim(zip).size() > 5) shownZip = zip.substr(0, 5) + "-" + zip.substr(5);
+    return Trim(city) + "  " + state + "    " + shownZip;
+}
+
+std::string StationCode(const std::string& field) {
+    std::string code = "00" + Trim(field);
+    return code.substr(code.size() - 2);
+}
+
+void CheckSystemDate(ProgramContext& ctx) {
+    platform::DateTime now = ctx.Clock().Now();
+    ctx.shared.TodayDate = TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" + TwoDigits(now.year);
+    // Only a date before 1986, judged on the four-digit year, is refused.
+    if (now.year >= kFirstValidYear) return;
+    auto& video = ctx.screen.video;
+    video.ClearToEnd(1, 1);
+    video.SetAttribute(2);
+    video.WriteText(10, 28, " Invalid System Date " + ctx.shared.TodayDate);
+    video.WriteText(18, 1, " Reenter The Date ");
+    video.SetAttribute(1);
+    throw platform::ProgramEnd{platform::kExitFatal,
+                               "Invalid System Date " + ctx.shared.TodayDate + " - Reenter The Date",
+                               ""};
+}
+
+void ReadFileTable(ProgramContext& ctx) {
+    ctx.shared.CurrentFileName = "Kw1.Mas";
+    CheckFileExists(ctx);
+    auto items = ReadConfigItems(ctx, "Kw1.Mas", kFileTableEntries * kItemsPerEntry);
+    for (int entry = 1; entry <= kFileTableEntries; ++entry) {
+        for (int item = 1; item < kItemsPerEntry; ++item)
+            ctx.shared.FileTable.Set(item, entry, items[(entry - 1) * kItemsPerEntry + item]);
+        if (NumericValue(ctx.shared.FileTable(4, entry)) > 0) {
+            std::string path = ctx.shared.FileTable(1, entry) + ":" + ctx.shared.FileTable(5, entry);
+            if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
+        }
+    }
+}
+
+void ReadWorkstation(ProgramContext& ctx) {
+    auto& site = ctx.shared.SiteInfo;
+    ctx.shared.CurrentFileName = "Kw2.Mas";
+    CheckFileExists(ctx);
+    ctx.files.Open(kConfigFileNo, "Kw2.Mas", platform::FileMode::RandomRead, kStationRecordLength);
+    auto first = ReadStationRecord(ctx, 1, 3);
+    site[kSiteStationCount] = first[0];
+    site[kSiteStationField2] = first[1];
+    site[kSiteStationField3] = first[2];
+    site[kSiteWorkstationNumber] = " 1";
+
+    if (!ctx.fs.Exists("Kw5.Mas")) {
+        std::string s = "99";
+        ctx.network.GetStationNumber(s);
+        long n = NumericValue(s);
+        if (n > 0 && n < 21) {
+            std::string number = std::to_string(n);
+            site[kSiteWorkstationNumber] = std::string(2 - number.size(), ' ') + number;
+            if (n > NumericValue(site[kSiteStationCount])) {
+                std::string message =
+                    "ERROR STATION #" + site[kSiteWorkstationNumber] + " > " + site[kSiteStationCount];
+                ctx.files.Close(kConfigFileNo);
+                ctx.screen.video.PrintAtCursor(message, true);
+                throw platform::ProgramEnd{platform::kExitFatal, message, ""};
+            }
+        }
+    }
+
+    auto codes = ReadStationRecord(ctx, NumericValue(site[kSiteWorkstationNumber]) + 1, kStationCodes);
+    site[kSiteStationOptions].clear();
+    for (const auto& code : codes) site[kSiteStationOptions] += StationCode(code);
+    ctx.files.Close(kConfigFileNo);
+    ctx.network.ClearFile("Kw2.Mas");
+    ctx.screen.workstationNumber = site[kSiteWorkstationNumber];
+}
+
+void ReadBusinessIdentity(ProgramContext& ctx, int itemCount) {
+    auto& site = ctx.shared.SiteInfo;
+    ctx.shared.CurrentFileName = "KwB1.MAS";
+    CheckFileExists(ctx);
+    auto items = ReadConfigItems(ctx, "KwB1.Mas", itemCount);
+    site[kSiteHomeBranch] = items[0];
+    site[kSiteBusinessName] = items[1];
+    site[kSiteAddress1] = items[2];
+    site[kSiteAddress2] = items[3];
+    site[kSiteTelephone] = Trim(items[7]);
+    site[kSiteCityLine] = CityLine(items[4], items[5], items[6]);
+    if (itemCount >= 15) {
+        site[kSiteStatement13] = items[12];
+        site[kSiteStatement14] = items[13];
+        site[kSiteStatement15] = items[14];
+    }
+    ctx.shared.CurrentFileName.clear();
+    ctx.screen.companyName = site[kSiteBusinessName];
+}
+
+void SetUpPrinter(ProgramContext& ctx) {
+    ctx.shared.PrinterType = static_cast<int>(NumericValue(ctx.shared.StationOptions().substr(0, 2)));
+    print::SelectPrinter(ctx.printerStrings, ctx.shared.PrinterType);
+}
+
+void LoadProgramKeyTables(ProgramContext& ctx, int fileNo) {
+    const std::string fileName = "KW3.MAS";
+    ctx.shared.CurrentFileName = fileName;
+    CheckFileExists(ctx);
+    ctx.shared.CurrentFileName.clear();
+    auto loaded = screen::LoadKeyTables(ctx.screen.keyTables, ctx.files, ctx.network, fileNo, fileName);
+    if (!loaded) EndShortConfigFile(ctx, fileName, loaded.found, loaded.wanted);
+}
+
+void RunStartup(ProgramContext& ctx, const ProgramProfile& profile) {
+    ctx.screen.input = screen::InputState{};
+    CheckSystemDate(ctx);
+    ReadFileTable(ctx);
+    ReadWorkstation(ctx);
+    ReadBusinessIdentity(ctx, profile.businessItems);
+
+    auto releaseOwnFile = [&] { ctx.network.ClearFile(profile.ownProgramFile); };
+    auto loadKeys = [&] { LoadProgramKeyTables(ctx, profile.keyTableFileNo); };
+    if (profile.setsUpPrinter) SetUpPrinter(ctx);
+    using Order = ProgramProfile::ClosingOrder;
+    switch (profile.closingOrder) {
+        case Order::PrinterReleaseKeys:
+        case Order::ReleaseKeys:
+            releaseOwnFile();
+            ctx.shared.ExitProgram = profile.exitProgram;
+            loadKeys();
+            break;
+        case Order::PrinterKeysRelease:
+            ctx.shared.ExitProgram = profile.exitProgram;
+            loadKeys();
+            releaseOwnFile();
+            break;
+    }
+}
+
+}  // namespace kw::frame

@@ -1,0 +1,17 @@
+#pragma once
+// Run-time file errors: a data file that cannot be opened, a record read
+// beyond the end, a failed write. They are shown on the message line with the
+// file's name and wait for Esc; a failed write then ends the run (status 2).
+#include <string_view>
+
+#include "screen/Screen.h"
+
+namespace kw::screen {
+
+// Shows the error and waits for Esc; the caller goes on with an empty record.
+void ShowFileError(Screen& s, std::string_view fileName);
+// Shows the error, waits for Esc, and ends the run with status 2: nothing is
+// reported as done that was not done.
+[[noreturn]] void EndOnWriteError(Screen& s, std::string_view fileName);
+
+}  // namespace kw::screen

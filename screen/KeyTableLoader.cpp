@@ -1,0 +1,68 @@
+#include "screen/KeyTableLoader.h"
+
+#include "data/DecimalReal.h"
+#include "data/ItemList.h"
+
+namespace kw::screen {
+namespace {
+
+// Bounds that keep a damaged file from asking for absurd tables.
+constexpr long kMaxTables = 99;
+constexpr long kMaxEntries = 999;
+
+}  // namespace
+
+KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text) {
+    auto reader = data::ItemReader::ForTextFile(text);
+    KeyTableLoad load;
+    load.wanted = 1;
+    auto next = [&](std::string& item) {
+        if (!!reader.AtEnd()) return false;
+        item = reader.NextText();
+        ++load.found;
+        return true;
+    };
+    auto fail = [&] {
+        load.ok = false;
+        return load;
+    };
+
+    std::string item;
+    if (!next(item)) return fail();
+    long tableCount = data::DecimalReal::FromText(item).ToInteger();
+    if (tableCount < 0 || tableCount > kMaxTables) return fail();
+    load.wanted += static_cast<int>(tableCount);
+
+    std::vector<long> counts(tableCount + 1, 0);
+    for (long t = 1; t <= tableCount; ++t) {
+        if (!next(item)) return fail();
+        counts[t] = data::DecimalReal::FromText(item).ToInteger();
+        if (counts[t] < 0 || counts[t] > kMaxEntries) return fail();
+        load.wanted += static_cast<int>(2 * counts[t]);
+    }
+
+    KeyTables loaded;
+    loaded.tables.resize(tableCount + 1);
+    for (long t = 1; t <= tableCount; ++t) {
+        for (long e = 0; e < counts[t]; ++e) {
+            KeyEntry entry;
+            if (!next(entry.code) || !next(entry.name)) return fail();
+            loaded.tables[t].push_back(std::move(entry));
+        }
+    }
+    tables = std::move(loaded);
+    return load;
+}
+
+KeyTableLoad LoadKeyTables(KeyTables& tables, platform::FileSet& files, data::Network& network,
+                           int fileNo, const std::string& fileName) {
+    std::string text;
+    if (files.Open(fileNo, fileName, platform::FileMode::Input)) {
+        if (auto content = files.ReadAll(fileNo); content) text = std::move(content.value());
+        files.Close(fileNo);
+    }
+    network.ClearFile(fileName);
+    return ParseKeyTables(tables, text);
+}
+
+}  // namespace kw::screen

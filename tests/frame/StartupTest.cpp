@@ -1,0 +1,206 @@
+#include "frame/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/ProgramRunner.h"
+#include "frame/SmallInstallation.h"
+#include "platform/ProgramEnd.h"
+
+namespace kw::frame {
+namespace {
+
+using test::TempDir;
+
+// One program run on a temporary installation with a fixed clock.
+struct ProgramRun {
+    explicit ProgramRun(const TempDir& dir, platform::DateTime date = {2026, 12, 22, 9, 5, 0},
+                 std::optional<int> station = std::nullopt) {
+        ProgramEnvironment env;
+        env.settings.station = station;
+        env.workingDir = dir.Path();
+        env.clock = platform::MakeFixedClock(date);
+        env.display = platform::MakeHeadlessDisplay("");
+        env.keys = platform::MakeScriptKeySource("");
+        ctx = std::make_unique<ProgramContext>(std::move(env));
+    }
+    ProgramOutcome Start(const ProgramProfile& profile = CusrepProfile()) {
+        return RunProgramIn(*ctx, profile, nullptr);
+    }
+    std::string Row(int row) const { return ctx->screen.video.RowText(row); }
+    std::string Text(int row, int col, int length) const { return Row(row).substr(col - 1, length); }
+    bool RowBlank(int row) const { return Row(row).find_first_not_of(' ') == std::string::npos; }
+
+    std::unique_ptr<ProgramContext> ctx;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::WriteSmallInstallation(dir); }
+    TempDir dir;
+};
+
+TEST_F(StartupTest, ReadsTheSiteAndHandsOverToTheExitProgram) {
+    ProgramRun run(dir);
+    auto outcome = run.Start();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.exitProgram, "MENU0");
+    const auto& shared = run.ctx->shared;
+    EXPECT_EQ(shared.TodayDate, "12/22/26");
+    EXPECT_EQ(shared.WorkstationNumber(), " 1");
+    EXPECT_EQ(shared.StationCount(), "3");
+    EXPECT_EQ(shared.StationOptions(), "070000000000");
+    EXPECT_EQ(shared.PrinterType, 7);
+    EXPECT_EQ(run.ctx->printerStrings.PrnFormFull, "\x1b&l66P");
+    EXPECT_EQ(shared.BusinessName(), "Kingsway Cleaners");
+    EXPECT_EQ(shared.HomeBranch(), "7");
+    EXPECT_EQ(shared.SiteInfo[kSiteTelephone], "(714) 555-0142");
+    EXPECT_EQ(shared.SiteInfo[kSiteCityLine], "Fullerton  CA    92835");
+    EXPECT_EQ(shared.FileTable(5, 1), "KWC1.DAT");
+    EXPECT_EQ(shared.SiteInfo[kSiteStatement13], "");  // only the statement program reads 15 items
+    EXPECT_TRUE(shared.CurrentFileName.empty());
+    EXPECT_EQ(run.ctx->screen.keyTables.TableCount(), 10);
+    EXPECT_FALSE(run.ctx->files.IsOpen(1));
+}
+
+TEST_F(StartupTest, EachProgramHasItsOwnExitProgramAndBusinessItems) {
+    struct Case {
+        ProgramProfile profile;
+        std::string exitProgram;
+        std::string item13;
+        int printerType;
+    };
+    for (const auto& c : {Case{CusrepProfile(), "MENU0", "", 7}, Case{StmprtProfile(), "ARMENU", "Thirteen", 7},
+                          Case{BilctrProfile(), "CUSMNT", "", 0}}) {
+        ProgramRun run(dir);
+        auto outcome = run.Start(c.profile);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.exitProgram, c.exitProgram);
+        EXPECT_EQ(run.ctx->shared.SiteInfo[kSiteStatement13], c.item13) << c.exitProgram;
+        EXPECT_EQ(run.ctx->shared.PrinterType, c.printerType) << c.exitProgram;
+    }
+}
+
+TEST_F(StartupTest, RefusesOnlyDatesBefore1986) {
+    struct Case {
+        platform::DateTime date;
+        bool refused;
+    };
+    for (const auto& c : {Case{{1985, 6, 1}, true}, Case{{1985, 12, 31}, true}, Case{{1986, 1, 1}, false},
+                          Case{{2000, 2, 29}, false}, Case{{2026, 12, 22}, false}, Case{{2085, 1, 1}, false}}) {
+        ProgramRun run(dir, c.date);
+        auto outcome = run.Start();
+        EXPECT_EQ(outcome.status, c.refused ? 1 : 0) << c.date.year;
+    }
+}
+
+TEST_F(StartupTest, RefusedDateScreen) {
+    ProgramRun run(dir, {1985, 6, 1});
+    auto outcome = run.Start();
+    EXPECT_EQ(outcome.status, platform::kExitFatal);
+    EXPECT_NE(outcome.message.find("Invalid System Date 06/01/85"), std::string::npos);
+    const std::string invalid = " Invalid System Date 06/01/85";
+    EXPECT_EQ(run.Text(10, 28, invalid.size()), invalid);
+    EXPECT_EQ(run.ctx->screen.video.AttributeAt(10, 28), 0x70);
+    EXPECT_EQ(run.ctx->screen.video.AttributeAt(10, 28 + invalid.size() - 1), 0x70);
+    EXPECT_EQ(run.Text(18, 1, 18), " Reenter The Date ");
+    for (int row = 1; row <= 25; ++row) {
+        if (row == 10 || row == 18) continue;
+        EXPECT_TRUE(run.RowBlank(row)) << row;
+    }
+}
+
+TEST_F(StartupTest, MissingConfigurationFileEndsWithItsName) {
+    for (std::string name : {"Kw1.Mas", "Kw2.Mas", "KwB1.Mas", "KW3.MAS"}) {
+        TempDir other;
+        test::WriteSmallInstallation(other);
+        other.Remove(name);
+        ProgramRun run(other);
+        auto outcome = run.Start();
+        EXPECT_EQ(outcome.status, platform::kExitFatal) << name;
+        std::string tested = name == "KwB1.Mas" ? "KwB1.MAS" : name;  // the name as tested
+        std::string message = "File " + tested + " Not Found";
+        EXPECT_EQ(outcome.message, message);
+        EXPECT_EQ(run.Text(10, 10, message.size()), message);
+        EXPECT_TRUE(run.RowBlank(1));
+    }
+}
+
+TEST_F(StartupTest, FileNamesMatchWhateverTheirCase) {
+    dir.Write("KW1.MAS", dir.Read("Kw1.Mas"));
+    dir.Remove("Kw1.Mas");
+    ProgramRun run(dir);
+    EXPECT_EQ(run.Start().status, 0);
+}
+
+TEST_F(StartupTest, ShortConfigurationFileNamesTheFileAndItsCount) {
+    dir.Write("Kw1.Mas", test::FileTableText(19));  // 133 of 140 items
+    ProgramRun run(dir);
+    auto outcome = run.Start();
+    EXPECT_EQ(outcome.status, platform::kExitFatal);
+    EXPECT_EQ(outcome.message, "File Kw1.Mas Holds 133 Of 140 Items");
+
+    dir.Write("Kw1.Mas", test::FileTableText());
+    dir.Write("KwB1.Mas", test::BusinessText("92835", 8));
+    ProgramRun cusrep(dir);
+    EXPECT_EQ(cusrep.Start(CusrepProfile()).status, 0);  // reads 8 items
+    ProgramRun stmprt(dir);
+    auto statement = stmprt.Start(StmprtProfile());  // reads 15
+    EXPECT_EQ(statement.message, "File KwB1.Mas Holds 8 Of 15 Items");
+}
+
+TEST_F(StartupTest, KeyTableFileEndingEarlyStops) {
+    dir.Write("KW3.MAS", "10\r\n1,1,1,4,1,1,3,1,0,1\r\n\"27\",\"ESC\"\r\n");
+    ProgramRun run(dir);
+    auto outcome = run.Start();
+    EXPECT_EQ(outcome.status, platform::kExitFatal);
+    EXPECT_EQ(outcome.message, "File KW3.MAS Holds 13 Of 39 Items");
+}
+
+TEST_F(StartupTest, StationAboveTheCountStops) {
+    dir.Write("Kw2.Mas", test::StationTable({"4,0,0", "7", "7", "7", "7", "7", "7"}));
+    ProgramRun run(dir, {2026, 12, 22}, 5);
+    auto outcome = run.Start();
+    EXPECT_EQ(outcome.status, platform::kExitFatal);
+    EXPECT_EQ(outcome.message, "ERROR STATION # 5 > 4");
+    EXPECT_NE(run.ctx->screen.video.RowText(1).find("ERROR STATION # 5 > 4"), std::string::npos);
+}
+
+TEST_F(StartupTest, SingleWorkstationMarkerRunsAsStationOne) {
+    dir.Write("Kw2.Mas", test::StationTable({"4,0,0", "9, 12 ,,7", "7", "7", "7", "7", "7"}));
+    dir.Write("Kw5.Mas", "");
+    ProgramRun run(dir, {2026, 12, 22}, 5);
+    auto outcome = run.Start();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(run.ctx->shared.WorkstationNumber(), " 1");
+    EXPECT_EQ(run.ctx->shared.StationOptions(), "091200070000");
+    EXPECT_EQ(run.ctx->screen.workstationNumber, " 1");
+}
+
+TEST_F(StartupTest, ConnectionNumberChoosesTheStationRecord) {
+    struct Case {
+        std::optional<int> station;
+        std::string number;
+        std::string options;
+    };
+    for (const auto& c : {Case{std::nullopt, " 1", "070000000000"}, Case{0, " 1", "070000000000"},
+                          Case{2, " 2", "090102030405"}, Case{3, " 3", "120000000000"},
+                          Case{21, " 1", "070000000000"}}) {
+        ProgramRun run(dir, {2026, 12, 22}, c.station);
+        EXPECT_EQ(run.Start().status, 0);
+        EXPECT_EQ(run.ctx->shared.WorkstationNumber(), c.number);
+        EXPECT_EQ(run.ctx->shared.StationOptions(), c.options);
+    }
+}
+
+TEST(StartupRules, StationCodesAndCityLine) {
+    EXPECT_EQ(StationCode("7"), "07");
+    EXPECT_EQ(StationCode(" 12 "), "12");
+    EXPECT_EQ(StationCode(""), "00");
+    EXPECT_EQ(StationCode("123"), "23");
+    EXPECT_EQ(CityLine(" Boston ", "MA", "123456789"), "Boston  MA    12345-6789");
+    EXPECT_EQ(CityLine("Boston", "MA", "02134"), "Boston  MA    02134");
+    EXPECT_EQ(CityLine("Boston", "MA", " 02134 "), "Boston  MA     02134 ");
+}
+
+}  // namespace
+}  // namespace kw::frame
