@@ -328,6 +328,23 @@ TEST_F(IndexAccessTest, OpenIndexedFileSelectsModeOpensIndexAndDataFile) {
     EXPECT_EQ(files_.RecordCount(1), 2);
 }
 
+TEST_F(IndexAccessTest, DataFileThatCannotBeOpenedEndsTheRun) {
+    FilePaths paths;
+    paths.RecordLength = 248;
+    paths.DataPath = "F:NODIR\\S.DAT";  // a folder that does not exist
+    paths.IndexPath = "F:S.IDX";
+    screen_.keys.Esc();
+    try {
+        index_.OpenIndexedFile(1, paths);
+        ADD_FAILURE() << "the run went on";
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_EQ(end.status, platform::kExitFileError);
+        EXPECT_EQ(end.message, "File Error: " + paths.DataPath);
+    }
+    EXPECT_TRUE(screen_.keys.events.empty());  // the error waited for Esc
+    EXPECT_FALSE(files_.IsOpen(1));
+}
+
 // End to end with the real index kit: create, insert, walk, search.
 TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
     IndexKit kit(fs_, locks_);
