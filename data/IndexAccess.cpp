@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ProgramEnd.h"
+#include "screen/FileErrors.h"
 #include "screen/Messages.h"
 
 namespace kw::data {
@@ -150,10 +151,8 @@ void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths) {
         files_.Open(fileNo, paths.DataPath, platform::FileMode::Random, paths.RecordLength);
     if (!opened) {
         // A record file that cannot be opened for writing ends the run.
-        const std::string message = "File Error: " + paths.DataPath;
-        screen::ShowMessage(screen_, message);
-        screen::WaitEsc(screen_);
-        throw platform::ProgramEnd{platform::kExitFileError, message, {}};
+        screen::ShowFileError(screen_, paths.DataPath);
+        throw platform::ProgramEnd{platform::kExitFileError, "File Error: " + paths.DataPath, {}};
     }
 }
 

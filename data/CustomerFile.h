@@ -1,0 +1,59 @@
+#pragma once
+// The customer file (file-table entry 1) and the operations through which
+// every program reaches it: open with its index, read a record into the
+// working copy, write the working copy back under the file's one lock name.
+#include <string>
+
+#include "data/CustomerRecord.h"
+#include "data/FileTable.h"
+#include "data/IndexAccess.h"
+#include "data/Network.h"
+#include "platform/FileSet.h"
+#include "screen/Screen.h"
+
+namespace kw::data {
+
+constexpr int kCustomerFileEntry = 1;
+
+// The customer state of one program: the working copy, the file number the
+// customer file is open under and its record buffer.
+struct CustomerState {
+    CustomerRecord Customer;
+    int CustomerFileNo = 1;
+    std::string RecordBuffer;  // the record as last read or written, reserved bytes included
+    int RecordLength = 0;      // of the open file
+};
+
+class CustomerFile {
+  public:
+    CustomerFile(CustomerState& state, const FileTable& table, FilePaths& paths, IndexAccess& index,
+                 platform::FileSet& files, Network& net, screen::Screen& screen)
+        : state_(state),
+          table_(table),
+          paths_(paths),
+          index_(index),
+          files_(files),
+          net_(net),
+          screen_(screen) {}
+
+    // PrepareFileNames(1), then the data file and its index under CustomerFileNo.
+    void OpenCustomerFile();
+    // Reads a record into the buffer and the working copy; no lock. A record
+    // that cannot be read is reported and reads as an empty record.
+    void ReadCustomer(int recordNo);
+    // Packs the working copy into the buffer and writes it as that record:
+    // log record 0 of the file, lock the set, write, clear record 0. A failed
+    // write ends the run.
+    void WriteCustomer(int recordNo);
+
+  private:
+    CustomerState& state_;
+    const FileTable& table_;
+    FilePaths& paths_;
+    IndexAccess& index_;
+    platform::FileSet& files_;
+    Network& net_;
+    screen::Screen& screen_;
+};
+
+}  // namespace kw::data

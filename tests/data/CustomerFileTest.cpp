@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "data/CustomerFile.h"
+#include "data/IndexKit.h"
+#include "platform/BlockFile.h"
+#include "platform/ProgramEnd.h"
+#include "screen/ScreenFixture.h"
+
+namespace kw::data {
+namespace {
+
+using namespace std::string_literals;
+using platform::BlockFile;
+
+// A customer file on drive F with an empty two-key index, opened by the
+// real index kit through the keyed index access module.
+class CustomerFileTest : public ::testing::Test {
+  protected:
+    CustomerFileTest()
+        : dir_(MakeDir()),
+          fs_({{'F', dir_.string()}}, dir_.string()),
+          files_(fs_),
+          locks_(std::chrono::milliseconds(50)),
+          net_(std::nullopt, fs_, files_, locks_, screen_.s.video),
+          kit_(fs_, locks_),
+          port_(kit_),
+          index_(vars_, port_, screen_.s, net_, files_),
+          customers_(state_, table_, paths_, index_, files_, net_, screen_.s) {
+        table_.Set(1, 1, "F");
+        table_.Set(2, 1, "F");
+        table_.Set(4, 1, "248");
+        table_.Set(5, 1, "CUST.DAT");
+        table_.Set(6, 1, "2");
+        std::string create = "C\\F:CUST.IDX\\10\\2\\A\\1", close = "K\\1";
+        int result = -1, record = 0, offset = 0;
+        kit_.Command(create, result, record, offset);
+        EXPECT_EQ(result, 0);
+        kit_.Command(close, result, record, offset);
+    }
+    ~CustomerFileTest() override {
+        files_.CloseAll();
+        std::filesystem::remove_all(dir_);
+    }
+
+    static std::filesystem::path MakeDir() {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("kw_cust_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    void WriteDataFile(const std::string& bytes) {
+        auto f = BlockFile::Open((dir_ / "CUST.DAT").string(), BlockFile::Mode::Create);
+        ASSERT_TRUE(f.ok());
+        ASSERT_TRUE(f->WriteAt(0, bytes).ok());
+    }
+    std::string DataFile() {
+        auto f = BlockFile::Open((dir_ / "CUST.DAT").string(), BlockFile::Mode::ReadOnly);
+        std::string bytes(*f->Size(), '\0');
+        f->ReadAt(0, bytes.data(), bytes.size());
+        return bytes;
+    }
+
+    std::filesystem::path dir_;
+    screen::testing::ScreenFixture screen_;
+    platform::DosFileSystem fs_;
+    platform::FileSet files_;
+    platform::RecordLocks locks_;
+    Network net_;
+    IndexKit kit_;
+    IndexKitAdapter<IndexKit> port_;
+    IndexVariables vars_;
+    IndexAccess index_;
+    FileTable table_;
+    FilePaths paths_;
+    CustomerState state_;
+    CustomerFile customers_;
+};
+
+TEST_F(CustomerFileTest, OpenPreparesEntryOneAndOpensIndexAndData) {
+    customers_.OpenCustomerFile();
+    EXPECT_EQ(paths_.DataPath, "F:CUST.DAT");
+    EXPECT_EQ(paths_.IndexPath, "F:CUST.IDX");
+    EXPECT_EQ(vars_.IdxCommand, "O\\F:CUST.IDX\\1");
+    EXPECT_EQ(vars_.IdxStatus, 0);
+    EXPECT_EQ(kit_.Mode(), 2);
+    EXPECT_TRUE(files_.IsOpen(1));
+    EXPECT_EQ(state_.RecordLength, 248);
+}
+
+TEST_F(CustomerFileTest, NewRecordIsWrittenAtItsNumber) {
+    customers_.OpenCustomerFile();
+    ClearCustomer(state_.Customer, "11/02/95", "3");
+    customers_.WriteCustomer(2);
+    std::string file = DataFile();
+    ASSERT_EQ(file.size(), 2u * 248);
+    std::string record = file.substr(248);
+    EXPECT_EQ(record.substr(0, 12), "OX         X");
+    EXPECT_EQ(record.substr(139, 4), "11 3");
+    EXPECT_EQ(record.substr(143, 11), "NWP 0 0 0 0");
+    EXPECT_EQ(record.substr(181, 1), "N");
+    EXPECT_EQ(record.substr(182, 60), std::string(60, '\0'));
+}
+
+TEST_F(CustomerFileTest, RewriteKeepsReservedBytesAndOtherRecords) {
+    std::string one(248, ' '), two(248, ' ');
+    one.replace(0, 11, "O6175550   ");
+    one.replace(242, 6, "RSV001");
+    two.replace(0, 11, "OSMITH  JOH");
+    WriteDataFile(one + two);
+    customers_.OpenCustomerFile();
+
+    customers_.ReadCustomer(1);
+    EXPECT_EQ(state_.Customer.Code, "6175550");
+    state_.Customer.YtdSales = DecimalReal::FromText("1234.56");
+    state_.Customer.BillCycle = "1";
+    customers_.WriteCustomer(1);
+
+    std::string file = DataFile();
+    ASSERT_EQ(file.size(), 2u * 248);
+    EXPECT_EQ(file.substr(186, 4), "\x44\x12\x34\x56"s);
+    EXPECT_EQ(file.substr(137, 2), " 1");
+    EXPECT_EQ(file.substr(242, 6), "RSV001");
+    EXPECT_EQ(file.substr(248), two);
+
+    customers_.ReadCustomer(2);
+    EXPECT_EQ(state_.Customer.Code, "SMITH  JOH");
+}
+
+TEST_F(CustomerFileTest, WriteGoesAheadWhenTheLockIsHeldAndReleasesIt) {
+    customers_.OpenCustomerFile();
+    ClearCustomer(state_.Customer, "11/02/95", "3");
+    const std::string dataPath = files_.Path(1);
+    {
+        // Another workstation holds the file's lock name (record 0).
+        platform::RecordLocks other(std::chrono::milliseconds(10));
+        ASSERT_TRUE(other.LogRecord(dataPath, 0).ok());
+        ASSERT_TRUE(other.LockRecordSet().ok());
+        customers_.WriteCustomer(1);
+        EXPECT_EQ(DataFile().size(), 248u);
+    }
+    // Our write left nothing locked: another workstation gets record 0 at once.
+    platform::RecordLocks later(std::chrono::milliseconds(10));
+    ASSERT_TRUE(later.LogRecord(dataPath, 0).ok());
+    EXPECT_TRUE(later.LockRecordSet().ok());
+}
+
+TEST_F(CustomerFileTest, ReadBeyondTheEndIsReportedAndReadsEmpty) {
+    WriteDataFile(std::string(248, ' '));
+    customers_.OpenCustomerFile();
+    ClearCustomer(state_.Customer, "11/02/95", "3");
+    screen_.keys.Esc();
+    customers_.ReadCustomer(5);
+    EXPECT_TRUE(screen_.keys.events.empty());  // waited for Esc
+    // The message line as it was shown while waiting.
+    ASSERT_FALSE(screen_.display.presented.empty());
+    std::string row;
+    for (int col = 0; col < 80; ++col) {
+        row += static_cast<char>(screen_.display.presented.back().cells[(24 * 80 + col) * 2]);
+    }
+    EXPECT_NE(row.find("File Error: F:CUST.DAT"), std::string::npos) << row;
+    EXPECT_EQ(state_.Customer, CustomerRecord{});
+}
+
+}  // namespace
+}  // namespace kw::data

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/CustomerRecord.h"
+
+namespace kw::data {
+namespace {
+
+using namespace std::string_literals;
+
+// A blank 248-byte record with the given bytes placed at 1-based positions.
+std::string Stored(std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string r(kCustomerRecordLength, ' ');
+    for (const auto& [position, bytes] : fields) r.replace(position - 1, bytes.size(), bytes);
+    return r;
+}
+
+std::string Bytes(const std::string& buffer, int position, int width) {
+    return buffer.substr(position - 1, width);
+}
+
+TEST(CustomerRecord, CodeRuleTrimsOnlyTelephoneCodes) {
+    struct Case {
+        std::string stored;
+        std::string code;
+    } cases[] = {
+        {"6175550   ", "6175550"},  // seven digits and three blanks
+        {"6175550123", "6175550123"}, {"617555012A", "617555012A"},
+        {" 617555 XY", "617555 XY"},   // leading blank skipped by the number reading
+        {"SMITH  JOH", "SMITH  JOH"},  // a name key keeps all 10 characters
+        {"ADAMS     ", "ADAMS     "},  // ... trailing blanks included
+        {"0000000ABC", "0000000ABC"},  // value 0: kept untrimmed
+        {"-617555   ", "-617555   "},  // negative: not above 0
+        {"          ", "          "},
+    };
+    for (const Case& k : cases) {
+        CustomerRecord c;
+        UnpackCustomer(Stored({{2, k.stored}}), c);
+        EXPECT_EQ(c.Code, k.code) << "[" << k.stored << "]";
+    }
+}
+
+TEST(CustomerRecord, TextFieldsReadBackByTheirRules) {
+    CustomerRecord c;
+    UnpackCustomer(Stored({{1, "O"},
+                           {12, "  SMITH"},
+                           {42, "  JO"},
+                           {102, " BOSTON"},
+                           {138, " 1"},
+                           {142, " 7"},
+                           {155, "ABC"},
+                           {170, "0315  "},
+                           {182, " "}}),
+                   c);
+    EXPECT_EQ(c.Status, "O");
+    EXPECT_EQ(c.LastName, "SMITH");
+    EXPECT_EQ(c.FirstName, "  JO");  // trailing blanks only
+    EXPECT_EQ(c.City, "BOSTON");
+    EXPECT_EQ(c.BillCycle, "1");
+    EXPECT_EQ(c.Branch, "7");
+    EXPECT_EQ(c.Reference, "ABC" + std::string(12, ' '));
+    EXPECT_EQ(c.RollDate, "0315  ");
+    EXPECT_EQ(c.LastPaymentDate, "      ");
+    EXPECT_EQ(c.FinanceChargeToggle, " ");
+    EXPECT_EQ(c.Address1, "");
+}
+
+TEST(CustomerRecord, TextFieldsArePlacedByTheirJustification) {
+    CustomerRecord c;
+    c.BillCycle = "1";
+    c.Spare1 = "123";                         // right-justified, excess cut at the right
+    c.LastName = std::string(35, 'L') + "R";  // excess cut at the right
+    c.Route = "R1";
+    c.Reference = "ABC";
+    std::string buffer;
+    PackCustomer(c, buffer);
+    ASSERT_EQ(buffer.size(), 248u);
+    EXPECT_EQ(Bytes(buffer, 138, 2), " 1");
+    EXPECT_EQ(Bytes(buffer, 136, 2), "12");
+    EXPECT_EQ(Bytes(buffer, 12, 30), std::string(30, 'L'));
+    EXPECT_EQ(Bytes(buffer, 42, 15), std::string(15, ' '));
+    EXPECT_EQ(Bytes(buffer, 128, 6), "R1    ");
+    EXPECT_EQ(Bytes(buffer, 155, 15), "ABC" + std::string(12, ' '));
+
+    CustomerRecord back;
+    UnpackCustomer(buffer, back);
+    EXPECT_EQ(back.BillCycle, "1");
+    EXPECT_EQ(back.Reference, "ABC" + std::string(12, ' '));
+}
+
+TEST(CustomerRecord, NumbersUseTheFourByteForm) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"1234.56", "\x44\x12\x34\x56"s}, {"0", "\x00\x00\x00\x00"s},
+        {"86", "\x42\x86\x00\x00"s},      {"-12", "\xC2\x12\x00\x00"s},
+        {".02", "\x3F\x20\x00\x00"s},     {"500", "\x43\x50\x00\x00"s},
+    };
+    for (const Case& k : cases) {
+        CustomerRecord c;
+        c.YtdSales = DecimalReal::FromText(k.text);
+        c.Age3 = DecimalReal::FromText(k.text);
+        std::string buffer;
+        PackCustomer(c, buffer);
+        EXPECT_EQ(Bytes(buffer, 187, 4), k.bytes) << k.text;
+        EXPECT_EQ(Bytes(buffer, 227, 4), k.bytes) << k.text;
+
+        CustomerRecord back;
+        UnpackCustomer(buffer, back);
+        EXPECT_EQ(back.YtdSales, DecimalReal::FromText(k.text)) << k.text;
+        EXPECT_EQ(back.Age3, DecimalReal::FromText(k.text)) << k.text;
+    }
+}
+
+TEST(CustomerRecord, NewRecordBytes) {
+    CustomerRecord c;
+    c.YtdSales = DecimalReal::FromText("99");  // overwritten by the clear
+    ClearCustomer(c, "03/15/95", "7");
+    EXPECT_EQ(c.AccountRep, "03");
+    EXPECT_EQ(c.Branch, "7");
+
+    std::string buffer(248, '#');  // what the buffer held before
+    PackCustomer(c, buffer);
+    struct Expect {
+        int position;
+        std::string bytes;
+    } expected[] = {
+        {1, "O"},
+        {2, "X         "},
+        {12, "X" + std::string(29, ' ')},
+        {42, std::string(15, ' ')},
+        {134, "C "},
+        {136, " 1"},
+        {138, "  "},
+        {140, "03"},
+        {142, " 7"},
+        {144, "NW"},
+        {146, "P"},
+        {147, " 0"},
+        {149, " 0"},
+        {151, " 0"},
+        {153, " 0"},
+        {155, std::string(15, ' ')},
+        {170, std::string(12, ' ')},
+        {182, "N"},
+        {183, std::string(60, '\0')},  // every numeric field zero
+        {243, "######"},               // reserved bytes as the buffer held them
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(Bytes(buffer, e.position, static_cast<int>(e.bytes.size())), e.bytes)
+            << "at " << e.position;
+    }
+}
+
+TEST(CustomerRecord, RewriteKeepsReservedAndTrailingBytes) {
+    std::string buffer = Stored({{1, "O"}, {2, "6175550123"}, {243, "RSV123"}});
+    buffer += "TAIL";  // a file-table record length beyond 248
+    buffer.replace(186, 4, "\x44\x12\x34\x56"s);
+    CustomerRecord c;
+    UnpackCustomer(buffer, c);
+    c.YtdSales += DecimalReal::FromText("1");
+    PackCustomer(c, buffer);
+    EXPECT_EQ(buffer.size(), 252u);
+    EXPECT_EQ(Bytes(buffer, 243, 10), "RSV123TAIL");
+    EXPECT_EQ(Bytes(buffer, 187, 4), "\x44\x12\x35\x56"s);
+    EXPECT_EQ(Bytes(buffer, 2, 10), "6175550123");
+}
+
+TEST(CustomerRecord, ShortBufferReadsAsBlanks) {
+    CustomerRecord c;
+    UnpackCustomer("OADAMS", c);
+    EXPECT_EQ(c.Status, "O");
+    EXPECT_EQ(c.Code, "ADAMS     ");
+    EXPECT_EQ(c.LastName, "");
+    EXPECT_TRUE(c.CurrentBalance.IsZero());
+}
+
+}  // namespace
+}  // namespace kw::data

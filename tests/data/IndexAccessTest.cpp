@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/IndexAccess.h"
+#include "data/IndexKit.h"
+#include "platform/ProgramEnd.h"
+#include "screen/ScreenFixture.h"
+
+namespace kw::data {
+namespace {
+
+using namespace std::string_literals;
+
+// A kit that records the commands it is sent and answers from a script.
+// With entries loaded it also answers "F" and "A" like an index of one key
+// number: entries in key order, then record order.
+class FakeKit {
+  public:
+    struct Answer {
+        int result = 0;
+        int record = 0;
+        int offset = 0;
+    };
+
+    void Command(std::string& command, int& result, int& recordNo, int& keyOffset) {
+        commands.push_back(command);
+        if (!answers.empty()) {
+            Answer a = answers.front();
+            answers.pop_front();
+            result = a.result;
+            recordNo = a.record;
+            keyOffset = a.offset;
+            return;
+        }
+        result = recordNo = keyOffset = 0;
+        std::vector<std::string> f = Fields(command);
+        if (f[0] == "F" && f.size() == 3) {
+            Found(entries.begin(), result, recordNo, keyOffset);
+        } else if (f[0] == "A" && f.size() == 5) {
+            Found(entries.upper_bound({f[4], std::stoi(f[2])}), result, recordNo, keyOffset);
+        }
+    }
+    const std::array<std::uint8_t, 1024>& KeyBuffer() const { return buffer; }
+
+    // Places key bytes in the buffer at offset.
+    void PutKey(int offset, const std::string& bytes) {
+        std::copy(bytes.begin(), bytes.end(), buffer.begin() + offset);
+    }
+
+    std::vector<std::string> commands;
+    std::deque<Answer> answers;
+    std::set<std::pair<std::string, int>> entries;  // (key, record)
+    std::array<std::uint8_t, 1024> buffer{};
+
+  private:
+    static std::vector<std::string> Fields(const std::string& text) {
+        std::vector<std::string> out(1);
+        for (char c : text) {
+            if (c == '\\') {
+                out.emplace_back();
+            } else {
+                out.back() += c;
+            }
+        }
+        return out;
+    }
+    void Found(std::set<std::pair<std::string, int>>::iterator it, int& result, int& recordNo,
+               int& keyOffset) {
+        if (it == entries.end()) {
+            result = 12;
+            return;
+        }
+        buffer.fill(0);
+        PutKey(16, it->first);  // the key, zero-padded in the node
+        recordNo = it->second;
+        keyOffset = 16;
+    }
+};
+
+class IndexAccessTest : public ::testing::Test {
+  protected:
+    IndexAccessTest()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("kw_idx_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+          fs_(MakeDirs(dir_), dir_.string()),
+          files_(fs_),
+          net_(std::nullopt, fs_, files_, locks_, screen_.s.video),
+          port_(kit_),
+          index_(vars_, port_, screen_.s, net_, files_) {}
+    ~IndexAccessTest() override { std::filesystem::remove_all(dir_); }
+
+    static std::map<char, std::string> MakeDirs(const std::filesystem::path& dir) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return {{'F', dir.string()}, {'G', dir.string()}};
+    }
+    std::string KeyBar() const { return screen_.s.video.RowText(22); }
+    bool KeyBarShows(const std::string& text) const {
+        return KeyBar().find(text) != std::string::npos;
+    }
+
+    std::filesystem::path dir_;
+    screen::testing::ScreenFixture screen_;
+    platform::DosFileSystem fs_;
+    platform::FileSet files_;
+    platform::RecordLocks locks_;
+    Network net_;
+    FakeKit kit_;
+    IndexKitAdapter<FakeKit> port_;
+    IndexVariables vars_;
+    IndexAccess index_;
+};
+
+TEST_F(IndexAccessTest, CommandBuildersFormTheirStrings) {
+    struct Case {
+        const char* what;
+        std::string keyNo;
+        int record;
+        std::function<void(IndexAccess&)> call;
+        std::string sent;
+        std::string keyNoAfter;
+    } cases[] = {
+        {"key command with no key number", "", 0,
+         [](IndexAccess& i) { i.IndexKeyCommand("g", 1, "SMITH"); }, "G\\1\\1\\SMITH", "1"},
+        {"key command on key 2", "2", 0, [](IndexAccess& i) { i.IndexKeyCommand("S", 1, "KEY"); },
+         "S\\2\\1\\KEY", "2"},
+        {"insert", "2", 0, [](IndexAccess& i) { i.IndexKeyCommand("i", 3, "K1\\K2"); },
+         "I\\3\\K1\\K2", "2"},
+        {"B form", "", 0, [](IndexAccess& i) { i.IndexKeyCommand("B", 4, "K"); }, "B\\4\\K", ""},
+        {"delete", "1", 17, [](IndexAccess& i) { i.IndexKeyCommand("d", 2, "KEY"); },
+         "D\\17\\Y\\2\\KEY", "1"},
+        {"file command", "", 0, [](IndexAccess& i) { i.IndexFileCommand("k", 1); }, "K\\1", ""},
+        {"step from record 0 sends 1", "1", 0,
+         [](IndexAccess& i) { i.IndexStepCommand("a", 1, "KEY"); }, "A\\1\\1\\1\\KEY", "1"},
+        {"step from record 300 on key 2", "2", 300,
+         [](IndexAccess& i) { i.IndexStepCommand("A", 2, "KEY"); }, "A\\2\\300\\2\\KEY", "2"},
+        {"step with no key number", "", 5,
+         [](IndexAccess& i) { i.IndexStepCommand("A", 2, "KEY"); }, "A\\1\\5\\2\\KEY", "1"},
+        {"path command sets the key number", "1", 0,
+         [](IndexAccess& i) { i.IndexPathCommand("f", "2", "1"); }, "F\\2\\1", "2"},
+    };
+    for (const Case& k : cases) {
+        kit_.commands.clear();
+        vars_.IdxKeyNo = k.keyNo;
+        vars_.IdxRecord = k.record;
+        k.call(index_);
+        ASSERT_EQ(kit_.commands.size(), 1u) << k.what;
+        EXPECT_EQ(kit_.commands[0], k.sent) << k.what;
+        EXPECT_EQ(vars_.IdxCommand, k.sent) << k.what;
+        EXPECT_EQ(vars_.IdxKeyNo, k.keyNoAfter) << k.what;
+    }
+}
+
+TEST_F(IndexAccessTest, ResultCodesAreReportedByTheTable) {
+    struct Case {
+        int code;
+        std::string shown;  // empty: no message and no wait
+    } cases[] = {
+        {0, ""},
+        {14, ""},
+        {12, ""},
+        {16, ""},
+        {2, " * Command:G     2:Index  * "},
+        {21, " * Command:G     21:Index  * "},
+        {9, " * Command:G     9:Index Key Space Full * "},
+        {22, " * Command:G     22:Index File Not Created on Open * "},
+        {27, " * Command:G     27:Index Read Error - End of File * "},
+        {30, " * Command:G     30:Index Code Bad* "},
+    };
+    for (const Case& k : cases) {
+        screen_.s.video.ClearRow(22);
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        kit_.answers.push_back({k.code, 0, 0});
+        index_.IndexKeyCommand("G", 1, "SM");
+        EXPECT_EQ(vars_.IdxStatus, k.code);
+        if (k.shown.empty()) {
+            EXPECT_EQ(KeyBar(), std::string(80, ' ')) << k.code;
+            EXPECT_EQ(screen_.keys.events.size(), 1u) << "no wait for code " << k.code;
+        } else {
+            EXPECT_TRUE(KeyBarShows(k.shown)) << k.code << ": [" << KeyBar() << "]";
+            EXPECT_TRUE(screen_.keys.events.empty()) << "Esc awaited for code " << k.code;
+        }
+    }
+}
+
+TEST_F(IndexAccessTest, DirectoryAndDiskFullEndTheProgramAfterEsc) {
+    for (int code : {23, 24}) {
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        kit_.answers.push_back({code, 0, 0});
+        try {
+            index_.IndexFileCommand("K", 1);
+            ADD_FAILURE() << code << " did not end the program";
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(end.status, platform::kExitFatal);
+            EXPECT_EQ(end.message, " * Command:K     " + std::to_string(code) + ":Index " +
+                                       IndexResultText(code) + " * ");
+        }
+        EXPECT_TRUE(screen_.keys.events.empty());
+    }
+}
+
+TEST_F(IndexAccessTest, RecordNumbersAbove32766EndTheProgram) {
+    struct Case {
+        int raw;
+        bool fatal;
+    } cases[] = {{1, false}, {32766, false}, {32767, true}, {-1, true}, {-32768, true}};
+    for (const Case& k : cases) {
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        kit_.answers.push_back({0, k.raw, 40});
+        bool ended = false;
+        try {
+            index_.IndexPathCommand("F", "1", "1");
+        } catch (const platform::ProgramEnd& end) {
+            ended = true;
+            EXPECT_EQ(end.status, platform::kExitFatal);
+            EXPECT_EQ(end.message, " * Index Overflow - Record 32766 Exceeded * ");
+            EXPECT_TRUE(KeyBarShows(" * Index Overflow - Record 32766 Exceeded * "));
+            EXPECT_TRUE(screen_.keys.events.empty());
+        }
+        EXPECT_EQ(ended, k.fatal) << k.raw;
+        if (!k.fatal) {
+            EXPECT_EQ(vars_.IdxRecord, k.raw);
+            EXPECT_EQ(vars_.IdxKeyOffset, 40u);
+        }
+    }
+}
+
+TEST_F(IndexAccessTest, CallResetsAndReadsTheOffsetAsUnsigned) {
+    vars_.IdxRecord = 99;
+    vars_.IdxKeyOffset = 7;
+    kit_.answers.push_back({12, 0, 0});
+    index_.IndexStepCommand("A", 1, "K");
+    EXPECT_EQ(vars_.IdxStatus, 12);
+    EXPECT_EQ(vars_.IdxRecord, 0);
+    EXPECT_EQ(vars_.IdxKeyOffset, 0u);
+
+    kit_.answers.push_back({0, 3, -2});
+    index_.IndexFileCommand("O", 1);
+    EXPECT_EQ(vars_.IdxKeyOffset, 65534u);
+}
+
+TEST_F(IndexAccessTest, GetFoundKeySkipsZeroBytesAndStepsStartBack) {
+    kit_.PutKey(200, "SMITH\0JO\0\0\0"s);
+    struct Case {
+        int start;
+        int length;
+        std::string key;
+    } cases[] = {
+        {1, 22, "SMITHJO"},  // zero bytes inside and after are skipped
+        {1, 3, "SMI"},      {3, 4, "ITH"}, {7, 2, "JO"}, {1, 0, ""},
+    };
+    for (const Case& k : cases) {
+        kit_.answers.push_back({0, 1, 200});
+        index_.IndexFileCommand("F", 1);
+        int start = k.start;
+        index_.GetFoundKey(start, k.length);
+        EXPECT_EQ(vars_.IdxKey, k.key) << k.start << "," << k.length;
+        EXPECT_EQ(start, k.start - 1);
+    }
+    // A key at the very end of the buffer does not read past it.
+    kit_.PutKey(1020, "WXYZ");
+    kit_.answers.push_back({0, 1, 1020});
+    index_.IndexFileCommand("F", 1);
+    int start = 1;
+    index_.GetFoundKey(start, 22);
+    EXPECT_EQ(vars_.IdxKey, "WXYZ");
+}
+
+TEST_F(IndexAccessTest, PrefixSearchComparesTheFoundKey) {
+    struct Case {
+        const char* what;
+        FakeKit::Answer answer;
+        std::string prefix;
+        bool found;
+    } cases[] = {
+        {"key begins with it", {0, 4, 300}, "BOS", true},
+        {"next key differs", {0, 4, 300}, "BOX", false},
+        {"whole key", {0, 4, 300}, "BOSTON", true},
+        {"nothing found", {13, 0, 0}, "BOS", false},
+    };
+    kit_.PutKey(300, "BOSTON\0\0"s);
+    for (const Case& k : cases) {
+        kit_.commands.clear();
+        kit_.answers.push_back(k.answer);
+        vars_.IdxKeyNo = "2";
+        EXPECT_EQ(FindKeyPrefix(index_, 1, k.prefix), k.found) << k.what;
+        EXPECT_EQ(kit_.commands, (std::vector<std::string>{"G\\2\\1\\" + k.prefix})) << k.what;
+    }
+}
+
+TEST_F(IndexAccessTest, WalkVisitsEveryKeyInOrderEvenWhenTheWorkUsesTheIndex) {
+    kit_.entries = {{"ADAMS", 3}, {"BAKER", 1}, {"BAKER", 5}, {"SMITH", 2}};
+    std::vector<std::pair<int, std::string>> seen;
+    WalkIndex(index_, 1, "2", 10, [&](int record, const std::string& key) {
+        seen.emplace_back(record, key);
+        // Work that uses the index with another key number and record.
+        kit_.answers.push_back({13, 0, 0});
+        vars_.IdxKeyNo = "1";
+        index_.IndexKeyCommand("S", 2, "X");
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
+                        {3, "ADAMS"}, {1, "BAKER"}, {5, "BAKER"}, {2, "SMITH"}}));
+    EXPECT_EQ(kit_.commands.front(), "F\\2\\1");
+    EXPECT_EQ(kit_.commands[2], "A\\2\\3\\1\\ADAMS");
+    EXPECT_EQ(vars_.IdxStatus, 12);
+}
+
+TEST_F(IndexAccessTest, OpenIndexedFileSelectsModeOpensIndexAndDataFile) {
+    FilePaths paths;
+    paths.RecordLength = 248;
+    paths.DataPath = "F:S.DAT";
+    paths.IndexPath = "G:S.IDX";
+    paths.IndexSpec = "1";
+    index_.OpenIndexedFile(1, paths);
+    EXPECT_EQ(kit_.commands, (std::vector<std::string>{"Y\\2", "O\\G:S.IDX\\1"}));
+    ASSERT_TRUE(files_.IsOpen(1));
+    EXPECT_TRUE(files_.WriteRecord(1, 2, "X").ok());
+    EXPECT_EQ(files_.RecordCount(1), 2);
+}
+
+TEST_F(IndexAccessTest, DataFileThatCannotBeOpenedEndsTheRun) {
+    FilePaths paths;
+    paths.RecordLength = 248;
+    paths.DataPath = "F:NODIR\\S.DAT";  // a folder that does not exist
+    paths.IndexPath = "F:S.IDX";
+    screen_.keys.Esc();
+    try {
+        index_.OpenIndexedFile(1, paths);
+        ADD_FAILURE() << "the run went on";
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_EQ(end.status, platform::kExitFileError);
+        EXPECT_EQ(end.message, "File Error: " + paths.DataPath);
+    }
+    EXPECT_TRUE(screen_.keys.events.empty());  // the error waited for Esc
+    EXPECT_FALSE(files_.IsOpen(1));
+}
+
+// End to end with the real index kit: create, insert, walk, search.
+TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
+    IndexKit kit(fs_, locks_);
+    IndexKitAdapter<IndexKit> port(kit);
+    IndexAccess index(vars_, port, screen_.s, net_, files_);
+
+    vars_.IdxCommand = "C\\F:T.IDX\\10\\1\\A\\1";
+    index.CallIndexKit();
+    ASSERT_EQ(vars_.IdxStatus, 0);
+    index.IndexFileCommand("K", 1);
+    FilePaths paths;
+    paths.RecordLength = 32;
+    paths.DataPath = "F:T.DAT";
+    paths.IndexPath = "F:T.IDX";
+    index.OpenIndexedFile(1, paths);
+    ASSERT_EQ(vars_.IdxStatus, 0);
+
+    std::map<std::string, int> records;
+    for (std::string key : {"SMITH", "JONES", "ADAMS", "SMYTHE", "BAKER"}) {
+        index.IndexKeyCommand("I", 1, key);
+        ASSERT_EQ(vars_.IdxStatus, 0) << key;
+        records[key] = vars_.IdxRecord;
+    }
+    EXPECT_EQ(records["SMITH"], 1);
+    EXPECT_EQ(records["BAKER"], 5);
+
+    std::vector<std::pair<int, std::string>> seen;
+    WalkIndex(index, 1, "1", 10,
+              [&](int record, const std::string& key) { seen.emplace_back(record, key); });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
+                        {3, "ADAMS"}, {5, "BAKER"}, {2, "JONES"}, {1, "SMITH"}, {4, "SMYTHE"}}));
+
+    EXPECT_TRUE(FindKeyPrefix(index, 1, "SMY"));
+    EXPECT_EQ(vars_.IdxRecord, 4);
+    EXPECT_FALSE(FindKeyPrefix(index, 1, "SX"));
+    EXPECT_FALSE(FindKeyPrefix(index, 1, "ZZ"));
+    EXPECT_EQ(KeyBar(), std::string(80, ' '));  // not-found codes are not reported
+
+    index.IndexKeyCommand("S", 1, "JONES");
+    EXPECT_EQ(vars_.IdxStatus, 0);
+    EXPECT_EQ(vars_.IdxRecord, 2);
+    index.IndexFileCommand("K", 1);
+    EXPECT_EQ(vars_.IdxStatus, 0);
+}
+
+}  // namespace
+}  // namespace kw::data
