@@ -87,13 +87,6 @@ std::string TrimTrailing(const std::string& text) {
     return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
 
-// A code whose first 7 characters read as a number above 0 is a telephone
-// key and is trimmed; any other code keeps all 10 stored characters.
-std::string CodeFromStored(const std::string& stored) {
-    DecimalReal value = DecimalReal::FromText(stored.substr(0, 7));
-    return value > DecimalReal() ? Trim(stored) : stored;
-}
-
 std::string Unpacked(const std::string& stored, ReadBack read) {
     switch (read) {
         case ReadBack::Trimmed:
@@ -103,7 +96,7 @@ std::string Unpacked(const std::string& stored, ReadBack read) {
         case ReadBack::Unchanged:
             return stored;
         case ReadBack::CodeRule:
-            return CodeFromStored(stored);
+            return CodeByCodeRule(stored);
     }
     return stored;
 }
@@ -117,6 +110,11 @@ std::string Packed(const std::string& text, int width, Justify justify) {
 }
 
 }  // namespace
+
+std::string CodeByCodeRule(std::string_view stored) {
+    const std::string text(stored);
+    return DecimalReal::FromText(text.substr(0, 7)) > DecimalReal() ? Trim(text) : text;
+}
 
 void ClearCustomer(CustomerRecord& customer, const std::string& todayDate,
                    const std::string& homeBranch) {

@@ -7,6 +7,7 @@
 // left- or right-justified; numeric fields hold the 4-byte record form of a
 // DecimalReal; bytes 243-248 are reserved and never touched by the working copy.
 #include <string>
+#include <string_view>
 
 #include "data/DecimalReal.h"
 
@@ -58,6 +59,11 @@ struct CustomerRecord {
 
     friend bool operator==(const CustomerRecord&, const CustomerRecord&) = default;
 };
+
+// The customer code rule: a code whose first 7 characters read as a number
+// above 0 is a telephone key and is trimmed at both ends; any other code keeps
+// all its stored characters. Every reader of a stored customer code uses it.
+std::string CodeByCodeRule(std::string_view stored);
 
 // Sets every field to the value of a new record. AccountRep takes the first
 // two characters of todayDate ("mm/dd/yy"), Branch the home branch.

@@ -1,5 +1,7 @@
 #include "data/TicketRecord.h"
 
+#include "data/CustomerRecord.h"
+
 #include <algorithm>
 
 namespace kw::data {
@@ -56,16 +58,6 @@ std::string JustifiedText(std::string_view text, size_t width, bool rightJustifi
     const size_t n = std::min(text.size(), width);
     field.replace(rightJustified ? width - n : 0, n, text.substr(0, n));
     return field;
-}
-
-std::string CodeByCodeRule(std::string_view stored) {
-    if (DecimalReal::FromText(stored.substr(0, 7)) > DecimalReal()) {
-        const size_t first = stored.find_first_not_of(' ');
-        if (first == std::string_view::npos) return "";
-        const size_t last = stored.find_last_not_of(' ');
-        return std::string(stored.substr(first, last - first + 1));
-    }
-    return std::string(stored);
 }
 
 TicketRecord ReadTicketFields(std::string_view bytes) {

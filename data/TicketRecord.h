@@ -51,10 +51,6 @@ struct TicketRecord {
     std::array<TicketItem, kTicketItemLines> Items;  // 97 + 16 x (i - 1)
 };
 
-// The customer code rule: when the number at the start of the first 7 stored
-// characters is above 0 the code is trimmed of blanks, otherwise the 10 stored
-// characters are kept whole.
-std::string CodeByCodeRule(std::string_view stored);
 
 // A text placed in a field of the given width: blank-padded, left- or
 // right-justified, excess characters dropped at the right.

@@ -13,6 +13,7 @@
 #include "data/TicketFile.h"
 #include "data/TicketIndex.h"
 #include "data/TicketKeys.h"
+#include "data/CustomerRecord.h"
 #include "data/TicketRecord.h"
 #include "data/TicketSelects.h"
 #include "screen/ScreenFixture.h"
