@@ -1,0 +1,18 @@
+#include "frame/ProgramData.h"
+
+#include "screen/FileErrors.h"
+
+namespace kw::frame {
+
+ProgramData::ProgramData(ProgramContext& context)
+    : ctx(context),
+      kit(context.fs, context.locks),
+      kitPort(kit),
+      index(indexVars, kitPort, context.screen, context.network, context.files),
+      customers(customerState, context.shared.FileTable, paths, index, context.files,
+                context.network, context.screen),
+      printer(context.printer, [&context](const std::string& message) {
+          screen::EndOnWriteError(context.screen, "Printer (" + message + ")");
+      }) {}
+
+}  // namespace kw::frame
