@@ -67,7 +67,11 @@ private:
                     ", not " + std::to_string(g_.HalfCapacity()));
         auto mapSize = map->Size();
         std::uint64_t stackEnd = kHeaderSize + std::uint64_t{h.freeRecords} * kStackEntrySize;
-        if (!mapSize || *mapSize < stackEnd) {
+        if (h.freeRecords > 0xFFFF || h.freeRecords > h.highestRecord) {
+            // Every number on the stack is a 16-bit number handed out before.
+            Problem("the free-record stack counts " + std::to_string(h.freeRecords) +
+                    " numbers, the highest handed out is " + std::to_string(h.highestRecord));
+        } else if (!mapSize || *mapSize < stackEnd) {
             Problem("the header file ends before its " + std::to_string(h.freeRecords) +
                     " free record numbers");
         } else {
@@ -77,7 +81,6 @@ private:
                 for (std::size_t i = 0; i < h.freeRecords; ++i)
                     report_.freeRecords.push_back(GetLe32(stack.data() + i * kStackEntrySize));
         }
-        nodes_.assign(h.nodeCount, NodeBytes{});
         auto size = node->Size();
         std::uint64_t want = std::uint64_t{h.nodeCount} * kNodeSize;
         if (!size || *size < want) {
@@ -85,6 +88,7 @@ private:
                     " whole nodes, the header counts " + std::to_string(h.nodeCount));
             return false;
         }
+        nodes_.assign(h.nodeCount, NodeBytes{});
         for (std::size_t i = 0; i < h.nodeCount; ++i) {
             auto r = node->ReadAt(i * kNodeSize, nodes_[i].data(), kNodeSize);
             if (!r || *r != static_cast<std::size_t>(kNodeSize)) {

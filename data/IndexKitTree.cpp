@@ -395,7 +395,12 @@ int IndexTree::Delete(std::uint32_t record, const std::vector<std::string>& keys
     for (const Key& t : targets)
         if (int r = DeleteEntry(t.data())) return r;
     if (pushFree) {
-        if (header_.freeRecords == 0xFFFFFFFFu) return R::kKeySpaceFull;
+        // The stack lies whole in the header file; a count beyond it is damage.
+        auto size = mapFile_.Size();
+        if (!size) return R::kReadError;
+        if (*size < kHeaderSize + std::uint64_t{header_.freeRecords} * kStackEntrySize ||
+            header_.freeRecords >= 0xFFFF)
+            return R::kDamaged;
         ++header_.freeRecords;
         pendingPush_ = record;
         headerDirty_ = true;
