@@ -38,6 +38,7 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target IndexKitFuzz
 	mkdir -p $(FUZZ_BUILD)/corpus
 	$(FUZZ_BUILD)/bin/IndexKitFuzz -max_total_time=20 -timeout=10 -print_final_stats=1 \
+		-artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
 clean:
