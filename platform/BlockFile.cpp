@@ -27,9 +27,15 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
 Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
     switch (mode) {
-        case Mode::ReadOnly: flags |= O_RDONLY; break;
-        case Mode::ReadWrite: flags |= O_RDWR; break;
-        case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+        case Mode::ReadOnly:
+            flags |= O_RDONLY;
+            break;
+        case Mode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case Mode::Create:
+            flags |= O_RDWR | O_CREAT | O_TRUNC;
+            break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
     int fd = ::open(path.c_str(), flags, 0664);

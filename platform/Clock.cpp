@@ -7,16 +7,16 @@ namespace kw::platform {
 namespace {
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime fixed) : fixed_(fixed) {}
     DateTime Now() const override { return fixed_; }
 
-private:
+  private:
     DateTime fixed_;
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime Now() const override {
         std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -66,7 +66,9 @@ std::optional<DateTime> ParseClock(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<Clock> MakeFixedClock(DateTime fixed) { return std::make_unique<FixedClock>(fixed); }
+std::unique_ptr<Clock> MakeFixedClock(DateTime fixed) {
+    return std::make_unique<FixedClock>(fixed);
+}
 
 std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
 

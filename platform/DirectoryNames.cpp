@@ -31,7 +31,8 @@ std::vector<std::string> ListEntries(const std::string& directory) {
     return names;
 }
 
-std::optional<std::string> FindEntryIgnoringCase(const std::string& directory, std::string_view name) {
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name) {
     std::optional<std::string> found;
     for (const std::string& entry : ListEntries(directory)) {
         if (entry == name) return entry;

@@ -1,10 +1,10 @@
 #pragma once
 // Names in a Linux directory matched the DOS way: without regard to case.
 // Used inside the platform layer only (DOS names, program look-up).
-#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kw::platform {
 
@@ -12,7 +12,8 @@ namespace kw::platform {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // The entry of directory named like name in any case: the exact spelling when
 // it exists, else the first matching entry in byte order; none when nothing matches.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& directory, std::string_view name);
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name);
 // Every entry name of directory (without "." and ".."), in byte order.
 std::vector<std::string> ListEntries(const std::string& directory);
 // Whether path names a regular file (after following links).

@@ -64,7 +64,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
             starP = p++;
             starN = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || SameNameIgnoringCase(pattern.substr(p, 1), name.substr(n, 1)))) {
+                   (pattern[p] == '?' ||
+                    SameNameIgnoringCase(pattern.substr(p, 1), name.substr(n, 1)))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -145,7 +146,9 @@ std::string DosFileSystem::Resolve(std::string_view dosName) const {
     return path;
 }
 
-bool DosFileSystem::Exists(std::string_view dosName) const { return IsRegularFile(Resolve(dosName)); }
+bool DosFileSystem::Exists(std::string_view dosName) const {
+    return IsRegularFile(Resolve(dosName));
+}
 
 bool DosFileSystem::Remove(std::string_view dosName) const {
     std::string path = Resolve(dosName);

@@ -12,7 +12,9 @@ namespace {
 
 constexpr mode_t kFileMode = 0664;  // shared with the workstations of the group
 
-bool IsRecordMode(FileMode mode) { return mode == FileMode::Random || mode == FileMode::RandomRead; }
+bool IsRecordMode(FileMode mode) {
+    return mode == FileMode::Random || mode == FileMode::RandomRead;
+}
 
 std::string SystemError() { return std::strerror(errno); }
 
@@ -60,11 +62,21 @@ Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int re
 
     int flags = O_CLOEXEC;
     switch (mode) {
-        case FileMode::Input: flags |= O_RDONLY; break;
-        case FileMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-        case FileMode::Random: flags |= O_RDWR | O_CREAT; break;
-        case FileMode::RandomRead: flags |= O_RDONLY; break;
+        case FileMode::Input:
+            flags |= O_RDONLY;
+            break;
+        case FileMode::Output:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case FileMode::Append:
+            flags |= O_WRONLY | O_CREAT | O_APPEND;
+            break;
+        case FileMode::Random:
+            flags |= O_RDWR | O_CREAT;
+            break;
+        case FileMode::RandomRead:
+            flags |= O_RDONLY;
+            break;
     }
     int fd = ::open(path.c_str(), flags, kFileMode);
     if (fd < 0) return Status::Fail("Cannot open " + name + ": " + SystemError());
@@ -106,7 +118,8 @@ Result<std::string> FileSet::ReadRecord(int fileNo, long recordNo) {
         return Error{"File number " + std::to_string(fileNo) + " is not open as a record file"};
     }
     OpenFile& file = *it->second;
-    if (recordNo < 1) return Error{"Bad record number " + std::to_string(recordNo) + " in " + file.dosName};
+    if (recordNo < 1)
+        return Error{"Bad record number " + std::to_string(recordNo) + " in " + file.dosName};
     std::string record(static_cast<std::size_t>(file.recordLength), '\0');
     off_t offset = static_cast<off_t>(recordNo - 1) * file.recordLength;
     std::size_t got = 0;
@@ -121,7 +134,8 @@ Result<std::string> FileSet::ReadRecord(int fileNo, long recordNo) {
     // A record that starts at or after the end of the file is not there; the
     // rest of a last record cut short reads as NUL bytes.
     if (got == 0) {
-        return Error{"Record " + std::to_string(recordNo) + " is beyond the end of " + file.dosName};
+        return Error{"Record " + std::to_string(recordNo) + " is beyond the end of " +
+                     file.dosName};
     }
     return record;
 }
@@ -129,12 +143,16 @@ Result<std::string> FileSet::ReadRecord(int fileNo, long recordNo) {
 Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
     auto it = open_.find(fileNo);
     if (it == open_.end() || it->second->mode != FileMode::Random) {
-        return Status::Fail("File number " + std::to_string(fileNo) + " is not open for writing records");
+        return Status::Fail("File number " + std::to_string(fileNo) +
+                            " is not open for writing records");
     }
     OpenFile& file = *it->second;
-    if (recordNo < 1) return Status::Fail("Bad record number " + std::to_string(recordNo) + " in " + file.dosName);
+    if (recordNo < 1)
+        return Status::Fail("Bad record number " + std::to_string(recordNo) + " in " +
+                            file.dosName);
     if (bytes.size() > static_cast<std::size_t>(file.recordLength)) {
-        return Status::Fail("Record " + std::to_string(recordNo) + " is longer than the records of " + file.dosName);
+        return Status::Fail("Record " + std::to_string(recordNo) +
+                            " is longer than the records of " + file.dosName);
     }
     std::string record(bytes);
     record.resize(static_cast<std::size_t>(file.recordLength), ' ');

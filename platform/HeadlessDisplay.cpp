@@ -7,14 +7,14 @@ namespace {
 // No screen at all: bells are counted and the page reaches the world only
 // through snapshots.
 class HeadlessDisplay : public Display {
-public:
+  public:
     explicit HeadlessDisplay(const std::string& screenPath) : snapshots_(screenPath) {}
     void Present(const ScreenImage&) override {}
     void Bell() override { snapshots_.CountBell(); }
     void Snapshot(const ScreenImage& image) override { snapshots_.Write(image); }
     void Restore() override {}
 
-private:
+  private:
     SnapshotFile snapshots_;
 };
 

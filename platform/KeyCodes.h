@@ -20,7 +20,7 @@ inline constexpr const char* kIns = "082";
 inline constexpr const char* kDel = "083";
 inline constexpr const char* kShiftTab = "015";
 // F1 to F10 are "059" to "068"; F11 and F12 "0133" and "0134".
-inline constexpr const char* kFunction[12] = {"059", "060", "061", "062", "063", "064",
+inline constexpr const char* kFunction[12] = {"059", "060", "061", "062", "063",  "064",
                                               "065", "066", "067", "068", "0133", "0134"};
 
 }  // namespace kw::platform::keycode

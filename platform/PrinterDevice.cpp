@@ -16,7 +16,7 @@ namespace {
 // SIGPIPE: the signal is blocked while the pipe is written and a SIGPIPE
 // raised meanwhile is taken off again, so the write reports EPIPE instead.
 class PipeSignalGuard {
-public:
+  public:
     PipeSignalGuard() {
         sigset_t pipeSet;
         sigemptyset(&pipeSet);
@@ -44,7 +44,7 @@ public:
     PipeSignalGuard(const PipeSignalGuard&) = delete;
     PipeSignalGuard& operator=(const PipeSignalGuard&) = delete;
 
-private:
+  private:
     sigset_t old_{};
     bool wasPending_ = false;
 };
@@ -57,6 +57,7 @@ PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs)
 PrinterDevice::~PrinterDevice() { EndJob(); }
 
 Status PrinterDevice::Write(std::string_view bytes) {
+    if (bytes.empty()) return Status::Ok();  // the job begins with its first byte
     if (out_ == nullptr) {
         if (!setting_.empty() && setting_.front() == '|') {
             std::string command = setting_.substr(1);
@@ -66,7 +67,8 @@ Status PrinterDevice::Write(std::string_view bytes) {
             std::fflush(nullptr);  // the command must not repeat our buffered output
             out_ = popen(command.c_str(), "we");
             if (out_ == nullptr) {
-                return Status::Fail("Cannot start the printer command " + command + ": " + std::strerror(errno));
+                return Status::Fail("Cannot start the printer command " + command + ": " +
+                                    std::strerror(errno));
             }
             piped_ = true;
         } else {
@@ -75,14 +77,14 @@ Status PrinterDevice::Write(std::string_view bytes) {
             int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0664);
             if (fd >= 0) out_ = fdopen(fd, "a");
             if (out_ == nullptr) {
-                Status failed = Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
+                Status failed =
+                    Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
                 if (fd >= 0) ::close(fd);
                 return failed;
             }
             piped_ = false;
         }
     }
-    if (bytes.empty()) return Status::Ok();
     PipeSignalGuard guard;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
         return Status::Fail(std::string("Cannot write to the printer: ") + std::strerror(errno));
@@ -99,19 +101,24 @@ Status PrinterDevice::EndJob() {
     int flushError = errno;
     if (piped_) {
         int status = pclose(out);
-        if (!flushed) return Status::Fail(std::string("Cannot write to the printer command: ") + std::strerror(flushError));
+        if (!flushed)
+            return Status::Fail(std::string("Cannot write to the printer command: ") +
+                                std::strerror(flushError));
         if (status == -1) return Status::Fail("The printer command could not be waited for");
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            return Status::Fail("The printer command ended with status " + std::to_string(WEXITSTATUS(status)));
+            return Status::Fail("The printer command ended with status " +
+                                std::to_string(WEXITSTATUS(status)));
         }
         if (WIFSIGNALED(status)) {
-            return Status::Fail("The printer command ended by signal " + std::to_string(WTERMSIG(status)));
+            return Status::Fail("The printer command ended by signal " +
+                                std::to_string(WTERMSIG(status)));
         }
         return Status::Ok();
     }
     bool closed = std::fclose(out) == 0;
     if (!flushed || !closed) {
-        return Status::Fail(std::string("Cannot write to the printer file: ") + std::strerror(flushed ? errno : flushError));
+        return Status::Fail(std::string("Cannot write to the printer file: ") +
+                            std::strerror(flushed ? errno : flushError));
     }
     return Status::Ok();
 }

@@ -28,8 +28,10 @@ std::vector<std::string> SearchDirectories() {
         std::size_t start = 0;
         for (;;) {
             std::size_t end = text.find(':', start);
-            std::string dir = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            dirs.push_back(dir.empty() ? dirs.front() : dir);  // an empty entry is the current directory
+            std::string dir =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            dirs.push_back(dir.empty() ? dirs.front()
+                                       : dir);  // an empty entry is the current directory
             if (end == std::string::npos) break;
             start = end + 1;
         }
@@ -37,18 +39,22 @@ std::vector<std::string> SearchDirectories() {
     return dirs;
 }
 
-bool IsExecutableFile(const std::string& path) { return IsRegularFile(path) && access(path.c_str(), X_OK) == 0; }
+bool IsExecutableFile(const std::string& path) {
+    return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
+}
 
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
     // A plain program name only: a path would bypass the look-up.
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return {};
     for (const std::string& dir : SearchDirectories()) {
         // The exact spelling first, then any spelling of the name.
         if (IsExecutableFile(dir + '/' + name)) return dir + '/' + name;
         for (const std::string& entry : ListEntries(dir)) {
-            if (SameNameIgnoringCase(entry, name) && IsExecutableFile(dir + '/' + entry)) return dir + '/' + entry;
+            if (SameNameIgnoringCase(entry, name) && IsExecutableFile(dir + '/' + entry))
+                return dir + '/' + entry;
         }
     }
     return {};

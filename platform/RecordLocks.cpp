@@ -58,7 +58,8 @@ struct RecordLocks::LockFile {
             return Status::Fail("Cannot make the lock folder " + dir + ": " + std::strerror(errno));
         }
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-        if (fd < 0) return Status::Fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
+        if (fd < 0)
+            return Status::Fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
         return Status::Ok();
     }
     bool Take(long byte) {
@@ -94,7 +95,8 @@ RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
 }
 
 Status RecordLocks::LogRecord(const std::string& dataPath, long recordNo) {
-    if (!ValidRecordNo(recordNo)) return Status::Fail("Bad record number " + std::to_string(recordNo));
+    if (!ValidRecordNo(recordNo))
+        return Status::Fail("Bad record number " + std::to_string(recordNo));
     logged_.insert({Normal(dataPath), recordNo});
     return Status::Ok();
 }

@@ -1,3 +1,5 @@
+#include "platform/ScriptKeySource.h"
+
 #include <cstdint>
 #include <deque>
 #include <istream>
@@ -8,7 +10,6 @@
 #include "platform/CodePage437.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeySource.h"
-#include "platform/ScriptKeySource.h"
 
 namespace kw::platform {
 namespace {
@@ -19,14 +20,18 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"ESC", keycode::kEsc},     {"ENTER", keycode::kEnter},  {"TAB", keycode::kTab},
-    {"BKSP", keycode::kBackspace}, {"SPACE", keycode::kSpace}, {"UP", keycode::kUp},
-    {"DOWN", keycode::kDown},   {"LEFT", keycode::kLeft},    {"RIGHT", keycode::kRight},
-    {"PGUP", keycode::kPgUp},   {"PGDN", keycode::kPgDn},    {"HOME", keycode::kHome},
-    {"END", keycode::kEnd},     {"INS", keycode::kIns},      {"DEL", keycode::kDel},
-    {"F1", keycode::kFunction[0]}, {"F2", keycode::kFunction[1]}, {"F3", keycode::kFunction[2]},
-    {"F4", keycode::kFunction[3]}, {"F5", keycode::kFunction[4]}, {"F6", keycode::kFunction[5]},
-    {"F7", keycode::kFunction[6]}, {"F8", keycode::kFunction[7]}, {"F9", keycode::kFunction[8]},
+    {"ESC", keycode::kEsc},         {"ENTER", keycode::kEnter},
+    {"TAB", keycode::kTab},         {"BKSP", keycode::kBackspace},
+    {"SPACE", keycode::kSpace},     {"UP", keycode::kUp},
+    {"DOWN", keycode::kDown},       {"LEFT", keycode::kLeft},
+    {"RIGHT", keycode::kRight},     {"PGUP", keycode::kPgUp},
+    {"PGDN", keycode::kPgDn},       {"HOME", keycode::kHome},
+    {"END", keycode::kEnd},         {"INS", keycode::kIns},
+    {"DEL", keycode::kDel},         {"F1", keycode::kFunction[0]},
+    {"F2", keycode::kFunction[1]},  {"F3", keycode::kFunction[2]},
+    {"F4", keycode::kFunction[3]},  {"F5", keycode::kFunction[4]},
+    {"F6", keycode::kFunction[5]},  {"F7", keycode::kFunction[6]},
+    {"F8", keycode::kFunction[7]},  {"F9", keycode::kFunction[8]},
     {"F10", keycode::kFunction[9]}, {"LT", "60"},
 };
 
@@ -38,8 +43,15 @@ KeyEvent Key(std::string code) { return KeyEvent{KeyEvent::Kind::Key, std::move(
 // does not start valid UTF-8 stands for itself. Advances at.
 std::optional<std::uint8_t> NextCharacter(std::string_view text, std::size_t& at) {
     auto byte = static_cast<unsigned char>(text[at]);
-    int length = byte < 0x80 ? 1 : (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t codePoint = length == 1 ? byte : length == 2 ? (byte & 0x1F) : length == 3 ? (byte & 0x0F) : (byte & 0x07);
+    int length = byte < 0x80             ? 1
+                 : (byte & 0xE0) == 0xC0 ? 2
+                 : (byte & 0xF0) == 0xE0 ? 3
+                 : (byte & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    char32_t codePoint = length == 1   ? byte
+                         : length == 2 ? (byte & 0x1F)
+                         : length == 3 ? (byte & 0x0F)
+                                       : (byte & 0x07);
     bool valid = length > 0 && at + static_cast<std::size_t>(length) <= text.size();
     for (int i = 1; valid && i < length; ++i) {
         auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
@@ -81,8 +93,9 @@ void AddToken(std::string_view token, std::deque<KeyEvent>& out) {
 }
 
 class ScriptKeySource : public KeySource {
-public:
-    ScriptKeySource(std::unique_ptr<std::istream> owned, std::istream& in) : owned_(std::move(owned)), in_(in) {}
+  public:
+    ScriptKeySource(std::unique_ptr<std::istream> owned, std::istream& in)
+        : owned_(std::move(owned)), in_(in) {}
 
     KeyEvent Next() override {
         std::string line;
@@ -95,7 +108,7 @@ public:
         return event;
     }
 
-private:
+  private:
     std::unique_ptr<std::istream> owned_;
     std::istream& in_;
     std::deque<KeyEvent> pending_;

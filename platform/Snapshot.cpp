@@ -13,7 +13,8 @@ namespace kw::platform {
 namespace {
 
 // The attribute bytes of the codes 0 to 9.
-constexpr std::uint8_t kAttributeBytes[10] = {0x02, 0x0F, 0x70, 0x01, 0x09, 0x82, 0xF0, 0x81, 0x8A, 0x89};
+constexpr std::uint8_t kAttributeBytes[10] = {0x02, 0x0F, 0x70, 0x01, 0x09,
+                                              0x82, 0xF0, 0x81, 0x8A, 0x89};
 
 char AttributeCode(std::uint8_t attribute) {
     for (int code = 0; code < 10; ++code) {
@@ -25,19 +26,22 @@ char AttributeCode(std::uint8_t attribute) {
 }  // namespace
 
 std::string FormatSnapshot(const ScreenImage& image, int number, int bells) {
-    std::string text = "=== screen " + std::to_string(number) + " cursor " + std::to_string(image.cursorRow) + "," +
-                       std::to_string(image.cursorCol) + (image.cursorVisible() ? " visible" : " hidden") +
-                       " bells " + std::to_string(bells) + "\n";
+    std::string text = "=== screen " + std::to_string(number) + " cursor " +
+                       std::to_string(image.cursorRow) + "," + std::to_string(image.cursorCol) +
+                       (image.cursorVisible() ? " visible" : " hidden") + " bells " +
+                       std::to_string(bells) + "\n";
     for (int row = 0; row < kScreenRows; ++row) {
         for (int col = 0; col < kScreenCols; ++col) {
-            text += Cp437ToUtf8(image.cells[static_cast<std::size_t>((row * kScreenCols + col) * 2)]);
+            text +=
+                Cp437ToUtf8(image.cells[static_cast<std::size_t>((row * kScreenCols + col) * 2)]);
         }
         text += '\n';
     }
     text += "--- attributes\n";
     for (int row = 0; row < kScreenRows; ++row) {
         for (int col = 0; col < kScreenCols; ++col) {
-            text += AttributeCode(image.cells[static_cast<std::size_t>((row * kScreenCols + col) * 2 + 1)]);
+            text += AttributeCode(
+                image.cells[static_cast<std::size_t>((row * kScreenCols + col) * 2 + 1)]);
         }
         text += '\n';
     }
@@ -61,7 +65,8 @@ void SnapshotFile::Write(const ScreenImage& image) {
     if (fd >= 0) ::close(fd);
     if (!ok && !reported_) {
         reported_ = true;
-        std::fprintf(stderr, "Cannot write the screen snapshot to %s: %s\n", path_.c_str(), std::strerror(error));
+        std::fprintf(stderr, "Cannot write the screen snapshot to %s: %s\n", path_.c_str(),
+                     std::strerror(error));
     }
 }
 

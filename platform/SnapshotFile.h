@@ -8,14 +8,14 @@
 namespace kw::platform {
 
 class SnapshotFile {
-public:
+  public:
     explicit SnapshotFile(std::string path) : path_(std::move(path)) {}
 
     void CountBell() { ++bells_; }
     // Appends the snapshot of image (nothing when there is no file).
     void Write(const ScreenImage& image);
 
-private:
+  private:
     std::string path_;
     int number_ = 0;
     int bells_ = 0;

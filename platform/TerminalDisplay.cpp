@@ -9,7 +9,7 @@ namespace {
 
 // The page on a real terminal; snapshots go to KW_SCREEN all the same.
 class TerminalDisplay : public Display {
-public:
+  public:
     TerminalDisplay(std::shared_ptr<TerminalSession> session, const std::string& screenPath)
         : session_(std::move(session)), snapshots_(screenPath) {}
     ~TerminalDisplay() override { Restore(); }
@@ -24,7 +24,7 @@ public:
 
     const std::shared_ptr<TerminalSession>& Session() const { return session_; }
 
-private:
+  private:
     std::shared_ptr<TerminalSession> session_;
     SnapshotFile snapshots_;
 };

@@ -12,20 +12,38 @@ namespace {
 // The key code text of a curses function key, none for keys the PC lacks.
 const char* FunctionKeyCode(wint_t key) {
     switch (key) {
-        case KEY_UP: return keycode::kUp;
-        case KEY_DOWN: return keycode::kDown;
-        case KEY_LEFT: return keycode::kLeft;
-        case KEY_RIGHT: return keycode::kRight;
-        case KEY_PPAGE: case KEY_A3: return keycode::kPgUp;
-        case KEY_NPAGE: case KEY_C3: return keycode::kPgDn;
-        case KEY_HOME: case KEY_A1: return keycode::kHome;
-        case KEY_END: case KEY_C1: return keycode::kEnd;
-        case KEY_IC: return keycode::kIns;
-        case KEY_DC: return keycode::kDel;
-        case KEY_BACKSPACE: return keycode::kBackspace;
-        case KEY_ENTER: return keycode::kEnter;
-        case KEY_BTAB: return keycode::kShiftTab;
-        default: break;
+        case KEY_UP:
+            return keycode::kUp;
+        case KEY_DOWN:
+            return keycode::kDown;
+        case KEY_LEFT:
+            return keycode::kLeft;
+        case KEY_RIGHT:
+            return keycode::kRight;
+        case KEY_PPAGE:
+        case KEY_A3:
+            return keycode::kPgUp;
+        case KEY_NPAGE:
+        case KEY_C3:
+            return keycode::kPgDn;
+        case KEY_HOME:
+        case KEY_A1:
+            return keycode::kHome;
+        case KEY_END:
+        case KEY_C1:
+            return keycode::kEnd;
+        case KEY_IC:
+            return keycode::kIns;
+        case KEY_DC:
+            return keycode::kDel;
+        case KEY_BACKSPACE:
+            return keycode::kBackspace;
+        case KEY_ENTER:
+            return keycode::kEnter;
+        case KEY_BTAB:
+            return keycode::kShiftTab;
+        default:
+            break;
     }
     for (int n = 1; n <= 12; ++n) {
         if (key == static_cast<wint_t>(KEY_F(n))) return keycode::kFunction[n - 1];
@@ -36,9 +54,14 @@ const char* FunctionKeyCode(wint_t key) {
 // The key code text of a typed character, none when the code page lacks it.
 std::optional<std::string> CharacterCode(wint_t key) {
     switch (key) {
-        case L'\n': case L'\r': return keycode::kEnter;
-        case 8: case 127: return keycode::kBackspace;
-        default: break;
+        case L'\n':
+        case L'\r':
+            return keycode::kEnter;
+        case 8:
+        case 127:
+            return keycode::kBackspace;
+        default:
+            break;
     }
     if (auto byte = UnicodeToCp437(static_cast<char32_t>(key))) return std::to_string(*byte);
     return std::nullopt;
@@ -57,8 +80,9 @@ bool InputGone() {
 }
 
 class TerminalKeySource : public KeySource {
-public:
-    explicit TerminalKeySource(std::shared_ptr<TerminalSession> session) : session_(std::move(session)) {}
+  public:
+    explicit TerminalKeySource(std::shared_ptr<TerminalSession> session)
+        : session_(std::move(session)) {}
 
     KeyEvent Next() override {
         int failures = 0;
@@ -67,7 +91,8 @@ public:
             int kind = session_->GetKey(key);
             if (kind == ERR) {
                 // Interrupted (a resize signal) or no terminal any more.
-                if (!session_->Active() || InputGone() || ++failures > 1000) return KeyEvent{KeyEvent::Kind::End, {}};
+                if (!session_->Active() || InputGone() || ++failures > 1000)
+                    return KeyEvent{KeyEvent::Kind::End, {}};
                 continue;
             }
             failures = 0;
@@ -77,14 +102,15 @@ public:
             }
             if (session_->TooSmall()) continue;  // nothing is visible to type into
             if (kind == KEY_CODE_YES) {
-                if (const char* code = FunctionKeyCode(key)) return KeyEvent{KeyEvent::Kind::Key, code};
+                if (const char* code = FunctionKeyCode(key))
+                    return KeyEvent{KeyEvent::Kind::Key, code};
                 continue;
             }
             if (auto code = CharacterCode(key)) return KeyEvent{KeyEvent::Kind::Key, *code};
         }
     }
 
-private:
+  private:
     std::shared_ptr<TerminalSession> session_;
 };
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kEscapeDelayMs = 25;  // Esc answers at once; keypad sequences still arrive whole
 
 // The curses colour of each of the eight CGA colours (blue 1, green 2, red 4).
-constexpr short kCgaToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCgaToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // UTF-8 output needs a UTF-8 character type; fall back on C.UTF-8 when the
@@ -31,7 +31,8 @@ void UseUtf8Locale() {
 bool TakesCursorShapes() {
     const char* term = std::getenv("TERM");
     if (term == nullptr) return false;
-    for (const char* prefix : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty", "vte", "konsole", "st-"}) {
+    for (const char* prefix : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty",
+                               "vte", "konsole", "st-"}) {
         if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
     }
     return false;
@@ -57,7 +58,8 @@ std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         const char* term = std::getenv("TERM");
-        whyNot = std::string("cannot use the terminal") + (term ? std::string(" \"") + term + "\"" : std::string(" (TERM is not set)"));
+        whyNot = std::string("cannot use the terminal") +
+                 (term ? std::string(" \"") + term + "\"" : std::string(" (TERM is not set)"));
         return nullptr;
     }
     std::shared_ptr<TerminalSession> session(new TerminalSession());
@@ -83,12 +85,15 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     colours16_ = COLORS >= 16 && COLOR_PAIRS > 128;
-    colours_ = colours16_ || COLOR_PAIRS > 64;
+    colours_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 64);
 }
 
 short TerminalSession::PairFor(int foreground, int background) {
-    // foreground 0-15 (16 only with colours16_), background 0-7
-    short pair = static_cast<short>(1 + foreground * 8 + background);
+    // With 16 colours pairs 1-128 stand for foreground 0-15 on background
+    // 0-7; with 8 colours pairs 1-63 for foreground 0-7 on 0-7 (pair 0, the
+    // terminal's own colours, is left alone; callers never ask for 0 on 0).
+    short pair = static_cast<short>(colours16_ ? 1 + foreground * 8 + background
+                                               : foreground * 8 + background);
     if (!pairReady_[pair]) {
         short fg = static_cast<short>(kCgaToCurses[foreground & 7] + ((foreground & 8) ? 8 : 0));
         init_pair(pair, fg, kCgaToCurses[background]);
@@ -105,13 +110,21 @@ void TerminalSession::DrawCell(int row, int col, std::uint8_t character, std::ui
     if (colours16_) {
         pair = PairFor(foreground, background);
     } else if (colours_) {
+        if ((foreground & 7) == background) {
+            // Eight colours cannot show it apart: a blank in the background colour.
+            character = ' ';
+            foreground = background == 7 ? 0 : 7;
+        }
         pair = PairFor(foreground & 7, background);
         if (foreground & 8) style |= A_BOLD;
     } else {
         // Monochrome the way the PC's monochrome adapter shows the same bytes.
-        if (background != 0) style |= A_REVERSE;
-        else if ((foreground & 7) == 1) style |= A_UNDERLINE;
-        else if (foreground == 0) style |= A_INVIS;
+        if (background != 0)
+            style |= A_REVERSE;
+        else if ((foreground & 7) == 1)
+            style |= A_UNDERLINE;
+        else if (foreground == 0)
+            style |= A_INVIS;
         if (foreground & 8) style |= A_BOLD;
     }
     wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(character)), L'\0'};
@@ -133,8 +146,14 @@ void TerminalSession::DrawAll() {
 void TerminalSession::ShowNotice() {
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, "This program needs a terminal of at least 80 columns and 25 rows.", COLS);
-    mvaddnstr(1, 0, "Please make the terminal larger.", COLS);
+    const std::string lines[] = {
+        "This program needs a terminal",
+        "of at least 80 columns and 25 rows;",
+        "this one has " + std::to_string(COLS) + " by " + std::to_string(LINES) + ".",
+        "Please make it larger.",
+    };
+    int row = 0;
+    for (const std::string& line : lines) mvaddnstr(row++, 0, line.c_str(), COLS);
     curs_set(0);
     shownCursor_ = 0;
     refresh();
@@ -142,7 +161,9 @@ void TerminalSession::ShowNotice() {
     haveShown_ = false;
 }
 
-bool TerminalSession::TooSmall() const { return active_ && (LINES < kScreenRows || COLS < kScreenCols); }
+bool TerminalSession::TooSmall() const {
+    return active_ && (LINES < kScreenRows || COLS < kScreenCols);
+}
 
 void TerminalSession::PlaceCursor() {
     int row = std::min(std::max(wanted_.cursorRow, 1), kScreenRows) - 1;
@@ -168,9 +189,11 @@ void TerminalSession::Present(const ScreenImage& image) {
         noticeShown_ = false;
     } else {
         for (std::size_t at = 0; at < wanted_.cells.size(); at += 2) {
-            if (wanted_.cells[at] != shown_.cells[at] || wanted_.cells[at + 1] != shown_.cells[at + 1]) {
+            if (wanted_.cells[at] != shown_.cells[at] ||
+                wanted_.cells[at + 1] != shown_.cells[at + 1]) {
                 int cell = static_cast<int>(at / 2);
-                DrawCell(cell / kScreenCols, cell % kScreenCols, wanted_.cells[at], wanted_.cells[at + 1]);
+                DrawCell(cell / kScreenCols, cell % kScreenCols, wanted_.cells[at],
+                         wanted_.cells[at + 1]);
             }
         }
     }

@@ -12,7 +12,7 @@
 namespace kw::platform {
 
 class TerminalSession {
-public:
+  public:
     // Takes over the terminal of standard input and output; none (with the
     // reason in whyNot) when there is no usable terminal.
     static std::shared_ptr<TerminalSession> Start(std::string& whyNot);
@@ -34,7 +34,7 @@ public:
     // The terminal changed its size: draw everything again.
     void Resized();
 
-private:
+  private:
     TerminalSession() = default;
     void SetUpColours();
     void DrawCell(int row, int col, std::uint8_t character, std::uint8_t attribute);
@@ -50,9 +50,9 @@ private:
     bool cursorShapes_ = false;  // the terminal takes DECSCUSR cursor shapes
     bool shapeChanged_ = false;
     bool pairReady_[256] = {};
-    ScreenImage wanted_;    // the page the program last presented
+    ScreenImage wanted_;  // the page the program last presented
     bool haveWanted_ = false;
-    ScreenImage shown_;     // the page as it stands on the terminal
+    ScreenImage shown_;  // the page as it stands on the terminal
     bool haveShown_ = false;
     bool noticeShown_ = false;
     int shownCursor_ = -1;  // curs_set state last sent

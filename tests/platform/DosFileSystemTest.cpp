@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "platform/DosFileSystem.h"
+
+namespace kw::platform {
+namespace {
+
+using testing::TempDir;
+
+class DosFileSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work.Write("Kw1.Mas", "file table");
+        work.Write("Sub/Data.Txt", "in a folder");
+        driveF.Write("KWC3.IDX", "index");
+        driveF.Write("Kwc3.Mas", "data");
+    }
+    DosFileSystem Fs() const { return DosFileSystem({{'F', driveF.path()}}, work.path()); }
+
+    TempDir work;
+    TempDir driveF;
+};
+
+TEST_F(DosFileSystemTest, ResolvesNamesOnTheirDrives) {
+    struct Case {
+        const char* dosName;
+        std::string expected;  // "" when the name is refused
+    } cases[] = {
+        {"Kw1.Mas", work / "Kw1.Mas"},  // exact spelling
+        {"kw1.mas", work / "Kw1.Mas"},  // any case finds the existing file
+        {"KW1.MAS", work / "Kw1.Mas"},
+        {"C:KW1.MAS", work / "Kw1.Mas"},    // unmapped C is the working directory
+        {"  kw1.mas  ", work / "Kw1.Mas"},  // blanks around the name
+        {"F:kwc3.idx", driveF / "KWC3.IDX"},
+        {"f:Kwc3.Idx", driveF / "KWC3.IDX"},
+        {"F:KWC3.MAS", driveF / "Kwc3.Mas"},
+        {"F:NEW.DAT", driveF / "NEW.DAT"},  // a new file keeps the spelling used
+        {"New.Dat", work / "New.Dat"},
+        {"C:\\SUB\\DATA.TXT", work / "Sub/Data.Txt"},
+        {"\\sub\\data.txt", work / "Sub/Data.Txt"},
+        {"SUB/.\\Data.txt", work / "Sub/Data.Txt"},
+        {"D:KW1.MAS", work / "Kw1.Mas"},  // every unmapped drive is the working directory
+        {"..\\KW1.MAS", ""},              // never above the drive's directory
+        {"F:SUB\\..\\..\\X", ""},
+        {"C:", ""},  // no file name
+        {"   ", ""},
+        {"1:KW1.MAS", ""},  // not a drive letter
+    };
+    DosFileSystem fs = Fs();
+    for (const Case& c : cases) EXPECT_EQ(fs.Resolve(c.dosName), c.expected) << c.dosName;
+}
+
+TEST_F(DosFileSystemTest, CurrentDriveIsCUnlessAMappedDriveIsTheWorkingDirectory) {
+    EXPECT_EQ(DosFileSystem({}, work.path()).CurrentDrive(), 'C');
+    EXPECT_EQ(Fs().CurrentDrive(), 'C');
+    DosFileSystem onF({{'F', work.path() + "/"}, {'G', driveF.path()}}, work.path());
+    EXPECT_EQ(onF.CurrentDrive(), 'F');
+    EXPECT_EQ(onF.Resolve("kw1.mas"), work / "Kw1.Mas");
+    EXPECT_EQ(onF.Resolve("g:kwc3.idx"), driveF / "KWC3.IDX");
+    DosFileSystem cToo({{'C', work.path()}, {'F', work.path()}}, work.path());
+    EXPECT_EQ(cToo.CurrentDrive(), 'C');
+
+    DosFileSystem fs = Fs();
+    fs.SelectDrive('f');  // bit 0x20 cleared: upper case
+    EXPECT_EQ(fs.CurrentDrive(), 'F');
+    EXPECT_EQ(fs.Resolve("kwc3.idx"), driveF / "KWC3.IDX");
+    fs.SelectDrive('!');  // not a letter: no change
+    EXPECT_EQ(fs.CurrentDrive(), 'F');
+}
+
+TEST_F(DosFileSystemTest, ExistsAndRemoveWorkOnFilesOnly) {
+    DosFileSystem fs = Fs();
+    EXPECT_TRUE(fs.Exists("KW1.MAS"));
+    EXPECT_TRUE(fs.Exists("F:kwc3.mas"));
+    EXPECT_FALSE(fs.Exists("F:KW1.MAS"));
+    EXPECT_FALSE(fs.Exists("SUB"));  // a folder is no file
+    EXPECT_FALSE(fs.Exists("..\\KW1.MAS"));
+    EXPECT_FALSE(fs.Remove("SUB"));
+    EXPECT_FALSE(fs.Remove("F:NONE.DAT"));
+    EXPECT_TRUE(fs.Remove("f:KWC3.MAS"));
+    EXPECT_FALSE(fs.Exists("F:KWC3.MAS"));
+    EXPECT_FALSE(std::filesystem::exists(driveF / "Kwc3.Mas"));
+}
+
+TEST_F(DosFileSystemTest, FindFileDriveSearchesFromCUpwards) {
+    TempDir driveE;
+    driveE.Write("kwc3.idx", "another index");
+    DosFileSystem fs({{'E', driveE.path()}, {'F', driveF.path()}}, work.path());
+    struct Case {
+        const char* name;
+        char drive;
+    } cases[] = {
+        {"KW1.MAS", 'C'},     {"F:kw1.mas", 'C'},  // the drive in the name is ignored
+        {"KWC3.IDX", 'E'},    {"Kwc3.Mas", 'F'},    {"KW*.MAS", 'C'}, {"F:KWC?.M*", 'F'},
+        {"*.IDX", 'E'},       {"NOWHERE.DAT", '?'}, {"", '?'},        {"   ", '?'},
+        {"F:", '?'},          {"SUB", '?'},  // a folder is not found
+        {"..\\KW1.MAS", '?'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fs.FindFileDrive(c.name), c.drive) << c.name;
+}
+
+TEST_F(DosFileSystemTest, DriveDirectoriesAreAbsolute) {
+    DosFileSystem fs({{'F', "data/f"}}, work.path());
+    EXPECT_EQ(fs.DriveDirectory('F'), work / "data/f");
+    EXPECT_EQ(fs.DriveDirectory('f'), work / "data/f");
+    EXPECT_EQ(fs.DriveDirectory('Q'), work.path());
+    EXPECT_EQ(fs.WorkingDirectory(), work.path());
+}
+
+}  // namespace
+}  // namespace kw::platform

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TempDir.h"
+#include "platform/FileSet.h"
+
+namespace kw::platform {
+namespace {
+
+using testing::TempDir;
+
+class FileSetTest : public ::testing::Test {
+  protected:
+    TempDir work;
+    DosFileSystem fs{{}, work.path()};
+    FileSet files{fs};
+};
+
+TEST_F(FileSetTest, RecordsLieAtTheirPlacesAndArePaddedWithBlanks) {
+    ASSERT_TRUE(files.Open(1, "CUST.DAT", FileMode::Random, 8).ok());
+    EXPECT_EQ(files.RecordCount(1), 0);
+    ASSERT_TRUE(files.WriteRecord(1, 2, "SECOND").ok());
+    ASSERT_TRUE(files.WriteRecord(1, 1, "FIRST123").ok());
+    EXPECT_EQ(files.RecordCount(1), 2);
+    EXPECT_EQ(work.Read("CUST.DAT"), std::string("FIRST123SECOND  "));
+    auto second = files.ReadRecord(1, 2);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(*second, "SECOND  ");
+    EXPECT_EQ(files.Path(1), work / "CUST.DAT");
+    EXPECT_EQ(files.DosName(1), "CUST.DAT");
+}
+
+TEST_F(FileSetTest, RecordErrorsAreResults) {
+    work.Write("SHORT.DAT", std::string("ABCDEFGHIJ"));  // one record of 8 and two bytes
+    ASSERT_TRUE(files.Open(3, "short.dat", FileMode::RandomRead, 8).ok());
+    EXPECT_EQ(files.RecordCount(3), 1);
+    EXPECT_FALSE(files.ReadRecord(3, 3).ok());  // beyond the end
+    EXPECT_FALSE(files.ReadRecord(3, 0).ok());
+    auto cut = files.ReadRecord(3, 2);  // a last record cut short reads NUL bytes after its end
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(*cut, std::string("IJ\0\0\0\0\0\0", 8));
+    EXPECT_FALSE(files.WriteRecord(3, 1, "X").ok());  // opened for reading only
+
+    ASSERT_TRUE(files.Open(4, "OTHER.DAT", FileMode::Random, 4).ok());
+    EXPECT_FALSE(files.WriteRecord(4, 1, "TOOLONG").ok());  // never cut
+    EXPECT_EQ(work.Read("OTHER.DAT"), "");
+    EXPECT_FALSE(files.ReadRecord(4, 1).ok());
+    EXPECT_FALSE(files.ReadRecord(9, 1).ok());                           // not open
+    EXPECT_FALSE(files.Open(4, "THIRD.DAT", FileMode::Random, 4).ok());  // number in use
+    EXPECT_FALSE(files.Open(5, "MISSING.DAT", FileMode::RandomRead, 4).ok());
+    EXPECT_FALSE(files.Open(5, "..\\ESCAPE.DAT", FileMode::Random, 4).ok());
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(work.path()).parent_path() / "ESCAPE.DAT"));
+}
+
+TEST_F(FileSetTest, AtMostTwentyFilesAreOpen) {
+    for (int n = 1; n <= kMaxOpenFiles; ++n) {
+        ASSERT_TRUE(files.Open(n, "F" + std::to_string(n) + ".DAT", FileMode::Random, 16).ok())
+            << n;
+    }
+    Status refused = files.Open(21, "F21.DAT", FileMode::Random, 16);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(files.IsOpen(21));
+    files.Close(7);
+    EXPECT_FALSE(files.IsOpen(7));
+    EXPECT_TRUE(files.Open(21, "F21.DAT", FileMode::Random, 16).ok());
+    files.CloseAll();
+    for (int n = 1; n <= 21; ++n) EXPECT_FALSE(files.IsOpen(n));
+}
+
+TEST_F(FileSetTest, SequentialFilesAreReadWholeAndWrittenInOrder) {
+    EXPECT_FALSE(files.Open(1, "NOTES.TXT", FileMode::Input).ok());  // must exist
+    ASSERT_TRUE(files.Open(1, "Notes.Txt", FileMode::Output).ok());
+    ASSERT_TRUE(files.Write(1, "one\r\n").ok());
+    ASSERT_TRUE(files.Write(1, "two\r\n").ok());
+    EXPECT_FALSE(files.ReadAll(1).ok());
+    files.Close(1);
+    ASSERT_TRUE(files.Open(1, "NOTES.TXT", FileMode::Append).ok());
+    ASSERT_TRUE(files.Write(1, "three\r\n").ok());
+    files.Close(1);
+    ASSERT_TRUE(files.Open(2, "notes.txt", FileMode::Input).ok());
+    auto all = files.ReadAll(2);
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(*all, "one\r\ntwo\r\nthree\r\n");
+    EXPECT_FALSE(files.Write(2, "x").ok());
+    files.Close(2);
+    ASSERT_TRUE(files.Open(2, "NOTES.TXT", FileMode::Output).ok());  // emptied first
+    files.Close(2);
+    EXPECT_EQ(work.Read("Notes.Txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(work / "NOTES.TXT"));  // the existing spelling was used
+}
+
+TEST_F(FileSetTest, NewFilesAreGroupWritable) {
+    mode_t old = umask(002);
+    ASSERT_TRUE(files.Open(1, "SHARED.DAT", FileMode::Random, 8).ok());
+    ASSERT_TRUE(files.Open(2, "SHARED.TXT", FileMode::Output).ok());
+    umask(old);
+    for (const char* name : {"SHARED.DAT", "SHARED.TXT"}) {
+        struct stat info {};
+        ASSERT_EQ(stat((work / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0664u) << name;
+    }
+}
+
+}  // namespace
+}  // namespace kw::platform

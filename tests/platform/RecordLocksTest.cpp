@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "TempDir.h"
+#include "platform/RecordLocks.h"
+
+namespace kw::platform {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::TempDir;
+
+class RecordLocksTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string data = dir / "Tickets.Dat";
+    std::string index = dir / "Tickets.Idx";
+};
+
+// Locks one record of a file with a RecordLocks object of its own.
+Status LockOne(RecordLocks& locks, const std::string& path, long recordNo) {
+    if (Status logged = locks.LogRecord(path, recordNo); !logged) return logged;
+    return locks.LockRecordSet();
+}
+
+TEST_F(RecordLocksTest, LockFilesLieInTheKwlockFolder) {
+    EXPECT_EQ(RecordLocks::LockFilePath(data), dir / ".kwlock/TICKETS.DAT");
+    EXPECT_EQ(RecordLocks::LockFilePath(dir / "sub/../Tickets.Dat"), dir / ".kwlock/TICKETS.DAT");
+    mode_t old = umask(002);
+    RecordLocks locks;
+    Status locked = LockOne(locks, data, 1);
+    umask(old);
+    ASSERT_TRUE(locked.ok()) << locked.message();
+    struct stat folder {
+    }, file{};
+    ASSERT_EQ(stat((dir / ".kwlock").c_str(), &folder), 0);
+    ASSERT_EQ(stat((dir / ".kwlock/TICKETS.DAT").c_str(), &file), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0775u);
+    EXPECT_EQ(file.st_mode & 0777, 0664u);
+}
+
+TEST_F(RecordLocksTest, TwoWorkstationsContendForRecords) {
+    RecordLocks first(milliseconds(0));
+    RecordLocks second(milliseconds(50));
+    ASSERT_TRUE(LockOne(first, data, 7).ok());
+    EXPECT_TRUE(LockOne(first, data, 7).ok());  // held already
+    EXPECT_FALSE(LockOne(second, data, 7).ok());
+    ASSERT_TRUE(second.ClearRecord(data, 7).ok());  // out of the log set again
+    EXPECT_TRUE(LockOne(second, data, 8).ok());
+    EXPECT_TRUE(LockOne(second, dir / "TICKETS.DAT", 9).ok());  // the same lock file for any case
+
+    ASSERT_TRUE(first.ClearRecord(data, 7).ok());
+    EXPECT_TRUE(LockOne(second, data, 7).ok());
+    EXPECT_FALSE(LockOne(first, dir / "tickets.dat", 7).ok());
+}
+
+TEST_F(RecordLocksTest, AFailedLockSetHoldsNothingItTook) {
+    RecordLocks holder(milliseconds(0));
+    ASSERT_TRUE(LockOne(holder, data, 2).ok());
+    RecordLocks asker(milliseconds(60));
+    ASSERT_TRUE(asker.LogRecord(data, 1).ok());
+    ASSERT_TRUE(asker.LogRecord(data, 2).ok());
+    ASSERT_TRUE(asker.LogRecord(data, 3).ok());
+    EXPECT_FALSE(asker.LockRecordSet().ok());
+    RecordLocks third(milliseconds(0));
+    EXPECT_TRUE(LockOne(third, data, 1).ok());
+    EXPECT_TRUE(LockOne(third, data, 3).ok());
+}
+
+TEST_F(RecordLocksTest, ClearFileAndTheEndReleaseEverything) {
+    RecordLocks other(milliseconds(0));
+    {
+        RecordLocks locks(milliseconds(0));
+        ASSERT_TRUE(LockOne(locks, data, 0).ok());
+        ASSERT_TRUE(LockOne(locks, data, 300).ok());
+        EXPECT_FALSE(LockOne(other, data, 300).ok());
+        other.ClearRecord(data, 300);
+        ASSERT_TRUE(locks.ClearFile(data).ok());
+        EXPECT_TRUE(LockOne(other, data, 300).ok());
+        ASSERT_TRUE(locks.ClearFile(dir / "Never.Dat").ok());  // a file never locked
+        ASSERT_TRUE(LockOne(locks, data, 400).ok());
+    }
+    EXPECT_TRUE(LockOne(other, data, 400).ok());
+    EXPECT_TRUE(LockOne(other, data, 0).ok());
+}
+
+TEST_F(RecordLocksTest, TheIndexLockHasAByteOfItsOwn) {
+    RecordLocks kit(milliseconds(0));
+    RecordLocks writer(milliseconds(0));
+    ASSERT_TRUE(kit.LockIndex(index).ok());
+    EXPECT_TRUE(kit.LockIndex(index).ok());
+    ASSERT_TRUE(writer.LogRecord(index, 0).ok());
+    ASSERT_TRUE(writer.LogRecord(index, kIndexLockByte - 1).ok());
+    EXPECT_TRUE(writer.LockRecordSet().ok());  // record bytes never meet the index byte
+    EXPECT_FALSE(writer.LockIndex(index).ok());
+    EXPECT_TRUE(writer.LockIndex(data).ok());  // another file's index lock
+    kit.UnlockIndex(index);
+    EXPECT_TRUE(writer.LockIndex(index).ok());
+    EXPECT_FALSE(kit.LockIndex(index).ok());
+}
+
+TEST_F(RecordLocksTest, RecordNumbersOutsideTheLockRangeAreRefused) {
+    RecordLocks locks;
+    EXPECT_FALSE(locks.LogRecord(data, -1).ok());
+    EXPECT_FALSE(locks.LogRecord(data, kIndexLockByte).ok());
+    EXPECT_TRUE(locks.LockRecordSet().ok());  // an empty log set
+}
+
+TEST_F(RecordLocksTest, AnUnwritableLockFolderIsAnError) {
+    std::filesystem::create_directories(dir / "locked");
+    dir.Write("locked/.kwlock", "a file where the folder should be");
+    RecordLocks locks(milliseconds(0));
+    EXPECT_FALSE(LockOne(locks, dir / "locked/DATA.DAT", 1).ok());
+    EXPECT_FALSE(locks.LockIndex(dir / "locked/DATA.IDX").ok());
+}
+
+// Two processes: the child asks for the record the parent holds.
+class RecordLocksProcessTest : public RecordLocksTest {
+  protected:
+    // Starts a child that locks record 5 with the given wait and exits 0 when
+    // it got the lock, 1 when it did not; returns once the child is asking.
+    pid_t StartAsker(milliseconds wait) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            RecordLocks locks(wait);
+            bool logged = locks.LogRecord(data, 5).ok();
+            ssize_t ignored = write(ready[1], "r", 1);
+            (void)ignored;
+            bool got = logged && locks.LockRecordSet().ok();
+            _exit(got ? 0 : 1);
+        }
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        return child;
+    }
+    static int ExitCode(pid_t child) {
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+};
+
+TEST_F(RecordLocksProcessTest, TheSecondWaitsAndGetsTheLockOnceTheFirstClearsIt) {
+    RecordLocks first;
+    ASSERT_TRUE(LockOne(first, data, 5).ok());
+    pid_t child = StartAsker(milliseconds(10000));
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(milliseconds(300));
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);  // still waiting for the record
+    ASSERT_TRUE(first.ClearRecord(data, 5).ok());
+    EXPECT_EQ(ExitCode(child), 0);
+}
+
+TEST_F(RecordLocksProcessTest, TheSecondFailsAfterTheBoundedWait) {
+    RecordLocks first;
+    ASSERT_TRUE(LockOne(first, data, 5).ok());
+    pid_t child = StartAsker(milliseconds(300));
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(ExitCode(child), 1);
+    RecordLocks third(milliseconds(0));
+    EXPECT_FALSE(LockOne(third, data, 5).ok());  // the first still holds it
+    first.ClearRecord(data, 5);
+    third.ClearRecord(data, 5);
+    EXPECT_TRUE(LockOne(third, data, 5).ok());
+}
+
+}  // namespace
+}  // namespace kw::platform
