@@ -20,7 +20,7 @@ public:
 
 private:
     platform::RecordLocks& locks_;
-    std::string path_;
+    const std::string& path_;
     bool held_ = false;
 };
 
@@ -30,7 +30,7 @@ IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks)
     : fs_(fs), locks_(locks) {}
 
 void IndexKit::Command(std::string& command, int& result, int& recordNo, int& keyOffset) {
-    IndexCommand c;
+    IndexCommand& c = command_;
     std::uint32_t record = 0;
     keyOffset = 0;
     result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;

@@ -54,6 +54,7 @@ private:
     int mode_ = 0;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};
+    IndexCommand command_;  // the command being run (its lists keep their room)
 };
 
 }  // namespace kw::data

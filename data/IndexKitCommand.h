@@ -24,10 +24,13 @@
 
 namespace kw::data {
 
+// The fields of a parsed command; path and keys are views into the command
+// text, valid while it lives. One object may be used again and again: it
+// keeps its lists' room.
 struct IndexCommand {
     char letter = 0;
     int mode = 0;                   // Y
-    std::string path;               // O, C
+    std::string_view path;          // O, C
     int fileNo = 0;                 // all but Y
     int keyLength = 0;              // C
     int keyNumbers = 0;             // C
@@ -35,7 +38,8 @@ struct IndexCommand {
     int keyNo = 0;                  // F, A, G, S
     std::uint32_t recordNo = 0;     // A, D
     bool pushFree = false;          // D
-    std::vector<std::string> keys;  // A, G, S: one; I, D: one per key number
+    std::vector<std::string_view> keys;  // A, G, S: one; I, D: one per key number
+    std::vector<std::string_view> fields;  // the command split at "\" (working room)
 };
 
 // Parses a command; false when the letter is unknown or a field is missing or

@@ -27,11 +27,11 @@ TEST(IndexKitCommand, WellFormedCommands) {
     EXPECT_EQ(c.keys[0], "KEY\\WITH\\SLASH");
 
     ASSERT_TRUE(ParseIndexCommand("S\\2\\1\\", c));
-    EXPECT_EQ(c.keys, std::vector<std::string>{""});
+    EXPECT_EQ(c.keys, std::vector<std::string_view>{""});
 
     ASSERT_TRUE(ParseIndexCommand("I\\3\\K1\\K2\\", c));
     EXPECT_EQ(c.fileNo, 3);
-    EXPECT_EQ(c.keys, (std::vector<std::string>{"K1", "K2", ""}));
+    EXPECT_EQ(c.keys, (std::vector<std::string_view>{"K1", "K2", ""}));
 
     ASSERT_TRUE(ParseIndexCommand("I\\3", c));
     EXPECT_TRUE(c.keys.empty());
@@ -40,7 +40,7 @@ TEST(IndexKitCommand, WellFormedCommands) {
     EXPECT_EQ(c.recordNo, 17u);
     EXPECT_TRUE(c.pushFree);
     EXPECT_EQ(c.fileNo, 4);
-    EXPECT_EQ(c.keys, (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_EQ(c.keys, (std::vector<std::string_view>{"K1", "K2"}));
 
     ASSERT_TRUE(ParseIndexCommand("D\\17\\N\\4\\K1", c));
     EXPECT_FALSE(c.pushFree);
