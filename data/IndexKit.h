@@ -2,7 +2,14 @@
 // The B-tree index kit: one per program. It keeps the indexes open under file
 // numbers 1-20, the mode, a cache of nodes and the key buffer, and answers
 // command strings (see IndexKitCommand.h for their fields and
-// IndexKitResult.h for the result codes).
+// IndexKitResult.h for the result codes), among them
+//   D\rec\flag\f\key1\key2...
+// which deletes record rec's key of every key number ("Y" as flag puts rec
+// on the free-record stack, "N" does not); when one of the keys is missing
+// (6) none is deleted.
+//
+// A command that fails changes nothing in the files: its changes are kept in
+// memory until it ends and written only when it succeeded.
 //
 // Mode 0 (the mode at start) works alone: nodes stay cached between
 // commands. In every other mode ("Y\2" is what the programs send) each

@@ -46,9 +46,10 @@ bool ParseInt(std::string_view field, int low, int high, int& value) {
 bool ParseFileNo(std::string_view field, int& value) { return ParseInt(field, 1, 20, value); }
 bool ParseKeyNo(std::string_view field, int& value) { return ParseInt(field, 1, 255, value); }
 
+// Record numbers travel as unsigned 16-bit values.
 bool ParseRecord(std::string_view field, std::uint32_t low, std::uint32_t& value) {
     std::uint64_t v = 0;
-    if (!ParseNumber(field, low, 0xFFFFFFFFu, v)) return false;
+    if (!ParseNumber(field, low, 0xFFFF, v)) return false;
     value = static_cast<std::uint32_t>(v);
     return true;
 }

@@ -16,7 +16,10 @@
 //                               number; flag "Y" puts rec on the free-record
 //                               stack, "N" does not
 //
-// For A, G and S the key is the last field and may itself hold "\".
+// For A, G and S the key is the last field and may itself hold "\". Record
+// numbers are 1-65535 (A: 0-65535). On an integer-key index a key is a
+// number 0-65535, kept in two bytes, most significant first, so that the
+// byte order of the entries is the order of the numbers.
 #include <cstdint>
 #include <string>
 #include <string_view>
