@@ -51,7 +51,7 @@ const std::vector<std::string>& Keys() {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kwbench-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
@@ -62,7 +62,7 @@ public:
     }
     const std::string& Dir() const { return dir_; }
 
-private:
+  private:
     std::string dir_;
 };
 
@@ -101,11 +101,14 @@ struct Sqlite {
     explicit Sqlite(const std::string& path) {
         Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "sqlite open");
         Exec("PRAGMA synchronous=OFF");
-        Exec("CREATE TABLE IF NOT EXISTS idx(key BLOB, rec INTEGER, PRIMARY KEY(key, rec)) "
-             "WITHOUT ROWID");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS idx(key BLOB, rec INTEGER, PRIMARY KEY(key, rec)) "
+            "WITHOUT ROWID");
     }
     ~Sqlite() { sqlite3_close(db); }
-    void Exec(const char* sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+    void Exec(const char* sql) {
+        Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+    }
     sqlite3_stmt* Prepare(const char* sql) {
         sqlite3_stmt* s = nullptr;
         Check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
@@ -195,7 +198,8 @@ void BM_LookupEqual(benchmark::State& state) {
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     std::vector<std::string> commands;
     for (const std::string& k : order) commands.push_back("S\\1\\1\\" + k);
-    sqlite3_stmt* find = f.sql.Prepare("SELECT rec FROM idx WHERE key = ? ORDER BY key, rec LIMIT 1");
+    sqlite3_stmt* find =
+        f.sql.Prepare("SELECT rec FROM idx WHERE key = ? ORDER BY key, rec LIMIT 1");
     double kitTime = 0, sqliteTime = 0;
     int runs = 0;
     long sum = 0;
@@ -244,8 +248,8 @@ void BM_WalkAll(benchmark::State& state) {
         int result = f.kit.Call("F\\1\\1", &rec, &off);
         while (result == 0) {
             ++steps;
-            result = f.kit.Call("A\\1\\" + std::to_string(rec) + "\\1\\" + f.kit.FoundKey(off), &rec,
-                                &off);
+            result = f.kit.Call("A\\1\\" + std::to_string(rec) + "\\1\\" + f.kit.FoundKey(off),
+                                &rec, &off);
         }
         auto kitEnd = Clock::now();
         std::string key;
@@ -282,7 +286,8 @@ void BM_WalkAll(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
     state.counters["sqlite_scan_ms"] = scanTime / runs * 1e3;
     Report(state, "walk 32766 keys", kitTime, sqliteTime, runs * kKeys);
-    std::fprintf(stderr, "walk 32766 keys: one SQLite ordered scan %.3f ms\n", scanTime / runs * 1e3);
+    std::fprintf(stderr, "walk 32766 keys: one SQLite ordered scan %.3f ms\n",
+                 scanTime / runs * 1e3);
 }
 BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

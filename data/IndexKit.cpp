@@ -9,7 +9,7 @@ namespace {
 
 // Holds the index lock for one command.
 class LockHold {
-public:
+  public:
     LockHold(platform::RecordLocks& locks, const std::string& path) : locks_(locks), path_(path) {}
     ~LockHold() {
         if (held_) locks_.UnlockIndex(path_);
@@ -18,7 +18,7 @@ public:
     LockHold& operator=(const LockHold&) = delete;
     void Held() { held_ = true; }
 
-private:
+  private:
     platform::RecordLocks& locks_;
     const std::string& path_;
     bool held_ = false;

@@ -30,7 +30,7 @@
 namespace kw::data {
 
 class IndexKit {
-public:
+  public:
     static constexpr int kMaxFiles = 20;
 
     IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks);
@@ -47,7 +47,7 @@ public:
 
     int Mode() const { return mode_; }
 
-private:
+  private:
     int Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
     int OpenIndex(const IndexCommand& c);
     int CreateIndex(const IndexCommand& c);

@@ -11,7 +11,7 @@
 namespace kw::data {
 
 class NodeCache {
-public:
+  public:
     struct Slot {
         NodeBytes bytes;
         bool dirty = false;  // changed by the running command, not yet written
@@ -30,7 +30,7 @@ public:
     // The cached node numbers, in no order.
     const std::vector<std::uint16_t>& Nodes() const { return nodes_; }
 
-private:
+  private:
     std::vector<Slot*> byNode_;
     std::vector<std::uint16_t> nodes_;
     std::vector<std::unique_ptr<Slot>> storage_;  // every slot ever made

@@ -32,16 +32,16 @@ namespace kw::data {
 // keeps its lists' room.
 struct IndexCommand {
     char letter = 0;
-    int mode = 0;                   // Y
-    std::string_view path;          // O, C
-    int fileNo = 0;                 // all but Y
-    int keyLength = 0;              // C
-    int keyNumbers = 0;             // C
-    char keyType = 'A';             // C
-    int keyNo = 0;                  // F, A, G, S
-    std::uint32_t recordNo = 0;     // A, D
-    bool pushFree = false;          // D
-    std::vector<std::string_view> keys;  // A, G, S: one; I, D: one per key number
+    int mode = 0;                          // Y
+    std::string_view path;                 // O, C
+    int fileNo = 0;                        // all but Y
+    int keyLength = 0;                     // C
+    int keyNumbers = 0;                    // C
+    char keyType = 'A';                    // C
+    int keyNo = 0;                         // F, A, G, S
+    std::uint32_t recordNo = 0;            // A, D
+    bool pushFree = false;                 // D
+    std::vector<std::string_view> keys;    // A, G, S: one; I, D: one per key number
     std::vector<std::string_view> fields;  // the command split at "\" (working room)
 };
 

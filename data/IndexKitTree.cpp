@@ -69,8 +69,8 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     t.geometry_ = t.header_.Geometry();
     NodeBytes root = NewRootNode(t.geometry_, keyNumbers);
     auto headerBytes = t.header_.Serialize();
-    if (!t.nodeFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(root.data()),
-                                                 root.size())) ||
+    if (!t.nodeFile_.WriteAt(
+            0, std::string_view(reinterpret_cast<const char*>(root.data()), root.size())) ||
         !t.mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(headerBytes.data()),
                                                 headerBytes.size())))
         return R::kWriteError;
@@ -130,8 +130,8 @@ int IndexTree::Finish(int result) {
         }
         if (result == R::kOk && headerDirty_) {
             auto hb = header_.Serialize();
-            if (!mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(hb.data()),
-                                                      hb.size())))
+            if (!mapFile_.WriteAt(
+                    0, std::string_view(reinterpret_cast<const char*>(hb.data()), hb.size())))
                 result = R::kWriteError;
         }
         if (result == R::kOk) {
@@ -158,8 +158,8 @@ int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
         return R::kOk;
     }
     Slot& s = cache_.Put(n);
-    auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s.bytes.data(),
-                                kNodeSize);
+    auto got =
+        nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s.bytes.data(), kNodeSize);
     // A node that cannot be read or is not sound must not stay cached.
     if (!got || *got != static_cast<std::size_t>(kNodeSize)) {
         cache_.Drop(n);
@@ -422,7 +422,8 @@ int IndexTree::InsertEntry(const std::uint8_t* entry) {
         int i = LowerBound(v, entry, sortLength, false);
         // The same key under the same record number twice: the free-record
         // stack handed out a number still in use.
-        if (i < v.Count() && std::memcmp(v.Entry(i), entry, static_cast<std::size_t>(sortLength)) == 0)
+        if (i < v.Count() &&
+            std::memcmp(v.Entry(i), entry, static_cast<std::size_t>(sortLength)) == 0)
             return R::kDamaged;
         path.push_back({n, i});
         std::uint16_t child = v.Child(i);
@@ -533,7 +534,8 @@ int IndexTree::DeleteEntry(const std::uint8_t* entry) {
         if (!fv.IsLeaf()) return R::kDamaged;
         MarkDirty(*found);
         int count = fv.Count();
-        std::memmove(fv.Entry(fi), fv.Entry(fi + 1), static_cast<std::size_t>((count - fi - 1) * len));
+        std::memmove(fv.Entry(fi), fv.Entry(fi + 1),
+                     static_cast<std::size_t>((count - fi - 1) * len));
         std::memset(fv.Entry(count - 1), 0, static_cast<std::size_t>(len));
         fv.SetCount(count - 1);
         return Rebalance(path, foundLevel);

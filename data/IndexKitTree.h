@@ -26,7 +26,7 @@ struct FoundEntry {
 };
 
 class IndexTree {
-public:
+  public:
     IndexTree() = default;
     IndexTree(IndexTree&&) noexcept = default;
     IndexTree& operator=(IndexTree&&) noexcept = default;
@@ -56,10 +56,9 @@ public:
     int Insert(const std::vector<std::string_view>& keys, std::uint32_t& record);
     // Removes the keys of a record, one per key number; pushFree puts the
     // record number on the free-record stack.
-    int Delete(std::uint32_t record, const std::vector<std::string_view>& keys,
-               bool pushFree);
+    int Delete(std::uint32_t record, const std::vector<std::string_view>& keys, bool pushFree);
 
-private:
+  private:
     using Slot = NodeCache::Slot;
     struct Step {
         std::uint16_t node;

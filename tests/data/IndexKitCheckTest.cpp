@@ -26,7 +26,7 @@ void WriteAll(const std::string& path, const Bytes& b) {
 // An index of two levels: keys of 4 bytes (entry length 11, 92 to a node
 // before it splits), with a freed record and a freed node.
 class IndexCheck : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         KitOnDrive kit(drive);
         ASSERT_EQ(kit.Call("C\\F:C.IDX\\4\\1\\A\\1").result, 0);
@@ -88,7 +88,8 @@ TEST_F(IndexCheck, NamesEachFault) {
          },
          "reached twice"},
         {"wrong own number",
-         [](IndexCheck& t, Bytes& n, Bytes&) { t.Node(n, t.FirstLeaf())[1] ^= 0x40; }, "holds the number"},
+         [](IndexCheck& t, Bytes& n, Bytes&) { t.Node(n, t.FirstLeaf())[1] ^= 0x40; },
+         "holds the number"},
         {"free chain in a circle",
          [](IndexCheck& t, Bytes& n, Bytes& m) {
              int first = m[18] | (m[19] << 8);
@@ -96,15 +97,17 @@ TEST_F(IndexCheck, NamesEachFault) {
              t.Node(n, first)[1] = m[19];
          },
          "circle"},
-        {"free record in use",
-         [](IndexCheck&, Bytes&, Bytes& m) { m[128] = 1, m[129] = 0; }, "free and in use"},
+        {"free record in use", [](IndexCheck&, Bytes&, Bytes& m) { m[128] = 1, m[129] = 0; },
+         "free and in use"},
         {"free record twice",
-         [](IndexCheck&, Bytes&, Bytes& m) { std::copy(m.begin() + 128, m.begin() + 132, m.begin() + 132); },
+         [](IndexCheck&, Bytes&, Bytes& m) {
+             std::copy(m.begin() + 128, m.begin() + 132, m.begin() + 132);
+         },
          "twice"},
-        {"stack count beyond the file",
-         [](IndexCheck&, Bytes&, Bytes& m) { m[5] = 255; }, "ends before"},
-        {"node lost",
-         [](IndexCheck&, Bytes&, Bytes& m) { m[18] = 0, m[19] = 0; }, "neither in the tree nor free"},
+        {"stack count beyond the file", [](IndexCheck&, Bytes&, Bytes& m) { m[5] = 255; },
+         "ends before"},
+        {"node lost", [](IndexCheck&, Bytes&, Bytes& m) { m[18] = 0, m[19] = 0; },
+         "neither in the tree nor free"},
         {"closing entry gone",
          [](IndexCheck& t, Bytes& n, Bytes&) {
              // The last leaf loses its last entry, the closing one.
@@ -115,9 +118,10 @@ TEST_F(IndexCheck, NamesEachFault) {
          "closing entry"},
         {"header byte 13", [](IndexCheck&, Bytes&, Bytes& m) { m[13] = 0; }, "byte 13"},
         {"half capacity", [](IndexCheck&, Bytes&, Bytes& m) { m[11] = 40; }, "half-node capacity"},
-        {"node count beyond the file", [](IndexCheck&, Bytes&, Bytes& m) { m[16] += 5; }, "whole nodes"},
-        {"record beyond the highest",
-         [](IndexCheck&, Bytes&, Bytes& m) { m[1] = 100, m[2] = 0; }, "highest handed out"},
+        {"node count beyond the file", [](IndexCheck&, Bytes&, Bytes& m) { m[16] += 5; },
+         "whole nodes"},
+        {"record beyond the highest", [](IndexCheck&, Bytes&, Bytes& m) { m[1] = 100, m[2] = 0; },
+         "highest handed out"},
     };
     for (const Fault& f : faults) {
         Bytes n = nodes, m = map;
@@ -125,7 +129,8 @@ TEST_F(IndexCheck, NamesEachFault) {
         IndexCheckReport report = Check(n, m);
         EXPECT_FALSE(report.Sound()) << f.name;
         EXPECT_NE(testing::Problems(report).find(f.expected), std::string::npos)
-            << f.name << ":\n" << testing::Problems(report);
+            << f.name << ":\n"
+            << testing::Problems(report);
     }
 }
 

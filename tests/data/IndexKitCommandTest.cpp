@@ -47,15 +47,43 @@ TEST(IndexKitCommand, WellFormedCommands) {
 }
 
 TEST(IndexKitCommand, MalformedCommandsAreRefused) {
-    const char* bad[] = {
-        "",              "Q\\1",           "YY\\2",         "Y",            "Y\\5",
-        "Y\\-1",         "Y\\ 2",          "O\\F:A.IDX",    "O\\\\1",       "O\\F:A.IDX\\0",
-        "O\\F:A.IDX\\21", "O\\F:A.IDX\\1\\2", "C\\F:A.IDX\\0\\1\\A\\1", "C\\F:A.IDX\\121\\1\\A\\1",
-        "C\\F:A.IDX\\10\\0\\A\\1", "C\\F:A.IDX\\10\\255\\A\\1", "C\\F:A.IDX\\10\\1\\X\\1",
-        "C\\F:A.IDX\\10\\1\\AI\\1", "K",  "K\\x",          "F\\1",          "F\\0\\1",
-        "F\\1\\1\\1",    "A\\1\\1\\1",     "A\\1\\\\1\\K",  "A\\1\\99999999999\\1\\K", "A\\1\\65536\\1\\K", "D\\65536\\N\\1\\K",
-        "G\\1\\1",       "S\\256\\1\\K",   "I",             "I\\\\K",      
-        "D\\0\\Y\\1\\K",  "D\\1\\y\\1\\K",  "D\\1\\YES\\1\\K", "D\\1\\Y\\0\\K", "F\\+1\\1"};
+    const char* bad[] = {"",
+                         "Q\\1",
+                         "YY\\2",
+                         "Y",
+                         "Y\\5",
+                         "Y\\-1",
+                         "Y\\ 2",
+                         "O\\F:A.IDX",
+                         "O\\\\1",
+                         "O\\F:A.IDX\\0",
+                         "O\\F:A.IDX\\21",
+                         "O\\F:A.IDX\\1\\2",
+                         "C\\F:A.IDX\\0\\1\\A\\1",
+                         "C\\F:A.IDX\\121\\1\\A\\1",
+                         "C\\F:A.IDX\\10\\0\\A\\1",
+                         "C\\F:A.IDX\\10\\255\\A\\1",
+                         "C\\F:A.IDX\\10\\1\\X\\1",
+                         "C\\F:A.IDX\\10\\1\\AI\\1",
+                         "K",
+                         "K\\x",
+                         "F\\1",
+                         "F\\0\\1",
+                         "F\\1\\1\\1",
+                         "A\\1\\1\\1",
+                         "A\\1\\\\1\\K",
+                         "A\\1\\99999999999\\1\\K",
+                         "A\\1\\65536\\1\\K",
+                         "D\\65536\\N\\1\\K",
+                         "G\\1\\1",
+                         "S\\256\\1\\K",
+                         "I",
+                         "I\\\\K",
+                         "D\\0\\Y\\1\\K",
+                         "D\\1\\y\\1\\K",
+                         "D\\1\\YES\\1\\K",
+                         "D\\1\\Y\\0\\K",
+                         "F\\+1\\1"};
     for (const char* text : bad) {
         IndexCommand c;
         EXPECT_FALSE(ParseIndexCommand(text, c)) << text;

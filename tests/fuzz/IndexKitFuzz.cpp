@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view in(reinterpret_cast<const char*>(data), size);
     if (in.size() < 3) return 0;
     std::size_t stack = static_cast<std::uint8_t>(in[0]) % 32;
-    std::size_t nodeLength =
-        static_cast<std::uint8_t>(in[1]) | (static_cast<std::size_t>(static_cast<std::uint8_t>(in[2])) << 8);
+    std::size_t nodeLength = static_cast<std::uint8_t>(in[1]) |
+                             (static_cast<std::size_t>(static_cast<std::uint8_t>(in[2])) << 8);
     in.remove_prefix(3);
     std::string map(Take(in, 128 + 4 * stack));
     std::string_view nodes = Take(in, nodeLength % (16 * 1024));
