@@ -85,12 +85,16 @@ std::string RecordLocks::LockFilePath(const std::string& dataPath) {
 }
 
 RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
+    // The index kit locks the same path for every command: an absolute path
+    // seen before is not normalised again.
+    if (auto hit = byCallerPath_.find(dataPath); hit != byCallerPath_.end()) return *hit->second;
     std::string lockPath = LockFilePath(dataPath);
     auto& entry = files_[lockPath];
     if (!entry) {
         entry = std::make_unique<LockFile>();
         entry->path = lockPath;
     }
+    if (!dataPath.empty() && dataPath[0] == '/') byCallerPath_[dataPath] = entry.get();
     return *entry;
 }
 
@@ -148,7 +152,13 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
     for (auto it = logged_.begin(); it != logged_.end();) {
         it = it->first == normal ? logged_.erase(it) : std::next(it);
     }
-    files_.erase(LockFilePath(normal));  // closing the lock file releases its locks
+    auto closing = files_.find(LockFilePath(normal));
+    if (closing != files_.end()) {
+        for (auto it = byCallerPath_.begin(); it != byCallerPath_.end();) {
+            it = it->second == closing->second.get() ? byCallerPath_.erase(it) : std::next(it);
+        }
+        files_.erase(closing);  // closing the lock file releases its locks
+    }
     return Status::Ok();
 }
 
@@ -169,6 +179,10 @@ Status RecordLocks::LockIndex(const std::string& indexPath) {
 }
 
 void RecordLocks::UnlockIndex(const std::string& indexPath) {
+    if (auto hit = byCallerPath_.find(indexPath); hit != byCallerPath_.end()) {
+        hit->second->Release(kIndexLockByte);
+        return;
+    }
     auto it = files_.find(LockFilePath(indexPath));
     if (it != files_.end()) it->second->Release(kIndexLockByte);
 }

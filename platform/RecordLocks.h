@@ -45,6 +45,7 @@ private:
     LockFile& LockFileFor(const std::string& dataPath);
     std::chrono::milliseconds wait_;
     std::map<std::string, std::unique_ptr<LockFile>> files_;  // by lock file path
+    std::map<std::string, LockFile*> byCallerPath_;  // the same, by the path as passed in
     std::set<std::pair<std::string, long>> logged_;            // (data path, record)
 };
 
