@@ -59,11 +59,16 @@ int IndexKit::LockIndex(const std::string& nodePath) {
     // (another workstation's command holds it), ask again until it is granted.
     // A request that fails in itself (the lock file cannot be made or locked)
     // ends the command.
+    using Outcome = platform::RecordLocks::LockOutcome;
     while (true) {
-        platform::Status s = locks_.LockIndex(nodePath);
-        if (s.ok()) return R::kOk;
-        if (s.message().find("locked by another workstation") == std::string::npos)
-            return R::kLockFailed;
+        switch (locks_.TryLockIndex(nodePath)) {
+            case Outcome::Granted:
+                return R::kOk;
+            case Outcome::Failed:
+                return R::kLockFailed;
+            case Outcome::Refused:
+                break;
+        }
     }
 }
 

@@ -162,20 +162,35 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
     return Status::Ok();
 }
 
-Status RecordLocks::LockIndex(const std::string& indexPath) {
+RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
+                                                   std::string* failure) {
+    auto fail = [&](const std::string& message) {
+        if (failure) *failure = message;
+        return LockOutcome::Failed;
+    };
     LockFile& file = LockFileFor(indexPath);
-    if (Status ready = file.Ready(); !ready) return ready;
+    if (Status ready = file.Ready(); !ready) return fail(ready.message());
     auto deadline = std::chrono::steady_clock::now() + wait_;
     while (!file.Take(kIndexLockByte)) {
-        if (errno != EAGAIN && errno != EACCES) {
-            return Status::Fail("Cannot lock " + file.path + ": " + std::strerror(errno));
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return Status::Fail("The index " + indexPath + " is locked by another workstation");
-        }
+        if (errno != EAGAIN && errno != EACCES)
+            return fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+        if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
         std::this_thread::sleep_for(kRetryPause);
     }
-    return Status::Ok();
+    return LockOutcome::Granted;
+}
+
+Status RecordLocks::LockIndex(const std::string& indexPath) {
+    std::string failure;
+    switch (TryLockIndex(indexPath, &failure)) {
+        case LockOutcome::Granted:
+            return Status::Ok();
+        case LockOutcome::Refused:
+            return Status::Fail("The index " + indexPath + " is locked by another workstation");
+        case LockOutcome::Failed:
+            break;
+    }
+    return Status::Fail(failure);
 }
 
 void RecordLocks::UnlockIndex(const std::string& indexPath) {
