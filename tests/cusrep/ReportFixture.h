@@ -79,6 +79,8 @@ protected:
         ctx = std::make_unique<frame::ProgramContext>(std::move(env));
         session = std::make_unique<CusrepSession>(*ctx);
 
+        ctx->screen.keyTables = screen::testing::DefaultKeyTables();
+        ctx->screen.workstationNumber = " 12";
         auto& shared = ctx->shared;
         shared.TodayDate = "12/22/86";
         shared.SiteInfo[frame::kSiteBusinessName] = "Kingsway Cleaners";
