@@ -61,9 +61,10 @@ inline data::TicketRecord MakeTicket(int kind, const std::string& code,
     return t;
 }
 
-class ReportFixture : public ::testing::Test {
-protected:
-    ReportFixture() {
+// One installation and a session on it.
+class ReportInstallation {
+public:
+    ReportInstallation() {
         frame::ProgramEnvironment env;
         env.settings.drives = {{'F', dir.Path()}};
         env.settings.printer = dir.File("PRINTER.OUT");
@@ -186,5 +187,8 @@ private:
                                                   dir.Path());
     data::IndexKit builder_{*builderFs_, builderLocks_};
 };
+
+// The installation as a test fixture.
+class ReportFixture : public ::testing::Test, public ReportInstallation {};
 
 }  // namespace kw::cusrep::testing
