@@ -31,7 +31,9 @@ run_cusrep() {
 
 # The run ended normally: status 0 and the hand-over to MENU0.
 check_handed_over() {
-    check '[ $rc -eq 0 ] && [ -f "$1/ran-MENU0" ]' "$2: status $rc, MENU0 ran: $([ -f "$1/ran-MENU0" ] && echo yes || echo no); $(tail -n 3 "$1/err.txt" 2>/dev/null)"
+    local ran=no
+    [ -f "$1/ran-MENU0" ] && ran=yes
+    check '[ $rc -eq 0 ] && [ $ran = yes ]' "$2: status $rc, MENU0 ran: $ran; $(tail -n 3 "$1/err.txt" 2>/dev/null)"
 }
 
 # golden NAME FILE: FILE equals the golden file NAME.
