@@ -19,7 +19,8 @@ constexpr int kStationRecordLength = 64;
 const int kStationPrinters[] = {7, 9, 12};
 
 // Writes a whole file of the installation directory.
-platform::Status WriteFile(const std::string& dir, const std::string& name, const std::string& bytes) {
+platform::Status WriteFile(const std::string& dir, const std::string& name,
+                           const std::string& bytes) {
     platform::DosFileSystem fs({}, dir);
     platform::FileSet files(fs);
     if (auto opened = files.Open(1, name, platform::FileMode::Output); !opened) return opened;
@@ -58,11 +59,15 @@ platform::Status WriteConfigFiles(const std::string& dir) {
         for (const auto& e : DemoFileTable())
             if (e.entry == entry) used = &e;
         if (used) {
-            items = {Item(used->description), Item("C"), Item("C"), Item("C"),
-                     Item(used->recordLength), Item(used->name), Item(used->indexKeys)};
+            items = {Item(used->description),
+                     Item("C"),
+                     Item("C"),
+                     Item("C"),
+                     Item(used->recordLength),
+                     Item(used->name),
+                     Item(used->indexKeys)};
         } else {
-            items = {Item("Unused"), Item("C"), Item("C"), Item("C"), Item(0), Item(""),
-                     Item(0)};
+            items = {Item("Unused"), Item("C"), Item("C"), Item("C"), Item(0), Item(""), Item(0)};
         }
         auto line = Record(items, 0);
         if (!line) return line.status();
@@ -77,8 +82,7 @@ platform::Status WriteConfigFiles(const std::string& dir) {
     if (!first) return first.status();
     stationTable += *first;
     for (int printer : kStationPrinters) {
-        auto record = Record({Item(printer), Item(0), Item(0), Item(0),
-                              Item(0), Item(0)},
+        auto record = Record({Item(printer), Item(0), Item(0), Item(0), Item(0), Item(0)},
                              kStationRecordLength);
         if (!record) return record.status();
         stationTable += *record;
@@ -86,12 +90,12 @@ platform::Status WriteConfigFiles(const std::string& dir) {
     if (auto s = WriteFile(dir, "Kw2.Mas", stationTable); !s) return s;
 
     // KwB1.Mas: the business identity, fifteen items.
-    auto business = Record({Item("1"), Item("Kingsway Cleaners"), Item("1480 Harbor Boulevard"),
-                            Item("Suite 3"), Item("Fullerton"), Item("CA"), Item("928354417"),
-                            Item(" (714) 555-0142 "), Item(""), Item(""), Item(""), Item(""),
-                            Item("Thank You For Your Business"), Item("Payment Due On Receipt"),
-                            Item("Questions? Call The Office")},
-                           0);
+    auto business = Record(
+        {Item("1"), Item("Kingsway Cleaners"), Item("1480 Harbor Boulevard"), Item("Suite 3"),
+         Item("Fullerton"), Item("CA"), Item("928354417"), Item(" (714) 555-0142 "), Item(""),
+         Item(""), Item(""), Item(""), Item("Thank You For Your Business"),
+         Item("Payment Due On Receipt"), Item("Questions? Call The Office")},
+        0);
     if (!business) return business.status();
     if (auto s = WriteFile(dir, "KwB1.Mas", *business); !s) return s;
 

@@ -1,0 +1,41 @@
+# The four report formats on the fixture installation, printed on station 1
+# (printer type 7), compared with golden printer files.
+source "$(dirname "$0")/lib.bash" "$@"
+source "$(dirname "$0")/cusrep_lib.bash"
+
+# report NAME KEYS: one report run from the first menu, then Esc.
+report() {
+    local name=$1 keys=$2 dir
+    dir=$(fixture_install "$name")
+    run_cusrep "$dir" "$keys
+<ESC>"
+    check_handed_over "$dir" "$name"
+    golden "$name.prn" "$dir/printer.prn"
+}
+
+# Format 2, cash and account customers by code, no tickets: three lines a
+# customer, so the twenty open customers run onto a second page.
+report cusrep_format2 "3 2 <TAB> <TAB>
+Y <TAB>
+-"
+
+# Format 3, cash customers by city and name, branch 1 only.
+report cusrep_format3 "1 3 C B <TAB>
+D 1 <ENTER> <TAB>
+Y <TAB>
+-"
+
+# Format 4, account customers by year-to-date sales, sales above 500.00.
+report cusrep_format4 "2 4 L <TAB>
+J 500 <ENTER> <TAB>
+Y <TAB>
+-"
+
+# Format 5, cash and account customers by code with every pick-up and
+# drop-in ticket listed: several pages, cash customers without the A/R block.
+report cusrep_format5 "3 5 <TAB> <TAB>
+Y Y Y N <TAB>
+N 000000 <TAB>
+-"
+
+finish
