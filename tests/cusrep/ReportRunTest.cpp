@@ -2,6 +2,7 @@
 // files of the run, the include conditions and the kind filter of the walk.
 #include <gtest/gtest.h>
 
+#include "cusrep/CusrepFixture.h"
 #include "cusrep/ReportFixture.h"
 #include "cusrep/ReportRun.h"
 
@@ -139,6 +140,55 @@ TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
         EXPECT_EQ(CountedLine(), "CUSTOMERS COUNTED          " + c.counted + "       CUSTOMER")
             << c.selection;
     }
+}
+
+
+// The run after the program's own start-up: the file table, station and
+// printer strings come from the configuration files.
+class StartedReportRunTest : public testing::CusrepFixture {
+protected:
+    StartedReportRunTest() {
+        std::string table;
+        for (int entry = 1; entry <= 20; ++entry) {
+            if (entry == 1) {
+                table += "\"Customers\",\"C\",\"C\",\"C\",248,\"KWC1.DAT\",2\r\n";
+            } else if (entry == 2) {
+                table += "\"Tickets\",\"C\",\"C\",\"C\",256,\"KWR1.DAT\",3\r\n";
+            } else if (entry == 13) {
+                table += "\"Departments\",\"C\",\"C\",\"C\",32,\"KWP1.DAT\",0\r\n";
+            } else {
+                table += "\"Unused\",\"C\",\"C\",\"C\",0,\"\",0\r\n";
+            }
+        }
+        dir.Write("Kw1.Mas", table);
+    }
+    testing::InstallationFiles files{dir};
+};
+
+TEST_F(StartedReportRunTest, PrintsWithTheStationsPrinterStrings) {
+    files.AddCustomer(MakeCustomer("5551234", "SMITH", "A", "BOSTON"));
+    const auto outcome = Run("", [](CusrepSession& s) {
+        s.choices.CustomerSelection = 2;
+        s.choices.ReportFormat = 2;
+        s.choices.IncludeChoice[1] = {"17", "O"};
+        RunReport(s);
+        EXPECT_FALSE(s.ctx.fs.Exists("C:TSC1.1"));  // the result file of station 1, deleted
+    });
+    EXPECT_EQ(outcome.status, 0);
+    const auto lines = testing::ReportInstallation::SplitLines(dir.Read("LPT1.PRN"));
+    ASSERT_GT(lines.size(), 4u);
+    // Printer type 7: full form and compressed print before the first heading.
+    const std::string controls = "\x1b&l66P\x1b(8U\x1b(s0p16.66h8.5v0s0b0T";
+    std::string heading = "TIME: 2:05 PM";
+    heading.resize(53, ' ');  // the business name from column 54
+    heading += "Kingsway Cleaners";
+    heading.resize(109, ' ');
+    heading += "DATE: 01/31/95";
+    EXPECT_EQ(lines[0], controls + heading);
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 17), "ACCOUNT CUSTOMERS");
+    EXPECT_EQ(lines[4].substr(0, 10), "5551234   ");
+    EXPECT_EQ(lines[lines.size() - 2], "\x1b(8U\x1b(s0p10h12v0s0b3T");
+    EXPECT_EQ(lines.back(), "\f");
 }
 
 }  // namespace
