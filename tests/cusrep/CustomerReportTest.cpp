@@ -48,7 +48,7 @@ std::vector<std::string> Heading(const std::string& sortLine, size_t titleColumn
 DecimalReal N(const char* text) { return DecimalReal::FromText(text); }
 
 class CustomerReportTest : public testing::ReportFixture {
-protected:
+  protected:
     // The lines printed before the first form feed after the first line.
     size_t FirstPageLength() const {
         const auto lines = PrintedLines();
@@ -115,9 +115,8 @@ TEST_F(CustomerReportTest, AddressDetailArForCashAndAccountCustomers) {
     RunReport(*session);
 
     const std::string include = "INCL: XX=O+(ALL=Y)(PU=N)(DI=N)";
-    std::vector<std::string> expected =
-        Heading("SORT: CODE > ", 51, "ADDRESS - DETAIL - A/R", " 1", include, 99,
-                "CASH & ACCOUNT CUSTOMERS");
+    std::vector<std::string> expected = Heading("SORT: CODE > ", 51, "ADDRESS - DETAIL - A/R", " 1",
+                                                include, 99, "CASH & ACCOUNT CUSTOMERS");
     const std::vector<std::string> body = {
         // The cash customer: address and detail, no A/R block.
         P("5550001", 10) + "  " + P("JONES MARY", 32) + " " + P("", 25) + "  " +
@@ -201,14 +200,15 @@ TEST_F(CustomerReportTest, ArPartOfTheSummary) {
         std::vector<std::string> tailAfterPieces;  // the lines after "Total Ytd Pieces"
     };
     const std::vector<std::string> closing = {"", kStars, "", "\f"};
-    std::vector<std::string> zeroAr = {"", "", "                                             AVERAGE",
-                                       "A/R CUSTOMERS COUNTED                0    A/R CUSTOMER", ""};
+    std::vector<std::string> zeroAr = {
+        "", "", "                                             AVERAGE",
+        "A/R CUSTOMERS COUNTED                0    A/R CUSTOMER", ""};
     for (const char* label :
          {"Total Previous Balances:", " Total Current Payments:", "  Total Current Charges:",
           "Total Cur Finance Chrgs:", "", " Total Current Balances:", "",
-          "Total Ytd Finance Chrgs:", "Total Ptd Finance Chrgs:", "", "        Total Aging 30 :",
-          "        Total Aging 60 :", "        Total Aging 90 :", "", "        Total Aging    :",
-          ""}) {
+          "Total Ytd Finance Chrgs:", "Total Ptd Finance Chrgs:", "",
+          "        Total Aging 30 :", "        Total Aging 60 :", "        Total Aging 90 :", "",
+          "        Total Aging    :", ""}) {
         // No A/R customer: the count is taken as 1 for the averages.
         zeroAr.push_back(*label ? std::string(label) + "          0.00           0.00" : "");
     }
@@ -242,7 +242,6 @@ TEST_F(CustomerReportTest, ArPartOfTheSummary) {
     }
 }
 
-
 TEST_F(CustomerReportTest, PageIsFullAfterLine56) {
     struct Case {
         std::string kinds;  // the customers in code order: A account, C cash
@@ -272,7 +271,8 @@ TEST_F(CustomerReportTest, PageIsFullAfterLine56) {
         // The next page starts with its heading and the next customer.
         ASSERT_GT(lines.size(), firstFeed + 6);
         EXPECT_EQ(lines[firstFeed + 2].substr(110 - 1), "PAGE:  2") << c.kinds;
-        EXPECT_EQ(lines[firstFeed + 5].substr(0, 10), P(std::to_string(5550000 + c.nextCustomer), 10))
+        EXPECT_EQ(lines[firstFeed + 5].substr(0, 10),
+                  P(std::to_string(5550000 + c.nextCustomer), 10))
             << c.kinds;
     }
 }
@@ -332,9 +332,18 @@ TEST_F(CustomerReportTest, IncludeLineOfTheHeading) {
     const std::vector<Case> cases = {
         {{}, "Y", "N", "N", "", "", "INCL: XX=O+(ALL=Y)(PU=N)(DI=N)"},
         {{{"1", "BOS"}, {"10", "500"}},
-         "N", "Y", "Y", "Y", "123186",
+         "N",
+         "Y",
+         "Y",
+         "Y",
+         "123186",
          "INCL: XX=O+CITY=BOS+YTD SALES >=500+(ALL=N)(PU=Y)(DI=Y) (COMP=Y)(DD=12/31/86)"},
-        {{{"2", "02110"}}, "Y", "N", "Y", "N", "000000",
+        {{{"2", "02110"}},
+         "Y",
+         "N",
+         "Y",
+         "N",
+         "000000",
          "INCL: XX=O+ZIP CODE=02110+(ALL=Y)(PU=N)(DI=Y) (COMP=N)(DD=00/00/00)"},
     };
     for (const auto& c : cases) {
@@ -345,7 +354,8 @@ TEST_F(CustomerReportTest, IncludeLineOfTheHeading) {
         run.AddCustomer(customer);
         auto& choices = run.session->choices;
         choices.IncludeCount = 1 + static_cast<int>(c.conditions.size());
-        for (size_t i = 0; i < c.conditions.size(); ++i) choices.IncludeChoice[i + 2] = c.conditions[i];
+        for (size_t i = 0; i < c.conditions.size(); ++i)
+            choices.IncludeChoice[i + 2] = c.conditions[i];
         choices.PrintAllCustomers = c.printAll;
         choices.ListPickUps = c.pickUps;
         choices.ListDropIns = c.dropIns;
@@ -366,8 +376,12 @@ TEST_F(CustomerReportTest, PrinterStringsOpenAndCloseTheReport) {
     const auto lines = PrintedLines();
     ASSERT_GT(lines.size(), 4u);
     // Full form and compressed print before the first heading, taking no columns.
-    EXPECT_EQ(lines[0], "\x1b" "C" "\x42" "\x0f" +
-                            At({{1, "TIME: 9:05 AM"}, {54, "Kingsway Cleaners"}, {110, "DATE: 12/22/86"}}));
+    EXPECT_EQ(lines[0],
+              "\x1b"
+              "C"
+              "\x42"
+              "\x0f" +
+                  At({{1, "TIME: 9:05 AM"}, {54, "Kingsway Cleaners"}, {110, "DATE: 12/22/86"}}));
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
               (std::vector<std::string>{"", kStars, "\x12", "\f"}));
 }

@@ -39,11 +39,10 @@ inline data::CustomerRecord MakeCustomer(const std::string& code, const std::str
 }
 
 // A ticket of a kind for a customer code; dates MMDDYY, amounts as texts.
-inline data::TicketRecord MakeTicket(int kind, const std::string& code,
-                                     const std::string& number, int department,
-                                     const std::string& dropIn, const std::string& second,
-                                     const std::string& completion, int pieces,
-                                     const std::string& amount) {
+inline data::TicketRecord MakeTicket(int kind, const std::string& code, const std::string& number,
+                                     int department, const std::string& dropIn,
+                                     const std::string& second, const std::string& completion,
+                                     int pieces, const std::string& amount) {
     data::TicketRecord t;
     t.Kind = static_cast<int16_t>(kind);
     t.Code = code;
@@ -66,7 +65,7 @@ inline data::TicketRecord MakeTicket(int kind, const std::string& code,
 // two-key index, a ticket file with its three-key index and a department
 // table, named as in FileTableEntries().
 class InstallationFiles {
-public:
+  public:
     explicit InstallationFiles(const test::TempDir& dir)
         : dir_(dir), fs_({{'F', dir.Path()}}, dir.Path()), kit_(fs_, locks_) {
         Kit("C\\" + Name("KWC1.IDX") + "\\10\\2\\A\\1");
@@ -111,7 +110,7 @@ public:
         SetEntry(table, 13, drive, std::to_string(kDepartmentRecordLength), "KWP1.DAT", "0");
     }
 
-private:
+  private:
     static void SetEntry(data::FileTable& table, int entry, const std::string& drive,
                          const std::string& length, const std::string& name,
                          const std::string& keys) {
@@ -148,7 +147,7 @@ private:
 // One installation on drive F and a customer report session on it, station
 // " 12", printer output in PRINTER.OUT.
 class ReportInstallation {
-public:
+  public:
     ReportInstallation() {
         frame::ProgramEnvironment env;
         env.settings.drives = {{'F', dir.Path()}};
@@ -206,7 +205,7 @@ public:
     std::unique_ptr<CusrepSession> session;
     screen::testing::ScriptedKeys* keys = nullptr;
 
-private:
+  private:
     screen::testing::RecordingDisplay* display_ = nullptr;
 };
 

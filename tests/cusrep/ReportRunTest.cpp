@@ -12,7 +12,7 @@ namespace {
 using testing::MakeCustomer;
 
 class ReportRunTest : public testing::ReportFixture {
-protected:
+  protected:
     // The codes of the address blocks printed, in order: the first 10
     // characters of each line that holds "   Refer:".
     std::vector<std::string> PrintedCodes() const {
@@ -96,8 +96,8 @@ TEST_F(ReportRunTest, IncludeConditionsChooseTheCustomers) {
         {"city BOS and ytd sales over 500", {{"1", "BOS"}, {"10", "500"}}, {"5550003   "}},
     };
     const std::vector<std::pair<std::string, std::string>> sales = {
-        {"5550001", "0"}, {"5550002", "499.99"}, {"5550003", "500.01"}, {"5550004", "500"},
-        {"5550005", "900"}, {"5550006", "12000"}};
+        {"5550001", "0"},   {"5550002", "499.99"}, {"5550003", "500.01"},
+        {"5550004", "500"}, {"5550005", "900"},    {"5550006", "12000"}};
     const std::vector<std::string> cities = {"CAMBRIDGE", "NEW BOSTON", "BOSTONIA",
                                              "BOSTON",    "BOSTON",     "QUINCY"};
     for (size_t i = 0; i < sales.size(); ++i) {
@@ -125,12 +125,11 @@ TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
     const std::vector<Case> cases = {
         {1, {"5550002   ", "5550001   ", "5550007   "}, "          3"},
         {2, {"5550003   ", "5550004   ", "5550007   "}, "          3"},
-        {3, {"5550002   ", "5550001   ", "5550003   ", "5550004   ", "5550007   "},
-         "          5"},
+        {3, {"5550002   ", "5550001   ", "5550003   ", "5550004   ", "5550007   "}, "          5"},
     };
     AddFourCustomers();
     AddCustomer(MakeCustomer("5550007", "EVANS", "X", "BOSTON"));  // neither kind: always printed
-    session->choices.SortChoice[1] = "2";                        // by name
+    session->choices.SortChoice[1] = "2";                          // by name
     for (const auto& c : cases) {
         dir.Remove("PRINTER.OUT");
         session->choices.CustomerSelection = c.selection;
@@ -142,11 +141,10 @@ TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
     }
 }
 
-
 // The run after the program's own start-up: the file table, station and
 // printer strings come from the configuration files.
 class StartedReportRunTest : public testing::CusrepFixture {
-protected:
+  protected:
     StartedReportRunTest() {
         std::string table;
         for (int entry = 1; entry <= 20; ++entry) {

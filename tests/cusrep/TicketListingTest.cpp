@@ -24,8 +24,7 @@ const std::string kIndent(12, ' ');  // ticket lines start at column 13
 const std::string kDashes(124, '-');
 const std::string kDropInHeading =
     kIndent + "TICKET  DEPARTMENT        COMPLT  DROP-IN    DUE    PIECES     AMOUNT";
-const std::string kDeliveryHeading =
-    kDropInHeading + "   DELIVER  AMOUNT PAID   AMOUNT UNPAID";
+const std::string kDeliveryHeading = kDropInHeading + "   DELIVER  AMOUNT PAID   AMOUNT UNPAID";
 const std::string kDeliveryTail = "   _______  ____________  _____________";
 const std::string kPickUpHeading =
     kIndent + "TICKET  DEPARTMENT        COMPLT  DROP-IN  PICK-UP  PIECES      AMOUNT";
@@ -35,15 +34,15 @@ const std::string kNoPickUps = std::string(42, ' ') + "******* NO PICK-UPS *****
 // A drop-in line: number, department, completion, drop-in and due dates,
 // pieces (6 wide), amount (10 wide), then the 39-character tail.
 std::string DropIn(const std::string& number, const std::string& department,
-                   const std::string& completion, const std::string& dropIn,
-                   const std::string& due, const std::string& pieces, const std::string& amount,
+                   const std::string& completion, const std::string& dropIn, const std::string& due,
+                   const std::string& pieces, const std::string& amount,
                    const std::string& tail = "") {
     return kIndent + P(number, 6) + "  " + P(department, 16) + "  " + P(completion, 6) + "  " +
            P(dropIn, 8) + " " + P(due, 8) + " " + pieces + " " + amount + P(tail, 39);
 }
 
 class TicketListingTest : public testing::ReportFixture {
-protected:
+  protected:
     TicketListingTest() {
         data::CustomerRecord smith = MakeCustomer("5551234", "SMITH", "A", "BOSTON");
         smith.Release = "D";  // a delivery customer
@@ -91,23 +90,37 @@ TEST_F(TicketListingTest, DropInsAndPickUpsUnderEachCustomer) {
     RunReport(*session);
     const std::vector<std::string> expected = {
         // The six-digit code lists its own ticket only.
-        Address("555123", "JONES"), Address2(), "", kDropInHeading,
+        Address("555123", "JONES"),
+        Address2(),
+        "",
+        kDropInHeading,
         DropIn("  2001", "DRY CLEAN", "", "12/19/86", "12/23/86", "     1", "      4.00"),
         kIndent + P("** TOTAL DROP-INS **", 22) + std::string(27, ' ') + "<<      1       4.00 >> ",
-        kNoPickUps, kDashes,
+        kNoPickUps,
+        kDashes,
         // A delivery customer: the drop-in lines end with the blanks to fill in by
         // hand; the pick-up heading and lines have none.
-        Address("5551234", "SMITH"), Address2(), "", kDeliveryHeading,
+        Address("5551234", "SMITH"),
+        Address2(),
+        "",
+        kDeliveryHeading,
         DropIn("  1001", "DRY CLEAN", "121886", "12/15/86", "12/31/86", "     3", "     15.00",
                kDeliveryTail),
         DropIn("  1002", "LAUNDRY", "", "12/17/86", "01/02/87", "     5", "      7.25",
                kDeliveryTail),
         kIndent + P("** TOTAL DROP-INS **", 22) + std::string(27, ' ') + "<<      8      22.25 >> ",
         kPickUpHeading,
-        kIndent + "   900  " + P("ALTERATIONS", 16) + "  120586  12/01/86 12/10/86      2       20.00",
-        kIndent + P("** TOTAL PICK-UPS **", 22) + std::string(27, ' ') + "<<      2       20.00 >> ",
+        kIndent + "   900  " + P("ALTERATIONS", 16) +
+            "  120586  12/01/86 12/10/86      2       20.00",
+        kIndent + P("** TOTAL PICK-UPS **", 22) + std::string(27, ' ') +
+            "<<      2       20.00 >> ",
         kDashes,
-        Address("5559999", "BROWN"), Address2(), "", kNoDropIns, kNoPickUps, kDashes,
+        Address("5559999", "BROWN"),
+        Address2(),
+        "",
+        kNoDropIns,
+        kNoPickUps,
+        kDashes,
     };
     const auto body = Body();
     ASSERT_EQ(body.size(), expected.size());
@@ -121,10 +134,10 @@ TEST_F(TicketListingTest, DropInSelects) {
     };
     const std::vector<Case> cases = {
         {"N", "N", "", {"  1001", "  1002"}},
-        {"Y", "N", "", {"  1001"}},               // 1002 has no completion date
-        {"N", "Y", "123186", {"  1001"}},         // 1002 is due 01/02/87, after 12/31/86
+        {"Y", "N", "", {"  1001"}},        // 1002 has no completion date
+        {"N", "Y", "123186", {"  1001"}},  // 1002 is due 01/02/87, after 12/31/86
         {"N", "Y", "010287", {"  1001", "  1002"}},
-        {"Y", "Y", "121586", {}},                 // nothing: NO DROP-INS INCLUDED
+        {"Y", "Y", "121586", {}},  // nothing: NO DROP-INS INCLUDED
     };
     session->choices.ListPickUps = "N";
     for (const auto& c : cases) {
@@ -136,7 +149,8 @@ TEST_F(TicketListingTest, DropInSelects) {
         std::vector<std::string> smith;
         bool inSmith = false;
         for (const std::string& line : Body()) {
-            if (line.find("   Refer:") != std::string::npos) inSmith = line.compare(0, 7, "5551234") == 0;
+            if (line.find("   Refer:") != std::string::npos)
+                inSmith = line.compare(0, 7, "5551234") == 0;
             if (inSmith && IsTicketLine(line)) smith.push_back(line.substr(12, 6));
             if (inSmith && line == kNoDropIns) smith.push_back("none");
         }
