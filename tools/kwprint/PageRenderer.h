@@ -1,0 +1,18 @@
+#pragma once
+// Draws the pages of a printout with Cairo: the whole printout as one PDF, or
+// one page as a PNG image. Text in DejaVu Sans Mono (bold and underline
+// drawn), each character in its print column, code page 437 as Unicode.
+#include <string>
+
+#include "platform/Result.h"
+#include "tools/kwprint/PageModel.h"
+
+namespace kw::kwprint {
+
+// The bytes of a PDF file holding every page.
+platform::Result<std::string> RenderPdf(const Printout& printout);
+
+// The bytes of a PNG image of one page at dpi dots an inch.
+platform::Result<std::string> RenderPng(const Page& page, double dpi);
+
+}  // namespace kw::kwprint
