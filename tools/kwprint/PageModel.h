@@ -13,7 +13,9 @@ constexpr double kPageWidth = 8.5 * kPointsPerInch;  // US letter
 // Column 1 stands this far from the left edge of the paper.
 constexpr double kLeftMargin = 0.25 * kPointsPerInch;
 
-// Characters printed one after another on one line in one style.
+// Characters printed one after another on one line in one style: a word, or
+// underlined text with its blanks (a blank that is not underlined prints
+// nothing and ends a run).
 struct TextRun {
     double x = 0;            // left edge of the first character
     double y = 0;            // top of the line the characters stand on

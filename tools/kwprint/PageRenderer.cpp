@@ -110,8 +110,8 @@ platform::Result<std::string> RenderPdf(const Printout& printout) {
 
 platform::Result<std::string> RenderPng(const Page& page, double dpi) {
     const double scale = dpi / kPointsPerInch;
-    const int width = static_cast<int>(std::ceil(page.width * scale));
-    const int height = static_cast<int>(std::ceil(page.height * scale));
+    const int width = static_cast<int>(std::ceil(page.width * scale - 1e-6));
+    const int height = static_cast<int>(std::ceil(page.height * scale - 1e-6));
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return platform::Error{"The page is too large for an image at " + std::to_string(dpi) +
                                " dots an inch"};

@@ -274,13 +274,7 @@ private:
                           run->wide == wide_ && run->bold == bold_ &&
                           run->underline == underline_;
         if (c == ' ' && !underline_) {
-            // Blanks join a run that goes on; they never start one.
-            if (run && std::fabs(run->Right() - left) < 1e-3 && std::fabs(run->y - y_) < kEpsilon) {
-                if (fits) {
-                    run->text.push_back(c);
-                    return;
-                }
-            }
+            // A blank that is not underlined prints nothing: it ends the run.
             CloseRun();
             return;
         }
@@ -303,14 +297,7 @@ private:
         openRun_ = static_cast<int>(page_.text.size()) - 1;
     }
 
-    void CloseRun() {
-        if (openRun_ < 0) return;
-        TextRun& run = page_.text[static_cast<size_t>(openRun_)];
-        if (!run.underline) {
-            while (!run.text.empty() && run.text.back() == ' ') run.text.pop_back();
-        }
-        openRun_ = -1;
-    }
+    void CloseRun() { openRun_ = -1; }
 
     void CarriageReturn() {
         CloseRun();
