@@ -11,15 +11,18 @@ public:
 
     int Count() const { return count_; }
     // Reads entry i (1 to Count) of the result file and that customer into the
-    // customer working record (session.data.customerState.Customer).
-    void Read(int i);
+    // customer working record (session.data.customerState.Customer). An entry
+    // or customer that cannot be read is shown as a file error and leaves an
+    // empty working record; the result is then false.
+    bool Read(int i);
     // The kind filter: an account customer in a cash run, or a cash customer
-    // in an account run, is skipped.
+    // in an account run, is skipped; so is an entry that could not be read.
     bool PassesKindFilter() const;
 
 private:
     CusrepSession& session_;
     int count_;
+    bool lastReadFailed_ = false;
 };
 
 }  // namespace kw::cusrep

@@ -1,5 +1,11 @@
-// The program's own menus are added to mainPart as they are built; until
-// then the start-up hands straight over to the exit program.
+// CUSREP: customer master reports, labels, rolodex and V.I.P. cards.
+#include "cusrep/CusrepSession.h"
+#include "cusrep/Selection.h"
 #include "frame/ProgramRunner.h"
 
-int main() { return kw::frame::RunProgram(kw::frame::CusrepProfile(), nullptr); }
+int main() {
+    return kw::frame::RunProgram(kw::frame::CusrepProfile(), [](kw::frame::ProgramContext& ctx) {
+        kw::cusrep::CusrepSession session(ctx);
+        kw::cusrep::RunCustomerReports(session);
+    });
+}

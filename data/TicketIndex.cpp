@@ -1,5 +1,8 @@
 #include "data/TicketIndex.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "data/TicketKeys.h"
 #include "screen/Messages.h"
 
@@ -7,8 +10,17 @@ namespace kw::data {
 namespace {
 
 constexpr const char* kCustomerKeyNo = "2";
+constexpr int kKeyCodeWidth = 10;
 
-std::string Prefix(int kind, const std::string& code) { return std::to_string(kind) + code; }
+// The start of a customer's key-2 entries: the kind digit and the code as key 2
+// stores it (upper case, left-justified in 10), so that a code which is the
+// beginning of another customer's code finds only its own tickets.
+std::string Prefix(int kind, const std::string& code) {
+    std::string upper = code;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return std::to_string(kind) + JustifiedText(upper, kKeyCodeWidth, false);
+}
 
 }  // namespace
 

@@ -14,12 +14,12 @@
 namespace kw::data {
 
 // True when the ticket index holds a key beginning with the kind digit and the
-// code (as many characters as the code has). A numeric code that is a prefix
-// of another customer's code may find that customer's tickets.
+// code as key 2 stores it: upper case, left-justified in 10 characters. A code
+// that is the beginning of another customer's code finds only its own tickets.
 bool HasTickets(IndexAccess& index, int kind, const std::string& code, int fileNo = kTicketFileNo);
 
 // Visits, in key order, every ticket record reached from the keys beginning
-// with kind digit + code; handle returns false to stop. A record that cannot be
+// with kind digit + code (in its key form, as HasTickets); handle returns false to stop. A record that cannot be
 // read is reported on the message line (the user presses Esc) and handed on as
 // an empty ticket. The walk ends at the first key of another prefix or at any
 // index error.

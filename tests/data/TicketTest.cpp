@@ -419,6 +419,7 @@ class TicketIndexTest : public ::testing::Test {
             {1, "55512345  ", "  2001", "      ", "01078700"},  // 4: a longer code
             {1, "SMITH J   ", "  3001", "010287", "01038700"},  // 5
             {1, "5551299   ", "  4000", "      ", "        "},  // 6
+            {1, "555123    ", "  5001", "010387", "01048700"},  // 7: six digits, 5551234 begins with it
         };
         Send("C\\F:TICKET.IDX\\22\\3\\A\\2");
         std::vector<std::string> records;
@@ -487,7 +488,10 @@ TEST_F(TicketIndexTest, HasTickets) {
         {1, "5551234", true},     {2, "5551234", true},  {2, "55512345", false},
         {1, "55512345", true},    {1, "5551235", false}, {1, "SMITH J   ", true},
         {2, "SMITH J   ", false}, {1, "5551299", true},  {1, "9999999", false},
-        {1, "555", true},  // a prefix of several codes finds them
+        // The code is searched as key 2 stores it, left-justified in 10: the
+        // beginning of other codes finds only its own tickets.
+        {1, "555", false},        {1, "555123", true},   {2, "555123", false},
+        {1, "smith j   ", true},  // key 2 holds the code in upper case
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HasTickets(*index_, c.kind, c.code), c.has) << c.kind << " " << c.code;
@@ -496,8 +500,11 @@ TEST_F(TicketIndexTest, HasTickets) {
 }
 
 TEST_F(TicketIndexTest, WalkVisitsTheTicketsOfTheKeyPrefix) {
-    // The longer code 55512345 shares the prefix; the listing filters on the stored code.
-    EXPECT_EQ(Walk(1, "5551234"), (std::vector<std::string>{"  1001", "  1002", "  2001"}));
+    // A six-digit code and the seven- and eight-digit codes beginning with it
+    // each reach only their own tickets.
+    EXPECT_EQ(Walk(1, "5551234"), (std::vector<std::string>{"  1001", "  1002"}));
+    EXPECT_EQ(Walk(1, "55512345"), (std::vector<std::string>{"  2001"}));
+    EXPECT_EQ(Walk(1, "555123"), (std::vector<std::string>{"  5001"}));
     EXPECT_EQ(Walk(2, "5551234"), (std::vector<std::string>{"   900"}));
     EXPECT_EQ(Walk(1, "SMITH J   "), (std::vector<std::string>{"  3001"}));
     EXPECT_EQ(Walk(1, "5551234", 1), (std::vector<std::string>{"  1001"}));
@@ -518,6 +525,8 @@ TEST_F(TicketIndexTest, ListableDropIns) {
         {"5551234", "Y", "Y", "010587", true},   // 1001: complete, due 01/05/87
         {"5551234", "Y", "Y", "010487", false},
         {"55512345", "N", "Y", "010787", true},
+        {"555123", "Y", "Y", "010487", true},    // 5001, not the tickets of 5551234
+        {"555123", "Y", "Y", "010387", false},
         {"9999999", "N", "N", "", false},  // no tickets at all
         {"SMITH J   ", "Y", "Y", "010387", true},
     };
@@ -538,7 +547,7 @@ TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
     index_->IndexFileCommand("K", 2);
     Send("O\\F:TICKET.IDX\\2");
     EXPECT_EQ(Send("I\\2\\" + TicketKey1(t, 0) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "")),
-              7);
+              8);
     Send("K\\2");
     FilePaths paths;
     paths.RecordLength = static_cast<int>(kRecordLength);

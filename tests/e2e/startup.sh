@@ -1,10 +1,10 @@
 # The start-up of the three programs, headless, with the fixed clock.
 source "$(dirname "$0")/lib.bash" "$@"
 
-run() {  # dir program clock [extra env...] ; sets rc
+run() {  # dir program clock [extra env...] ; sets rc (Esc leaves the first menu)
     local dir=$1 prog=$2 clock=$3; shift 3
     (cd "$dir" && env KW_DISPLAY=headless KW_CLOCK="$clock" KW_SCREEN="$dir/screen.txt" "$@" \
-        "$BIN/$prog" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
+        "$BIN/$prog" <<<"<ESC>" >"$dir/out.txt" 2>"$dir/err.txt")
     rc=$?
 }
 

@@ -1,0 +1,38 @@
+#include "cusrep/SelectedCustomers.h"
+
+#include <cstdint>
+
+#include "screen/FileErrors.h"
+
+namespace kw::cusrep {
+
+bool SelectedCustomers::Read(int i) {
+    auto& ctx = session_.ctx;
+    auto& state = session_.data.customerState;
+    auto entry = ctx.files.ReadRecord(kResultFileNo, i);
+    if (!entry || entry->size() < 2) {
+        screen::ShowFileError(ctx.screen, ctx.files.DosName(kResultFileNo));
+        state.Customer = data::CustomerRecord{};
+        lastReadFailed_ = true;
+        return false;
+    }
+    // A 2-byte little-endian record number, as the sort kit writes it.
+    const auto low = static_cast<std::uint8_t>((*entry)[0]);
+    const auto high = static_cast<std::uint8_t>((*entry)[1]);
+    session_.data.customers.ReadCustomer(low | (high << 8));
+    // A customer that could not be read comes back empty: no stored code
+    // ever reads back as an empty text.
+    lastReadFailed_ = state.Customer.Code.empty();
+    return !lastReadFailed_;
+}
+
+bool SelectedCustomers::PassesKindFilter() const {
+    if (lastReadFailed_) return false;
+    const std::string& type = session_.data.customerState.Customer.CustomerType;
+    const int selection = session_.choices.CustomerSelection;
+    if (type == "A" && selection == 1) return false;
+    if (type == "C" && selection == 2) return false;
+    return true;
+}
+
+}  // namespace kw::cusrep

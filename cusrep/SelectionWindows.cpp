@@ -1,0 +1,71 @@
+#include "cusrep/SelectionWindows.h"
+
+#include "screen/Messages.h"
+#include "screen/Window.h"
+
+namespace kw::cusrep {
+
+void SetUpMenu(screen::WindowRecord& w, const std::string& title,
+               const std::vector<std::string>& items, int shown, int top, int left, int style) {
+    w = screen::WindowRecord{};
+    w.SizeCells(static_cast<int>(items.size()), 1);
+    w.Cell(0, 1) = title;
+    for (std::size_t i = 0; i < items.size(); ++i) w.Cell(static_cast<int>(i) + 1, 1) = items[i];
+    w.FirstRow = w.TopRow = 1;
+    w.LastRow = w.BottomRow = shown;
+    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
+    w.CurRow = w.CurCol = 1;
+    w.ScreenTop = top;
+    w.ScreenLeft = left;
+    w.Style = style;
+    w.Layout = 1;
+    w.ScrollAllowed = false;
+    w.PickOnMatch = true;
+}
+
+int RunMenu(screen::Screen& s, const std::string& message, const std::string& exitKeys,
+            const std::string& infoLine) {
+    screen::ShowKeyBar(s, "<Esc>");
+    if (!infoLine.empty()) screen::ShowInfoLine(s, infoLine);
+    screen::ShowMessage(s, message);
+    s.input.ExitKeyTables = exitKeys;
+    screen::RunWindow(s, 0);
+    return s.window.CurRow;
+}
+
+void SetUpForm(screen::WindowRecord& w, const std::string& heading, const std::string& valueHeading,
+               const std::vector<FormRow>& rows, int shown, int top, int left, int style) {
+    w = screen::WindowRecord{};
+    const int count = static_cast<int>(rows.size());
+    w.SizeCells(count, 1);
+    w.Cell(0, 0) = heading;
+    w.Cell(0, 1) = valueHeading;
+    for (int r = 1; r <= count; ++r) {
+        const FormRow& row = rows[static_cast<std::size_t>(r - 1)];
+        w.Cell(r, 0) = row.label;
+        w.Cell(r, 1) = row.initial;
+        w.SetFieldDef(r, row.type, row.width, 0);
+    }
+    w.FirstRow = w.TopRow = 1;
+    w.LastRow = count;
+    w.BottomRow = shown;
+    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
+    w.CurRow = w.CurCol = 1;
+    w.ScreenTop = top;
+    w.ScreenLeft = left;
+    w.Style = style;
+    w.Layout = 3;
+    w.ScrollAllowed = false;
+    w.PickOnMatch = false;
+    w.FieldAxis = 1;
+}
+
+bool RunForm(screen::Screen& s, const std::string& message) {
+    screen::ShowKeyBar(s, "<Esc>");
+    screen::ShowMessage(s, message);
+    s.input.ExitKeyTables = "103400";
+    screen::RunWindow(s, 1);
+    return s.window.CurRow != 0;
+}
+
+}  // namespace kw::cusrep

@@ -1,0 +1,42 @@
+#pragma once
+// The menus and forms of the selection screens, laid out the one way the
+// program's screens share: menus of numbered or lettered items under a
+// title, forms of labelled answer cells.
+#include <string>
+#include <vector>
+
+#include "screen/Screen.h"
+
+namespace kw::cusrep {
+
+// Fills the window record with a menu (Layout 1, PickOnMatch, no scrolling):
+// the items in column 1, the title in Cells(0, 1). Only the first `shown`
+// items are offered (shown and reachable by typing).
+void SetUpMenu(screen::WindowRecord& w, const std::string& title,
+               const std::vector<std::string>& items, int shown, int top, int left, int style);
+
+// Runs the menu in the window record: "<Esc>" on the key-help bar, the
+// information line when given, the message on row 25. Returns the item
+// chosen, 0 for Esc; LastEntry holds the key that ended the menu.
+int RunMenu(screen::Screen& s, const std::string& message, const std::string& exitKeys,
+            const std::string& infoLine = "");
+
+// One row of a form: its label, its answer field and the answer it starts with.
+struct FormRow {
+    std::string label;
+    std::string type;
+    int width = 1;
+    std::string initial;
+};
+
+// Fills the window record with a form (Layout 3, labels in column 0, the
+// answers in column 1, fields indexed by row, left-justified); `shown` rows
+// are visible.
+void SetUpForm(screen::WindowRecord& w, const std::string& heading, const std::string& valueHeading,
+               const std::vector<FormRow>& rows, int shown, int top, int left, int style);
+
+// Runs the form in the window record with "<Esc>" on the key-help bar, the
+// message and key tables "103400" (Tab ends it). False on Esc.
+bool RunForm(screen::Screen& s, const std::string& message);
+
+}  // namespace kw::cusrep

@@ -1,0 +1,145 @@
+// A report run from the sort to the end of the run: the sort outcomes, the
+// files of the run, the include conditions and the kind filter of the walk.
+#include <gtest/gtest.h>
+
+#include "cusrep/ReportFixture.h"
+#include "cusrep/ReportRun.h"
+
+namespace kw::cusrep {
+namespace {
+
+using testing::MakeCustomer;
+
+class ReportRunTest : public testing::ReportFixture {
+protected:
+    // The codes of the address blocks printed, in order: the first 10
+    // characters of each line that holds "   Refer:".
+    std::vector<std::string> PrintedCodes() const {
+        std::vector<std::string> codes;
+        for (const std::string& line : PrintedLines()) {
+            if (line.find("   Refer:") != std::string::npos) codes.push_back(line.substr(0, 10));
+        }
+        return codes;
+    }
+    std::string CountedLine() const {
+        for (const std::string& line : PrintedLines()) {
+            if (line.compare(0, 17, "CUSTOMERS COUNTED") == 0) return line;
+        }
+        return "";
+    }
+    void AddFourCustomers() {
+        AddCustomer(MakeCustomer("5550004", "DAVIS", "A", "BOSTON"));
+        AddCustomer(MakeCustomer("5550002", "ADAMS", "C", "NEW BOSTON"));
+        AddCustomer(MakeCustomer("5550003", "CLARK", "A", "BOSTONIA"));
+        AddCustomer(MakeCustomer("5550001", "BAKER", "C", "CAMBRIDGE"));
+    }
+};
+
+TEST_F(ReportRunTest, SortOutcomesThatPrintNothing) {
+    struct Case {
+        std::string city;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // An empty free-text value makes the command invalid for the sort kit.
+        {"", " *  2 Error Sorting Customers * "},
+        {"XYZ", " * No Customers Meet Your Include Selection Criteria * "},
+    };
+    AddFourCustomers();
+    int bells = 0;
+    for (const auto& c : cases) {
+        session->choices.IncludeChoice[2] = {"1", c.city};
+        session->choices.IncludeCount = 2;
+        keys->Esc();
+        RunReport(*session);
+        EXPECT_EQ(Bells(), ++bells) << c.city;
+        EXPECT_NE(KeyBar().find(c.message), std::string::npos) << KeyBar();
+        EXPECT_TRUE(keys->events.empty()) << "the message waits for Esc";
+        EXPECT_EQ(Printed(), "") << "nothing printed, not even a heading";
+        for (int fileNo : {1, 2, 3, 5}) EXPECT_FALSE(ctx->files.IsOpen(fileNo)) << fileNo;
+    }
+}
+
+TEST_F(ReportRunTest, EndOfRunClosesAndDeletesTheResultFile) {
+    AddFourCustomers();
+    session->choices.ListDropIns = "Y";
+    session->choices.ListPickUps = "Y";
+    RunReport(*session);
+    EXPECT_EQ(PrintedCodes().size(), 4u);
+    for (int fileNo : {1, 2, 3, 5}) EXPECT_FALSE(ctx->files.IsOpen(fileNo)) << fileNo;
+    EXPECT_FALSE(session->ticketFileOpen);
+    EXPECT_FALSE(dir.Exists("TSC1.12"));
+    EXPECT_FALSE(ctx->printer.JobOpen());
+    EXPECT_NE(KeyBar().find(" Printing Customer Report "), std::string::npos);
+
+    // A second run on the same session finds every file as the first did.
+    RunReport(*session);
+    EXPECT_EQ(PrintedCodes().size(), 8u);
+    EXPECT_FALSE(dir.Exists("TSC1.12"));
+}
+
+TEST_F(ReportRunTest, IncludeConditionsChooseTheCustomers) {
+    struct Case {
+        std::string name;
+        std::vector<IncludeCondition> conditions;
+        std::vector<std::string> codes;  // in code order
+    };
+    const std::vector<Case> cases = {
+        {"only the status condition",
+         {},
+         {"5550001   ", "5550002   ", "5550003   ", "5550004   ", "5550006   "}},
+        // The kit compares as many bytes as the value has: BOS selects BOSTON and BOSTONIA.
+        {"city BOS", {{"1", "BOS"}}, {"5550003   ", "5550004   "}},
+        {"ytd sales over 500", {{"10", "500"}}, {"5550003   ", "5550006   "}},
+        {"ytd sales under 500", {{"11", "500"}}, {"5550001   ", "5550002   "}},
+        {"city BOS and ytd sales over 500", {{"1", "BOS"}, {"10", "500"}}, {"5550003   "}},
+    };
+    const std::vector<std::pair<std::string, std::string>> sales = {
+        {"5550001", "0"}, {"5550002", "499.99"}, {"5550003", "500.01"}, {"5550004", "500"},
+        {"5550005", "900"}, {"5550006", "12000"}};
+    const std::vector<std::string> cities = {"CAMBRIDGE", "NEW BOSTON", "BOSTONIA",
+                                             "BOSTON",    "BOSTON",     "QUINCY"};
+    for (size_t i = 0; i < sales.size(); ++i) {
+        data::CustomerRecord c = MakeCustomer(sales[i].first, "NAME", "A", cities[i]);
+        c.YtdSales = data::DecimalReal::FromText(sales[i].second);
+        if (sales[i].first == "5550005") c.Status = "D";  // not an open record: never selected
+        AddCustomer(c);
+    }
+    for (const auto& c : cases) {
+        dir.Remove("PRINTER.OUT");
+        session->choices.IncludeCount = 1 + static_cast<int>(c.conditions.size());
+        for (size_t i = 0; i < c.conditions.size(); ++i)
+            session->choices.IncludeChoice[i + 2] = c.conditions[i];
+        RunReport(*session);
+        EXPECT_EQ(PrintedCodes(), c.codes) << c.name;
+    }
+}
+
+TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
+    struct Case {
+        int selection;
+        std::vector<std::string> codes;  // in name order
+        std::string counted;
+    };
+    const std::vector<Case> cases = {
+        {1, {"5550002   ", "5550001   ", "5550007   "}, "          3"},
+        {2, {"5550003   ", "5550004   ", "5550007   "}, "          3"},
+        {3, {"5550002   ", "5550001   ", "5550003   ", "5550004   ", "5550007   "},
+         "          5"},
+    };
+    AddFourCustomers();
+    AddCustomer(MakeCustomer("5550007", "EVANS", "X", "BOSTON"));  // neither kind: always printed
+    session->choices.SortChoice[1] = "2";                        // by name
+    for (const auto& c : cases) {
+        dir.Remove("PRINTER.OUT");
+        session->choices.CustomerSelection = c.selection;
+        RunReport(*session);
+        EXPECT_EQ(PrintedCodes(), c.codes) << c.selection;
+        // Skipped customers count in the selection but in no total.
+        EXPECT_EQ(CountedLine(), "CUSTOMERS COUNTED          " + c.counted + "       CUSTOMER")
+            << c.selection;
+    }
+}
+
+}  // namespace
+}  // namespace kw::cusrep
