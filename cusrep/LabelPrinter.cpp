@@ -34,20 +34,11 @@ bool ValueAboveZero(const data::DecimalReal& value) {
     return !value.IsZero() && !value.IsNegative();
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
-
-// The code as key 2 of the ticket index holds it: left-justified in 10 characters.
-std::string TicketKeyCode(const std::string& code) {
-    std::string key = code.substr(0, 10);
-    key.resize(10, ' ');
-    return key;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // One label run: the choices, the print stream and the column every line starts at.
 class LabelRun {
-public:
+  public:
     LabelRun(CusrepSession& session, SelectedCustomers& customers)
         : session_(session),
           customers_(customers),
@@ -73,8 +64,8 @@ public:
             const data::CustomerRecord& customer = session_.data.customerState.Customer;
             if (!customers_.PassesKindFilter()) continue;
             if (choices_.PrintAllCustomers == "N" &&
-                !data::HasTickets(session_.data.index, data::kTicketDropIn,
-                                  TicketKeyCode(customer.Code), kTicketFileNo)) {
+                !data::HasTickets(session_.data.index, data::kTicketDropIn, customer.Code,
+                                  kTicketFileNo)) {
                 continue;
             }
             if (customer.LastName.empty()) {
@@ -92,7 +83,7 @@ public:
         if (!labelMessage_.empty()) screen::WaitEsc(screen_);
     }
 
-private:
+  private:
     bool IsCard() const {
         return choices_.LabelKind == kRolodexCards || choices_.LabelKind == kVipCards;
     }
@@ -123,8 +114,7 @@ private:
         const data::DecimalReal codeValue = data::DecimalReal::FromText(customer.Code);
         if (choices_.BarcodePhone != "N" && ValueAboveZero(codeValue)) {
             printer_.Raw(print::PrintBarcode(strings_, printerType_, codeValue.ToPlainText(),
-                                             choices_.LabelMargin + kBarcodeIndent,
-                                             kBarcodeRows));
+                                             choices_.LabelMargin + kBarcodeIndent, kBarcodeRows));
         }
         printer_.FormFeedLine();
     }
@@ -166,8 +156,8 @@ private:
     void Refuse(const std::string& message, const data::CustomerRecord& customer) {
         labelMessage_ = message;
         screen_.video.Beep();
-        screen_.video.PrintAtCursor(
-            labelMessage_ + customer.LastName + "," + customer.FirstName, true);
+        screen_.video.PrintAtCursor(labelMessage_ + customer.LastName + "," + customer.FirstName,
+                                    true);
     }
 
     CusrepSession& session_;
@@ -187,8 +177,7 @@ std::string LabelFormLength(int printerType, int labelLines, const std::string& 
     // A form of no lines sets nothing: the printer keeps its short form length.
     if (labelLines <= 0) return formShort;
     const std::string esc = "\x1b";
-    if (IsOneOf(printerType, {1, 2, 8, 9, 10}))
-        return esc + "C" + static_cast<char>(labelLines);
+    if (IsOneOf(printerType, {1, 2, 8, 9, 10})) return esc + "C" + static_cast<char>(labelLines);
     if (IsOneOf(printerType, {3, 6})) return esc + "2" + static_cast<char>(labelLines);
     if (IsOneOf(printerType, {4, 5})) {
         return esc + "L," + std::to_string(8 * labelLines) + "," +
