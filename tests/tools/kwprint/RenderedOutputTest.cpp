@@ -45,12 +45,13 @@ size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-// Mailing labels, rolodex and V.I.P. cards with the telephone as a bar code:
-// the rendered image of each printer type's label reads back as the digits.
-TEST(RenderedOutputTest, ZbarReadsTheTelephoneOfEveryLabelBarCode) {
+// The bar codes of the graphics families the label program's tests do not
+// render (those are types 7, 8, 9 and 2): the rendered image reads back as
+// the digits.
+TEST(RenderedOutputTest, ZbarReadsTheBarCodeOfTheOtherGraphicsTypes) {
     if (!HaveZbar()) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
     ::kw::test::TempDir dir;
-    for (int type : {7, 8, 9, 2}) {
+    for (int type : {1, 10, 11, 3, 4, 5, 6}) {
         for (bool card : {false, true}) {
             SCOPED_TRACE("type " + std::to_string(type) + (card ? " card" : " label"));
             const Printout out =
