@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -130,6 +131,11 @@ platform::Result<std::string> RenderPng(const Page& page, double dpi) {
         !s)
         return platform::Error{s.message()};
     return bytes;
+}
+
+void ReleaseRendererCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace kw::kwprint

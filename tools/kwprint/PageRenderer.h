@@ -15,4 +15,8 @@ platform::Result<std::string> RenderPdf(const Printout& printout);
 // The bytes of a PNG image of one page at dpi dots an inch.
 platform::Result<std::string> RenderPng(const Page& page, double dpi);
 
+// Frees the caches of fonts that Cairo and fontconfig keep for the whole
+// process, once nothing is drawn any more (the end of the program).
+void ReleaseRendererCaches();
+
 }  // namespace kw::kwprint

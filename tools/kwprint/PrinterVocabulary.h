@@ -38,6 +38,7 @@ struct ControlMeaning {
     bool graphicsLineEnd = false;
 };
 
+// A control string found in the stream; its meaning lives in the vocabulary.
 struct ControlMatch {
     std::size_t length = 0;
     const ControlMeaning* meaning = nullptr;

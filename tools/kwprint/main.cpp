@@ -62,9 +62,7 @@ void ReportSkipped(const kwprint::Printout& printout, int printerType) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     auto options = kwprint::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr << "kwprint: " << options.message() << "\n" << kwprint::Usage();
@@ -115,4 +113,12 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    kwprint::ReleaseRendererCaches();
+    return status;
 }

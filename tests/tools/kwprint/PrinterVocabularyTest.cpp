@@ -92,7 +92,8 @@ TEST(PrinterVocabularyTest, PitchOfEachPitchString) {
             << "type " << c.type << " " << print::PrinterStringName(c.which);
     }
     // Type 4's normal print is the wide-off byte: both at once.
-    auto normal = PrinterVocabulary(4).Match(Byte(2));
+    const PrinterVocabulary type4(4);
+    auto normal = type4.Match(Byte(2));
     ASSERT_TRUE(normal.has_value());
     EXPECT_EQ(normal->meaning->wide, false);
     EXPECT_DOUBLE_EQ(normal->meaning->pitch.value_or(0), kPitchNormal);

@@ -32,6 +32,15 @@ CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
+// The font caches of Cairo and fontconfig are freed when the tests end, as
+// kwprint frees them, so that the leak checker sees only real leaks.
+class RendererCaches : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseRendererCaches(); }
+};
+[[maybe_unused]] ::testing::Environment* const kRendererCaches =
+    ::testing::AddGlobalTestEnvironment(new RendererCaches);
+
 bool HaveZbar() { return RunCommand("command -v zbarimg >/dev/null 2>&1").status == 0; }
 
 // What zbar reads in an image: one "TYPE:text" line per symbol.
