@@ -35,8 +35,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     bool haveInput = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue =
-            arg == "--type" || arg == "--station" || arg == "--pdf" || arg == "--png" || arg == "--dpi";
+        const bool takesValue = arg == "--type" || arg == "--station" || arg == "--pdf" ||
+                                arg == "--png" || arg == "--dpi";
         if (takesValue && i + 1 >= args.size()) return Fail(arg + " needs a value");
         if (arg == "--type") {
             auto n = WholeNumber(args[++i]);
@@ -67,7 +67,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     }
     if (options.printerType && options.station) return Fail("give --type or --station, not both");
     if (!options.printerType && !options.station) return Fail("give --type N or --station S");
-    if (options.pdf.empty() && options.pngPrefix.empty()) return Fail("give --pdf FILE or --png PREFIX");
+    if (options.pdf.empty() && options.pngPrefix.empty())
+        return Fail("give --pdf FILE or --png PREFIX");
     return options;
 }
 

@@ -17,12 +17,12 @@ constexpr double kLeftMargin = 0.25 * kPointsPerInch;
 // underlined text with its blanks (a blank that is not underlined prints
 // nothing and ends a run).
 struct TextRun {
-    double x = 0;            // left edge of the first character
-    double y = 0;            // top of the line the characters stand on
-    int column = 1;          // print column of the first character (1 after a CR)
-    std::string text;        // the bytes as printed (code page 437)
-    double advance = 0;      // width of one character (twice the pitch's when wide)
-    double pitch = 10;       // characters per inch of the pitch in force
+    double x = 0;        // left edge of the first character
+    double y = 0;        // top of the line the characters stand on
+    int column = 1;      // print column of the first character (1 after a CR)
+    std::string text;    // the bytes as printed (code page 437)
+    double advance = 0;  // width of one character (twice the pitch's when wide)
+    double pitch = 10;   // characters per inch of the pitch in force
     bool bold = false;
     bool underline = false;
     bool wide = false;

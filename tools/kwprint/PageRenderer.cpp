@@ -13,10 +13,10 @@ namespace kw::kwprint {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-constexpr double kBaseline = 9.5;        // points below the top of a 1/6-inch line
-constexpr double kUnderlineDrop = 1.6;   // points below the baseline
+constexpr double kBaseline = 9.5;       // points below the top of a 1/6-inch line
+constexpr double kUnderlineDrop = 1.6;  // points below the baseline
 constexpr double kUnderlineWidth = 0.7;
-constexpr double kGlyphWidthPerEm = 0.6; // DejaVu Sans Mono's advance, near enough for the height
+constexpr double kGlyphWidthPerEm = 0.6;  // DejaVu Sans Mono's advance, near enough for the height
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -101,7 +101,8 @@ platform::Result<std::string> RenderPdf(const Printout& printout) {
         DrawPage(cr.get(), page);
         cairo_show_page(cr.get());
     }
-    if (auto s = Check(cairo_status(cr.get()), "Cannot draw the PDF"); !s) return platform::Error{s.message()};
+    if (auto s = Check(cairo_status(cr.get()), "Cannot draw the PDF"); !s)
+        return platform::Error{s.message()};
     cr.reset();
     cairo_surface_finish(surface.get());
     if (auto s = Check(cairo_surface_status(surface.get()), "Cannot write the PDF"); !s)

@@ -16,15 +16,15 @@ constexpr char kEsc = 27;
 constexpr char kCr = 13;
 constexpr char kLf = 10;
 constexpr char kFormFeed = 12;
-constexpr double kLinePoints = 12.0;       // 1/6 inch
-constexpr double kColumnPoints = 1.2;      // 60 graphics columns an inch
-constexpr double kDotPoints = 1.0;         // a needle dot is 1/72 inch high
-constexpr double kSevenDotRow = 7.0;       // the row of the 7-needle families
+constexpr double kLinePoints = 12.0;   // 1/6 inch
+constexpr double kColumnPoints = 1.2;  // 60 graphics columns an inch
+constexpr double kDotPoints = 1.0;     // a needle dot is 1/72 inch high
+constexpr double kSevenDotRow = 7.0;   // the row of the 7-needle families
 constexpr double kEpsilon = 1e-6;
-constexpr size_t kMaxSkippedShown = 40;    // longest sequence shown in the skip list
+constexpr size_t kMaxSkippedShown = 40;  // longest sequence shown in the skip list
 
 class Interpreter {
-public:
+  public:
     Interpreter(int printerType, std::string_view in) : vocab_(printerType), in_(in) {}
 
     Printout Run() {
@@ -34,7 +34,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     void Step() {
         const std::string_view rest = in_.substr(pos_);
         if (auto form = vocab_.MatchFormLength(rest)) {
@@ -213,8 +213,8 @@ private:
                 // Next to the same dots of the column before: one rectangle.
                 bool merged = false;
                 for (auto& r : rects) {
-                    if (std::fabs(r.x + r.width - columnX) < 1e-3 && std::fabs(r.y - rectY) < 1e-6 &&
-                        std::fabs(r.height - height) < 1e-6) {
+                    if (std::fabs(r.x + r.width - columnX) < 1e-3 &&
+                        std::fabs(r.y - rectY) < 1e-6 && std::fabs(r.height - height) < 1e-6) {
                         r.width += kColumnPoints;
                         merged = true;
                         break;
@@ -271,8 +271,7 @@ private:
         TextRun* run = openRun_ >= 0 ? &page_.text[static_cast<size_t>(openRun_)] : nullptr;
         const bool fits = run && std::fabs(run->Right() - left) < 1e-3 &&
                           std::fabs(run->y - y_) < kEpsilon && run->pitch == pitch_ &&
-                          run->wide == wide_ && run->bold == bold_ &&
-                          run->underline == underline_;
+                          run->wide == wide_ && run->bold == bold_ && run->underline == underline_;
         if (c == ' ' && !underline_) {
             // A blank that is not underlined prints nothing: it ends the run.
             CloseRun();
@@ -400,7 +399,7 @@ private:
                 continue;
             }
             if (parameter >= 0x40 && parameter <= 0x5e) return at;  // terminator
-            if (parameter < 0x60 || parameter > 0x7e) return at;     // not PCL: stop here
+            if (parameter < 0x60 || parameter > 0x7e) return at;    // not PCL: stop here
         }
         return std::min(at, rest.size());
     }

@@ -108,23 +108,42 @@ void PrinterVocabulary::BuildMeanings() {
         ControlMeaning& meaning = byBytes[bytes];
         meaning.names.push_back(name);
         switch (name) {
-            case PrinterString::WideOn: meaning.wide = true; break;
-            case PrinterString::WideOff: meaning.wide = false; break;
-            case PrinterString::BoldOn: meaning.bold = true; break;
-            case PrinterString::BoldOff: meaning.bold = false; break;
-            case PrinterString::UnderlineOn: meaning.underline = true; break;
-            case PrinterString::UnderlineOff: meaning.underline = false; break;
-            case PrinterString::GraphicsStart: meaning.graphicsStart = true; break;
-            case PrinterString::GraphicsEnd: meaning.graphicsEnd = true; break;
-            case PrinterString::GraphicsLineEnd: meaning.graphicsLineEnd = true; break;
-            default: break;
+            case PrinterString::WideOn:
+                meaning.wide = true;
+                break;
+            case PrinterString::WideOff:
+                meaning.wide = false;
+                break;
+            case PrinterString::BoldOn:
+                meaning.bold = true;
+                break;
+            case PrinterString::BoldOff:
+                meaning.bold = false;
+                break;
+            case PrinterString::UnderlineOn:
+                meaning.underline = true;
+                break;
+            case PrinterString::UnderlineOff:
+                meaning.underline = false;
+                break;
+            case PrinterString::GraphicsStart:
+                meaning.graphicsStart = true;
+                break;
+            case PrinterString::GraphicsEnd:
+                meaning.graphicsEnd = true;
+                break;
+            case PrinterString::GraphicsLineEnd:
+                meaning.graphicsLineEnd = true;
+                break;
+            default:
+                break;
         }
     }
 
     // The pitch of bytes set for several pitch names: the base type's reading first.
     const int base = print::PrinterTypeTable(printerType_).BaseType;
-    const auto baseSettings = base != 0 ? print::PrinterTypeSettings(base)
-                                        : std::map<PrinterString, std::string>{};
+    const auto baseSettings =
+        base != 0 ? print::PrinterTypeSettings(base) : std::map<PrinterString, std::string>{};
     for (auto& [bytes, meaning] : byBytes) {
         std::optional<double> pitch;
         for (const auto& [name, baseBytes] : baseSettings) {
@@ -140,9 +159,8 @@ void PrinterVocabulary::BuildMeanings() {
     }
 
     for (auto& entry : byBytes) strings_.push_back(std::move(entry));
-    std::stable_sort(strings_.begin(), strings_.end(), [](const auto& a, const auto& b) {
-        return a.first.size() > b.first.size();
-    });
+    std::stable_sort(strings_.begin(), strings_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
 void PrinterVocabulary::BuildFormLengthPattern() {

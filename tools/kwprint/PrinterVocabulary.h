@@ -50,7 +50,7 @@ struct FormLengthMatch {
 };
 
 class PrinterVocabulary {
-public:
+  public:
     explicit PrinterVocabulary(int printerType);
 
     int PrinterType() const { return printerType_; }
@@ -66,18 +66,18 @@ public:
     // The raster resolution the PCL graphics start string sets (75 when it sets none).
     int RasterResolution() const { return rasterResolution_; }
 
-private:
+  private:
     struct Piece {
         enum Kind { Literal, BinaryLines, DecimalLines, DecimalAny } kind = Literal;
-        std::string text;       // Literal
-        int unitsPerLine = 1;   // DecimalLines
+        std::string text;      // Literal
+        int unitsPerLine = 1;  // DecimalLines
     };
     void BuildMeanings();
     void BuildFormLengthPattern();
 
     int printerType_;
     CommandSet commands_;
-    std::vector<std::string> bytes_;                              // by PrinterString
+    std::vector<std::string> bytes_;                               // by PrinterString
     std::vector<std::pair<std::string, ControlMeaning>> strings_;  // longest first
     std::vector<Piece> formPattern_;                               // empty: none
     int rasterResolution_ = 75;

@@ -17,14 +17,17 @@ constexpr int kFileNo = 1;
 
 platform::Result<int> StationPrinterType(const platform::DosFileSystem& fs, int station) {
     const std::string name = "Kw2.Mas";
-    if (!fs.Exists(name)) return platform::Error{"File Kw2.Mas Not Found in " + fs.WorkingDirectory()};
+    if (!fs.Exists(name))
+        return platform::Error{"File Kw2.Mas Not Found in " + fs.WorkingDirectory()};
     platform::FileSet files(fs);
-    if (auto opened = files.Open(kFileNo, name, platform::FileMode::RandomRead, kStationRecordLength);
+    if (auto opened =
+            files.Open(kFileNo, name, platform::FileMode::RandomRead, kStationRecordLength);
         !opened)
         return platform::Error{opened.message()};
     auto record = files.ReadRecord(kFileNo, station + 1);
     files.Close(kFileNo);
-    if (!record) return platform::Error{"Kw2.Mas has no record for station " + std::to_string(station)};
+    if (!record)
+        return platform::Error{"Kw2.Mas has no record for station " + std::to_string(station)};
     data::ItemReader reader(*record);
     const std::string code = frame::StationCode(reader.NextText());
     return static_cast<int>(data::NumericValueOf(code));

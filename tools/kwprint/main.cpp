@@ -25,7 +25,8 @@ int Fail(const std::string& message) {
 
 platform::Result<std::string> ReadInput(const std::string& path) {
     if (path.empty() || path == "-") {
-        std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        std::string bytes((std::istreambuf_iterator<char>(std::cin)),
+                          std::istreambuf_iterator<char>());
         return bytes;
     }
     auto file = platform::BlockFile::Open(path, platform::BlockFile::Mode::ReadOnly);
@@ -58,7 +59,8 @@ void ReportSkipped(const kwprint::Printout& printout, int printerType) {
     }
     if (printout.cutOffCharacters > 0) {
         std::cerr << "kwprint: " << printout.cutOffCharacters
-                  << " characters or graphics columns beyond the right edge of the paper were not drawn\n";
+                  << " characters or graphics columns beyond the right edge of the paper were not "
+                     "drawn\n";
     }
 }
 

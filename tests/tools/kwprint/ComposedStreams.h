@@ -51,7 +51,12 @@ inline std::string ReportPage(int printerType, int blockLines = 50) {
     const print::PrinterStrings s = StringsOf(printerType);
     print::PrintLine line;
     line.Control(s.PrnFormFull).Control(s.PrnPitchCompressed);
-    line.Text("TIME:10:15").Tab(55).Text("KW DRY CLEANERS").Tab(110).Text("DATE: 01/02/24").EndLine();
+    line.Text("TIME:10:15")
+        .Tab(55)
+        .Text("KW DRY CLEANERS")
+        .Tab(110)
+        .Text("DATE: 01/02/24")
+        .EndLine();
     line.Text("SORT: CODE > ").Tab(55).Text("ADDRESS - DETAIL").Tab(110).Text("PAGE:  1").EndLine();
     line.Text("INCL: XX=O+(ALL=Y)(PU=N)(DI=N)").Tab(100).Text("CASH & ACCOUNT CUSTOMERS").EndLine();
     line.Text(std::string(124, '-')).EndLine();

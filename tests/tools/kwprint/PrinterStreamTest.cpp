@@ -1,11 +1,10 @@
-#include "tools/kwprint/PrinterStream.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ComposedStreams.h"
 #include "PageChecks.h"
+#include "tools/kwprint/PrinterStream.h"
 #include "tools/kwprint/PrinterVocabulary.h"
 
 namespace kw::kwprint {
@@ -127,8 +126,9 @@ TEST(PrinterStreamTest, PlainPaperStatementUnderlinesIn12Pitch) {
     const struct {
         int type;
         double pitch;
-    } cases[] = {{7, kPitchElite}, {8, kPitchElite}, {9, kPitchElite},  {1, kPitchElite},
-                 {11, kPitchCompressed}, {2, kPitchCompressed}, {4, kPitchElite}, {6, kPitchNormal}};
+    } cases[] = {{7, kPitchElite}, {8, kPitchElite},       {9, kPitchElite},
+                 {1, kPitchElite}, {11, kPitchCompressed}, {2, kPitchCompressed},
+                 {4, kPitchElite}, {6, kPitchNormal}};
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
         const Printout out = InterpretPrinterStream(c.type, test::PlainStatementTop(c.type));
@@ -207,6 +207,10 @@ TEST(PrinterStreamTest, BytesNotUnderstoodAreSkippedAndCounted) {
         {6, "A" + ESC + "*B\r\n", 2, "ESC \"*\"", "AB"},
         {12, "A" + ESC + "EB\r\n", 1, "ESC", "AEB"},
         {9, "A" + Byte(7) + Byte(127) + "B\r\n", 2, "byte 7", "AB"},
+        // Code page 437 characters are printed characters, kept as their bytes.
+        {9, "A" + Byte(0x81) + Byte(0xC4) + Byte(0xFF) + "B\r\n", 0, "",
+         "A\x81\xC4\xFF"
+         "B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " " + ShowBytes(c.stream));
@@ -225,14 +229,14 @@ TEST(PrinterStreamTest, BytesNotUnderstoodAreSkippedAndCounted) {
 TEST(PrinterStreamTest, LabelBarCodesOfEveryGraphicsFamily) {
     const struct {
         int type;
-        double narrow;   // one column
-        double top;      // below the top of the bar code's line
+        double narrow;  // one column
+        double top;     // below the top of the bar code's line
         double height;
         long skipped;
     } cases[] = {
-        {9, 1.2, 0, 29, 0},   {1, 1.2, 0, 29, 0}, {10, 1.2, 0, 29, 0}, {8, 1.2, 0, 29, 3},
-        {2, 1.2, 0, 29, 0},   {7, 0.96, 0, 28.8, 0}, {11, 0.96, 0, 28.8, 0},
-        {3, 1.2, 1, 28, 0},   {4, 1.2, 1, 28, 0}, {5, 1.2, 1, 28, 0}, {6, 1.2, 1, 28, 0},
+        {9, 1.2, 0, 29, 0}, {1, 1.2, 0, 29, 0},    {10, 1.2, 0, 29, 0},    {8, 1.2, 0, 29, 3},
+        {2, 1.2, 0, 29, 0}, {7, 0.96, 0, 28.8, 0}, {11, 0.96, 0, 28.8, 0}, {3, 1.2, 1, 28, 0},
+        {4, 1.2, 1, 28, 0}, {5, 1.2, 1, 28, 0},    {6, 1.2, 1, 28, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
@@ -263,8 +267,7 @@ TEST(PrinterStreamTest, LineSpacingAfterTheGraphicsRows) {
     for (int type : {2, 8, 9, 7, 6}) {
         SCOPED_TRACE("type " + std::to_string(type));
         const print::PrinterStrings s = StringsOf(type);
-        const std::string stream =
-            print::PrintBarcode(s, type, "12", 0, 4) + "NEXT\r\nLAST\r\n";
+        const std::string stream = print::PrintBarcode(s, type, "12", 0, 4) + "NEXT\r\nLAST\r\n";
         const Printout out = InterpretPrinterStream(type, stream);
         ASSERT_EQ(out.pages.size(), 1u);
         double nextY = -1, lastY = -1;

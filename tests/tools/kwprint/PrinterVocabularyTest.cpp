@@ -1,9 +1,9 @@
-#include "tools/kwprint/PrinterVocabulary.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+#include "tools/kwprint/PrinterVocabulary.h"
 
 namespace kw::kwprint {
 namespace {
@@ -20,7 +20,8 @@ TEST(PrinterVocabularyTest, EveryControlStringOfEveryTypeIsUnderstoodWhole) {
             if (bytes.empty()) continue;
             SCOPED_TRACE("type " + std::to_string(type) + " " +
                          std::string(print::PrinterStringName(which)));
-            const bool isForm = which == PrinterString::FormShort || which == PrinterString::FormFull;
+            const bool isForm =
+                which == PrinterString::FormShort || which == PrinterString::FormFull;
             if (isForm) {
                 auto form = vocabulary.MatchFormLength(bytes);
                 ASSERT_TRUE(form.has_value());
@@ -51,9 +52,9 @@ TEST(PrinterVocabularyTest, CommandSetsFollowTheBaseTypes) {
         int type;
         CommandSet commands;
     } cases[] = {
-        {1, CommandSet::DotMatrix}, {2, CommandSet::DotMatrix}, {8, CommandSet::DotMatrix},
+        {1, CommandSet::DotMatrix}, {2, CommandSet::DotMatrix},  {8, CommandSet::DotMatrix},
         {9, CommandSet::DotMatrix}, {10, CommandSet::DotMatrix}, {7, CommandSet::Pcl},
-        {11, CommandSet::Pcl},      {3, CommandSet::OwnCodes},  {4, CommandSet::OwnCodes},
+        {11, CommandSet::Pcl},      {3, CommandSet::OwnCodes},   {4, CommandSet::OwnCodes},
         {5, CommandSet::OwnCodes},  {6, CommandSet::OwnCodes},
     };
     for (const auto& c : cases) EXPECT_EQ(CommandSetOf(c.type), c.commands) << c.type;
@@ -73,7 +74,7 @@ TEST(PrinterVocabularyTest, PitchOfEachPitchString) {
         {8, PrinterString::PitchEliteOff, kPitchNormal},
         {1, PrinterString::PitchElite, kPitchElite},
         {1, PrinterString::PitchEliteOff, kPitchNormal},
-        {2, PrinterString::PitchElite, kPitchCompressed},  // byte 15: compressed print
+        {2, PrinterString::PitchElite, kPitchCompressed},   // byte 15: compressed print
         {10, PrinterString::PitchCompressed, kPitchElite},  // ESC ":": 12-pitch
         {7, PrinterString::PitchCompressed, kPitchCompressed},
         {7, PrinterString::PitchElite, kPitchElite},
@@ -106,11 +107,10 @@ TEST(PrinterVocabularyTest, FormLengthStringsWithAnyNumberOfLines) {
         std::string bytes;
         double lines;
     } cases[] = {
-        {9, ESC + "C" + Byte(10), 10},       {1, ESC + "C" + Byte(12), 12},
-        {2, ESC + "C" + Byte(99), 99},       {6, ESC + "2" + Byte(12), 12},
-        {3, ESC + "2" + Byte(9), 9},         {4, ESC + "L,80,79,$", 10},
-        {5, ESC + "L,96,95,$", 12},          {7, ESC + "&l22P", 22},
-        {11, ESC + "&l66P", 66},             {8, ESC + "C" + Byte(0), 0},
+        {9, ESC + "C" + Byte(10), 10}, {1, ESC + "C" + Byte(12), 12}, {2, ESC + "C" + Byte(99), 99},
+        {6, ESC + "2" + Byte(12), 12}, {3, ESC + "2" + Byte(9), 9},   {4, ESC + "L,80,79,$", 10},
+        {5, ESC + "L,96,95,$", 12},    {7, ESC + "&l22P", 22},        {11, ESC + "&l66P", 66},
+        {8, ESC + "C" + Byte(0), 0},
     };
     for (const auto& c : cases) {
         auto form = PrinterVocabulary(c.type).MatchFormLength(c.bytes + "A");

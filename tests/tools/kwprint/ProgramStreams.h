@@ -11,7 +11,7 @@
 namespace kw::kwprint::test {
 
 class ProgramStreams : public cusrep::testing::ReportInstallation {
-public:
+  public:
     explicit ProgramStreams(int printerType) {
         ctx->shared.PrinterType = printerType;
         print::SelectPrinter(ctx->printerStrings, printerType);

@@ -161,7 +161,8 @@ TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
             if (!zbar) continue;
             auto png = RenderPng(out.pages[1], 150);
             ASSERT_TRUE(png.ok()) << png.message();
-            const std::string file = "t" + std::to_string(type) + "k" + std::to_string(kind) + ".png";
+            const std::string file =
+                "t" + std::to_string(type) + "k" + std::to_string(kind) + ".png";
             images.Write(file, *png);
             EXPECT_EQ(Zbar(images.File(file)), "CODE-39:5551234\n");
         }

@@ -35,7 +35,7 @@ CommandResult RunCommand(const std::string& command) {
 // The font caches of Cairo and fontconfig are freed when the tests end, as
 // kwprint frees them, so that the leak checker sees only real leaks.
 class RendererCaches : public ::testing::Environment {
-public:
+  public:
     void TearDown() override { ReleaseRendererCaches(); }
 };
 [[maybe_unused]] ::testing::Environment* const kRendererCaches =
@@ -50,7 +50,8 @@ std::string Zbar(const std::string& path) {
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
     return count;
 }
 
@@ -63,8 +64,8 @@ TEST(RenderedOutputTest, ZbarReadsTheBarCodeOfTheOtherGraphicsTypes) {
     for (int type : {1, 10, 11, 3, 4, 5, 6}) {
         for (bool card : {false, true}) {
             SCOPED_TRACE("type " + std::to_string(type) + (card ? " card" : " label"));
-            const Printout out =
-                InterpretPrinterStream(type, test::LabelStream(type, "5551234", card, card ? 3 : 0));
+            const Printout out = InterpretPrinterStream(
+                type, test::LabelStream(type, "5551234", card, card ? 3 : 0));
             ASSERT_EQ(out.pages.size(), 1u);
             auto png = RenderPng(out.pages[0], 150);
             ASSERT_TRUE(png.ok()) << png.message();
@@ -76,8 +77,8 @@ TEST(RenderedOutputTest, ZbarReadsTheBarCodeOfTheOtherGraphicsTypes) {
 }
 
 TEST(RenderedOutputTest, PdfHoldsOnePageOfTheFormsSizePerForm) {
-    const Printout out = InterpretPrinterStream(
-        9, test::LabelStream(9, "5551234") + test::ReportPage(9, 3));
+    const Printout out =
+        InterpretPrinterStream(9, test::LabelStream(9, "5551234") + test::ReportPage(9, 3));
     ASSERT_EQ(out.pages.size(), 2u);
     auto pdf = RenderPdf(out);
     ASSERT_TRUE(pdf.ok()) << pdf.message();
@@ -110,10 +111,11 @@ TEST(RenderedOutputTest, PngIsThePageAtTheResolutionAsked) {
 // The command: standard input, strftime fields in the names from KW_CLOCK,
 // one image per page, the printer type of a station, and what it skipped.
 class KwprintCommandTest : public ::testing::Test {
-protected:
+  protected:
     std::string Run(const std::string& arguments, const std::string& env = "") {
-        const std::string command = "cd '" + dir.Path() + "' && " + env + " '" KW_BIN_DIR
-                                    "/kwprint' " + arguments + " 2>err.txt; echo $?";
+        const std::string command = "cd '" + dir.Path() + "' && " + env +
+                                    " '" KW_BIN_DIR "/kwprint' " + arguments +
+                                    " 2>err.txt; echo $?";
         return RunCommand(command).output;
     }
     std::string Errors() const { return dir.Read("err.txt"); }
