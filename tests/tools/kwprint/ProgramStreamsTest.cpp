@@ -1,0 +1,174 @@
+// kwprint on the printouts of the customer report program's own print code:
+// the report pages and the labels and cards with their bar codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PageChecks.h"
+#include "ProgramStreams.h"
+#include "tools/kwprint/PageRenderer.h"
+#include "tools/kwprint/PrinterStream.h"
+#include "tools/kwprint/PrinterVocabulary.h"
+
+namespace kw::kwprint {
+namespace {
+
+// A line with each text starting at its column (from 1), blanks between.
+std::string At(const std::vector<std::pair<size_t, std::string>>& pieces) {
+    std::string line;
+    for (const auto& [column, text] : pieces) {
+        line.resize(column - 1, ' ');
+        line += text;
+    }
+    return line;
+}
+
+double ElitePitch(int printerType) {
+    const PrinterVocabulary vocabulary(printerType);
+    auto elite = vocabulary.Match(vocabulary.Bytes(print::PrinterString::PitchElite));
+    return elite ? elite->meaning->pitch.value_or(kPitchNormal) : kPitchNormal;
+}
+
+std::string Zbar(const std::string& path) {
+    std::string output;
+    FILE* pipe = popen(("zbarimg --quiet '" + path + "' 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+bool HaveZbar() { return std::system("command -v zbarimg >/dev/null 2>&1") == 0; }
+
+// An address-detail-A/R report of a cash and an account customer: a report
+// page and the summary page on 66-line forms, in compressed print, every
+// character inside the width of the paper where the compressed string is
+// compressed print; the other types lose the ends of the lines.
+TEST(ProgramStreamsTest, CustomerReportPages) {
+    const struct {
+        int type;
+        bool fits;
+    } cases[] = {{7, true}, {8, true},  {9, true},   {2, true},  {1, true}, {11, true},
+                 {4, true}, {5, false}, {10, false}, {6, false}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        test::ProgramStreams program(c.type);
+        program.AddCustomer(program.Customer("5551234", "SMITH", "JOHN", "A"));
+        program.AddCustomer(program.Customer("5550001", "JONES", "MARY", "C"));
+        const Printout out = InterpretPrinterStream(c.type, program.Report(5));
+        EXPECT_EQ(out.skippedBytes, 0);
+        ASSERT_EQ(out.pages.size(), 2u);
+        for (const Page& page : out.pages) EXPECT_DOUBLE_EQ(page.height, 66 * 12.0);
+        if (!c.fits) {
+            EXPECT_GT(out.cutOffCharacters, 0);
+            continue;
+        }
+        EXPECT_EQ(out.cutOffCharacters, 0);
+        for (const Page& page : out.pages) {
+            for (const TextRun& run : page.text) {
+                EXPECT_DOUBLE_EQ(run.pitch, kPitchCompressed) << run.text;
+                EXPECT_LE(run.Right(), kPageWidth) << run.text;
+            }
+        }
+        const Page& report = out.pages[0];
+        EXPECT_EQ(report.LineText(1),
+                  At({{1, "TIME: 9:05 AM"}, {54, "Kingsway Cleaners"}, {110, "DATE: 12/22/86"}}));
+        EXPECT_EQ(report.LineText(2),
+                  At({{1, "SORT: CODE >"}, {51, "ADDRESS - DETAIL - A/R"}, {110, "PAGE:  1"}}));
+        EXPECT_EQ(report.LineText(4), std::string(124, '-'));
+        const auto dashes = report.RunsOnLine(4);
+        ASSERT_EQ(dashes.size(), 1u);
+        EXPECT_NEAR(dashes[0]->Right(), kLeftMargin + 124 * 72.0 / kPitchCompressed, 1e-9);
+        EXPECT_EQ(report.LineText(10).substr(0, 22), "5551234     SMITH JOHN");
+        EXPECT_EQ(report.LineText(16).substr(0, 33), "               Roll Date:00/00/00");
+        EXPECT_EQ(report.LineText(17), std::string(124, '-'));
+
+        // The summary page: its heading after the form feed's line end.
+        const Page& summary = out.pages[1];
+        EXPECT_EQ(summary.LineText(1), "");
+        EXPECT_EQ(summary.LineText(3),
+                  At({{1, "SORT: CODE >"}, {51, "CUSTOMER SUMMARY TOTALS"}, {110, "PAGE:  2"}}));
+        EXPECT_EQ(summary.LineText(7), "CUSTOMERS COUNTED                    2       CUSTOMER");
+    }
+}
+
+// Mailing labels, rolodex and V.I.P. cards with the telephone bar code: each
+// form a page of the label form length, the bar code under the city line from
+// the margin plus four, reading back as the telephone digits in the page
+// model and, through zbar, in the rendered image.
+TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
+    const bool zbar = HaveZbar();
+    ::kw::test::TempDir images;
+    for (int type : {7, 8, 9, 2}) {
+        for (int kind : {1, 2, 3}) {
+            SCOPED_TRACE("type " + std::to_string(type) + " kind " + std::to_string(kind));
+            test::ProgramStreams program(type);
+            program.AddCustomer(program.Customer("5551234", "SMITH", "JOHN", "A"));
+            program.AddCustomer(program.Customer("5550001", "JONES", "MARY", "C"));
+            const Printout out = InterpretPrinterStream(type, program.Labels(kind, 12, 2));
+            // Type 8's bar code starts with ESC "n1", which no control string of the type holds.
+            EXPECT_EQ(out.skippedBytes, type == 8 ? 6 : 0);
+            ASSERT_EQ(out.pages.size(), 2u);
+            const bool card = kind != 1;
+            for (size_t p = 0; p < out.pages.size(); ++p) {
+                const Page& page = out.pages[p];
+                // Type 7 keeps its short form; the others take the label form length.
+                EXPECT_DOUBLE_EQ(page.height, (type == 7 ? 22 : 12) * 12.0);
+                // From the second form on, the form feed's line end comes first.
+                const int first = p == 0 ? 1 : 2;
+                const int nameLine = first + (card ? 1 : 0);
+                const std::string name = p == 0 ? "MARY JONES" : "JOHN SMITH";
+                const std::string phone = p == 0 ? "555-0001" : "555-1234";
+                EXPECT_EQ(page.LineText(nameLine),
+                          card ? At({{2, name}, {30, phone}}) : At({{2, name}}));
+                EXPECT_EQ(page.LineText(nameLine + 1), At({{2, "12 ELM STREET"}}));
+                // On cards the whole 39 characters of the city line are underlined.
+                const std::string cityLine = "SPRINGFIELD  MA       01101";
+                EXPECT_EQ(page.LineText(nameLine + 2),
+                          At({{2, card ? cityLine + std::string(12, ' ') : cityLine}}));
+                if (card) {
+                    // The underlined top line: the rolodex index letters, or 39 blanks.
+                    const std::string last = p == 0 ? "JONES" : "SMITH";
+                    const auto top = page.RunsOnLine(first);
+                    ASSERT_EQ(top.size(), 1u);
+                    EXPECT_TRUE(top[0]->underline);
+                    EXPECT_EQ(top[0]->column, 2);
+                    EXPECT_EQ(top[0]->text, kind == 2 ? last.substr(0, 1) + std::string(35, ' ') +
+                                                            last.substr(0, 3)
+                                                      : std::string(39, ' '));
+                }
+                const auto city = page.RunsOnLine(nameLine + 2);
+                ASSERT_FALSE(city.empty());
+                EXPECT_EQ(city[0]->underline, card);
+                EXPECT_DOUBLE_EQ(city[0]->pitch, ElitePitch(type));
+
+                ASSERT_EQ(page.graphics.size(), 45u);
+                EXPECT_EQ(test::ReadCode39(page.graphics, type == 7 ? 0.96 : 1.2),
+                          p == 0 ? "*5550001*" : "*5551234*");
+                double left = page.graphics[0].x;
+                for (const GraphicsRect& bar : page.graphics) {
+                    left = std::min(left, bar.x);
+                    EXPECT_NEAR(bar.y, (nameLine + 2) * 12.0, 1e-9);  // under the city line
+                }
+                EXPECT_NEAR(left, kLeftMargin + 6 * 72.0 / ElitePitch(type), 1e-6);
+            }
+            if (!zbar) continue;
+            auto png = RenderPng(out.pages[1], 150);
+            ASSERT_TRUE(png.ok()) << png.message();
+            const std::string file =
+                "t" + std::to_string(type) + "k" + std::to_string(kind) + ".png";
+            images.Write(file, *png);
+            EXPECT_EQ(Zbar(images.File(file)), "CODE-39:5551234\n");
+        }
+    }
+    if (!zbar) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the images were not read";
+}
+
+}  // namespace
+}  // namespace kw::kwprint

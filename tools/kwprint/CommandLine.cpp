@@ -1,0 +1,100 @@
+#include "tools/kwprint/CommandLine.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace kw::kwprint {
+namespace {
+
+std::optional<long> WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+platform::Error Fail(const std::string& message) { return platform::Error{message}; }
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: kwprint --type N [--pdf FILE] [--png PREFIX] [--dpi D] [INPUT]\n"
+           "       kwprint --station S [--pdf FILE] [--png PREFIX] [--dpi D] [INPUT]\n"
+           "  Draws the pages that printer type N (1-14) prints from the print stream\n"
+           "  INPUT (standard input when left out). --station takes the printer type of\n"
+           "  station S from Kw2.Mas in the current directory. --pdf writes every page\n"
+           "  to one PDF file; --png writes PREFIX-001.png, PREFIX-002.png ... at D dots\n"
+           "  an inch (150 when left out). Names may hold strftime fields (%Y%m%d-%H%M%S).\n";
+}
+
+platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
+    Options options;
+    bool haveInput = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--type" || arg == "--station" || arg == "--pdf" ||
+                                arg == "--png" || arg == "--dpi";
+        if (takesValue && i + 1 >= args.size()) return Fail(arg + " needs a value");
+        if (arg == "--type") {
+            auto n = WholeNumber(args[++i]);
+            if (!n || *n < 1 || *n > 14) return Fail("--type must be a printer type from 1 to 14");
+            options.printerType = static_cast<int>(*n);
+        } else if (arg == "--station") {
+            auto n = WholeNumber(args[++i]);
+            if (!n || *n < 1 || *n > 20) return Fail("--station must be a station from 1 to 20");
+            options.station = static_cast<int>(*n);
+        } else if (arg == "--pdf") {
+            options.pdf = args[++i];
+            if (options.pdf.empty()) return Fail("--pdf needs a file name");
+        } else if (arg == "--png") {
+            options.pngPrefix = args[++i];
+            if (options.pngPrefix.empty()) return Fail("--png needs a name prefix");
+        } else if (arg == "--dpi") {
+            auto n = WholeNumber(args[++i]);
+            if (!n || *n < 10 || *n > 1200) return Fail("--dpi must be from 10 to 1200");
+            options.dpi = static_cast<double>(*n);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Fail("unknown option " + arg);
+        } else if (haveInput) {
+            return Fail("only one INPUT may be given");
+        } else {
+            options.input = arg;
+            haveInput = true;
+        }
+    }
+    if (options.printerType && options.station) return Fail("give --type or --station, not both");
+    if (!options.printerType && !options.station) return Fail("give --type N or --station S");
+    if (options.pdf.empty() && options.pngPrefix.empty())
+        return Fail("give --pdf FILE or --png PREFIX");
+    return options;
+}
+
+std::string ExpandTimeFields(const std::string& pattern, const platform::DateTime& now) {
+    if (pattern.find('%') == std::string::npos) return pattern;
+    std::tm tm{};
+    tm.tm_year = now.year - 1900;
+    tm.tm_mon = now.month - 1;
+    tm.tm_mday = now.day;
+    tm.tm_hour = now.hour;
+    tm.tm_min = now.minute;
+    tm.tm_sec = now.second;
+    tm.tm_isdst = -1;
+    std::tm normalised = tm;
+    if (std::mktime(&normalised) != static_cast<std::time_t>(-1)) tm = normalised;  // weekday, yday
+    std::string out(pattern.size() * 8 + 256, '\0');
+    const size_t n = std::strftime(out.data(), out.size(), pattern.c_str(), &tm);
+    if (n == 0) return pattern;
+    out.resize(n);
+    return out;
+}
+
+std::string PngPageName(const std::string& prefix, int page) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", page);
+    return prefix + "-" + number + ".png";
+}
+
+}  // namespace kw::kwprint

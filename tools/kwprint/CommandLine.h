@@ -1,0 +1,34 @@
+#pragma once
+// The command line of kwprint and the names of its output files.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Result.h"
+
+namespace kw::kwprint {
+
+struct Options {
+    std::optional<int> printerType;  // --type
+    std::optional<int> station;      // --station: the type of this station in Kw2.Mas
+    std::string pdf;                 // --pdf FILE ("" for none)
+    std::string pngPrefix;           // --png PREFIX ("" for none)
+    double dpi = 150;                // --dpi, for the PNG images
+    std::string input;               // "" for standard input
+};
+
+const char* Usage();
+
+// The options of the arguments (without the program name); an error names
+// what is wrong.
+platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
+
+// A file name with its strftime fields (%Y, %m, %d, %H, %M, %S ...) filled
+// from the time; "%%" is a percent sign.
+std::string ExpandTimeFields(const std::string& pattern, const platform::DateTime& now);
+
+// The image of page n (from 1): PREFIX-001.png, PREFIX-002.png ...
+std::string PngPageName(const std::string& prefix, int page);
+
+}  // namespace kw::kwprint

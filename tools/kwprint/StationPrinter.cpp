@@ -1,0 +1,36 @@
+#include "tools/kwprint/StationPrinter.h"
+
+#include <string>
+
+#include "data/FileTable.h"
+#include "data/ItemList.h"
+#include "frame/Startup.h"
+#include "platform/FileSet.h"
+
+namespace kw::kwprint {
+namespace {
+
+constexpr int kStationRecordLength = 64;
+constexpr int kFileNo = 1;
+
+}  // namespace
+
+platform::Result<int> StationPrinterType(const platform::DosFileSystem& fs, int station) {
+    const std::string name = "Kw2.Mas";
+    if (!fs.Exists(name))
+        return platform::Error{"File Kw2.Mas Not Found in " + fs.WorkingDirectory()};
+    platform::FileSet files(fs);
+    if (auto opened =
+            files.Open(kFileNo, name, platform::FileMode::RandomRead, kStationRecordLength);
+        !opened)
+        return platform::Error{opened.message()};
+    auto record = files.ReadRecord(kFileNo, station + 1);
+    files.Close(kFileNo);
+    if (!record)
+        return platform::Error{"Kw2.Mas has no record for station " + std::to_string(station)};
+    data::ItemReader reader(*record);
+    const std::string code = frame::StationCode(reader.NextText());
+    return static_cast<int>(data::NumericValueOf(code));
+}
+
+}  // namespace kw::kwprint

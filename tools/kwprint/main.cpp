@@ -1,0 +1,126 @@
+// kwprint: draws the pages a printer of one of the fourteen printer types
+// prints from a print stream, as a PDF file and PNG images.
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/BlockFile.h"
+#include "platform/Clock.h"
+#include "platform/DosFileSystem.h"
+#include "platform/Settings.h"
+#include "tools/kwprint/CommandLine.h"
+#include "tools/kwprint/PageRenderer.h"
+#include "tools/kwprint/PrinterStream.h"
+#include "tools/kwprint/StationPrinter.h"
+
+namespace {
+
+using namespace kw;
+
+int Fail(const std::string& message) {
+    std::cerr << "kwprint: " << message << "\n";
+    return 1;
+}
+
+platform::Result<std::string> ReadInput(const std::string& path) {
+    if (path.empty() || path == "-") {
+        std::string bytes((std::istreambuf_iterator<char>(std::cin)),
+                          std::istreambuf_iterator<char>());
+        return bytes;
+    }
+    auto file = platform::BlockFile::Open(path, platform::BlockFile::Mode::ReadOnly);
+    if (!file) return platform::Error{file.message()};
+    auto size = file->Size();
+    if (!size) return platform::Error{size.message()};
+    std::string bytes(static_cast<size_t>(*size), '\0');
+    auto read = file->ReadAt(0, bytes.data(), bytes.size());
+    if (!read) return platform::Error{read.message()};
+    bytes.resize(*read);
+    return bytes;
+}
+
+platform::Status WriteOutput(const std::string& path, const std::string& bytes) {
+    auto file = platform::BlockFile::Open(path, platform::BlockFile::Mode::Create);
+    if (!file) return file.status();
+    return file->WriteAt(0, bytes);
+}
+
+// What the printer did not understand, and what fell off the paper: never silent.
+void ReportSkipped(const kwprint::Printout& printout, int printerType) {
+    if (printout.skippedBytes > 0) {
+        std::cerr << "kwprint: " << printout.skippedBytes << " byte"
+                  << (printout.skippedBytes == 1 ? "" : "s") << " not understood by printer type "
+                  << printerType << " skipped:";
+        for (const auto& [shown, count] : printout.skipped) {
+            std::cerr << "\n  " << shown << " (" << count << (count == 1 ? " time)" : " times)");
+        }
+        std::cerr << "\n";
+    }
+    if (printout.cutOffCharacters > 0) {
+        std::cerr << "kwprint: " << printout.cutOffCharacters
+                  << " characters or graphics columns beyond the right edge of the paper were not "
+                     "drawn\n";
+    }
+}
+
+int Run(int argc, char** argv) {
+    auto options = kwprint::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::cerr << "kwprint: " << options.message() << "\n" << kwprint::Usage();
+        return 2;
+    }
+    const platform::Settings settings = platform::Settings::FromEnvironment();
+
+    int printerType = options->printerType.value_or(0);
+    if (options->station) {
+        platform::DosFileSystem fs(settings);
+        auto type = kwprint::StationPrinterType(fs, *options->station);
+        if (!type) return Fail(type.message());
+        if (*type < 1 || *type > 14) {
+            return Fail("station " + std::to_string(*options->station) + " has printer type " +
+                        std::to_string(*type) + "; give --type 1 to 14");
+        }
+        printerType = *type;
+    }
+
+    auto input = ReadInput(options->input);
+    if (!input) return Fail("cannot read " + options->input + ": " + input.message());
+    const kwprint::Printout printout = kwprint::InterpretPrinterStream(printerType, *input);
+    ReportSkipped(printout, printerType);
+    if (printout.pages.empty()) {
+        std::cerr << "kwprint: the stream printed nothing; no file written\n";
+        return 0;
+    }
+
+    auto clock = platform::MakeClock(settings.clock);
+    if (!clock) return Fail(clock.message());
+    const platform::DateTime now = (*clock)->Now();
+
+    if (!options->pdf.empty()) {
+        const std::string name = kwprint::ExpandTimeFields(options->pdf, now);
+        auto pdf = kwprint::RenderPdf(printout);
+        if (!pdf) return Fail(pdf.message());
+        if (auto written = WriteOutput(name, *pdf); !written)
+            return Fail("cannot write " + name + ": " + written.message());
+    }
+    if (!options->pngPrefix.empty()) {
+        const std::string prefix = kwprint::ExpandTimeFields(options->pngPrefix, now);
+        for (size_t i = 0; i < printout.pages.size(); ++i) {
+            const std::string name = kwprint::PngPageName(prefix, static_cast<int>(i) + 1);
+            auto png = kwprint::RenderPng(printout.pages[i], options->dpi);
+            if (!png) return Fail(png.message());
+            if (auto written = WriteOutput(name, *png); !written)
+                return Fail("cannot write " + name + ": " + written.message());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    kwprint::ReleaseRendererCaches();
+    return status;
+}
