@@ -185,6 +185,19 @@ TEST_F(SelectionMenusTest, ThreeIncludeChoicesEndTheIncludeMenu) {
     EXPECT_EQ(c.IncludeChoice[4].value, " 5");
 }
 
+TEST_F(SelectionMenusTest, YtdSalesValueIsHandedOnAsPlainDigits) {
+    RunLoop("2 2 <TAB> J 1000.50 <ENTER> K .5 <ENTER> <SNAP> <TAB> <TAB> - <ESC>");
+    const auto& include = SnapAt(0);
+    EXPECT_EQ(include.At(3, 58, "Ytd Sales >=1000.5"), "Ytd Sales >=1000.5");
+    EXPECT_EQ(include.At(4, 58, "Ytd Sales <=.5"), "Ytd Sales <=.5");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].IncludeCount, 3);
+    EXPECT_EQ(runs[0].IncludeChoice[2].option, "10");
+    EXPECT_EQ(runs[0].IncludeChoice[2].value, "1000.5");
+    EXPECT_EQ(runs[0].IncludeChoice[3].option, "11");
+    EXPECT_EQ(runs[0].IncludeChoice[3].value, ".5");
+}
+
 TEST_F(SelectionMenusTest, EscStepsBackOneLevel) {
     struct Case {
         const char* name;
