@@ -27,31 +27,35 @@ constexpr const char* kArMarker = "";
 }  // namespace
 
 void PrintAddressBlock(print::Printer& printer, const data::CustomerRecord& c) {
-    printer.Template(kAddress1, {c.Code, c.LastName + " " + c.FirstName, c.Address1,
-                                 c.City + " " + c.State, c.Reference})
+    printer
+        .Template(kAddress1, {c.Code, c.LastName + " " + c.FirstName, c.Address1,
+                              c.City + " " + c.State, c.Reference})
         .EndLine();
     printer.Template(kAddress2, {c.Address2, c.Zip, c.AccountRep, c.ClassCode, c.Route}).EndLine();
 }
 
 void PrintDetailBlock(print::Printer& printer, print::DateTexts& dates,
                       const data::CustomerRecord& c) {
-    printer.Template(kDetail1, {c.CustomerType, c.ClassCode, c.Release, c.TaxCode, c.PtdSales,
-                                c.YtdSales, DisplayDate(dates, c.LastPaymentDate)})
+    printer
+        .Template(kDetail1, {c.CustomerType, c.ClassCode, c.Release, c.TaxCode, c.PtdSales,
+                             c.YtdSales, DisplayDate(dates, c.LastPaymentDate)})
         .EndLine();
     printer.Template(kDetail2, {c.AccountRep, c.Route, c.Branch, c.PtdPieces, c.YtdPieces})
         .EndLine();
 }
 
-void PrintArBlock(print::Printer& printer, print::DateTexts& dates,
-                  const data::CustomerRecord& c) {
-    printer.Template(kAr1, {c.BillCycle, c.TermsCode, c.CreditLimitCode, c.MessageCode,
-                            c.PtdFinanceCharges, c.CurrentPayments, c.PreviousBalance})
+void PrintArBlock(print::Printer& printer, print::DateTexts& dates, const data::CustomerRecord& c) {
+    printer
+        .Template(kAr1, {c.BillCycle, c.TermsCode, c.CreditLimitCode, c.MessageCode,
+                         c.PtdFinanceCharges, c.CurrentPayments, c.PreviousBalance})
         .EndLine();
-    printer.Template(kAr2, {c.FinanceChargeToggle, c.CurrentFinanceCharges, c.YtdFinanceCharges,
-                            c.CurrentCharges, c.CurrentBalance})
+    printer
+        .Template(kAr2, {c.FinanceChargeToggle, c.CurrentFinanceCharges, c.YtdFinanceCharges,
+                         c.CurrentCharges, c.CurrentBalance})
         .EndLine();
-    printer.Template(kAr3, {kArMarker, DisplayDate(dates, c.RollDate), c.Age1, c.Age2, c.Age3,
-                            c.Age1 + c.Age2 + c.Age3})
+    printer
+        .Template(kAr3, {kArMarker, DisplayDate(dates, c.RollDate), c.Age1, c.Age2, c.Age3,
+                         c.Age1 + c.Age2 + c.Age3})
         .EndLine();
 }
 

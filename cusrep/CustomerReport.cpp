@@ -20,21 +20,36 @@ constexpr int kStarsColumn = kReportWidth / 2 - 16 / 2;
 std::optional<std::string> PageBreakValue(const std::string& sortChoice,
                                           const data::CustomerRecord& c) {
     switch (data::NumericValueOf(sortChoice)) {
-        case 3: return c.City;
-        case 4: return c.Zip;
-        case 5: return c.Release;
-        case 6: return c.Branch;
-        case 7: return c.TaxCode;
-        case 8: return c.ClassCode;
-        case 9: return c.AccountRep;
-        case 10: return c.Route;
-        case 11: return c.Reference;
-        case 13: return c.BillCycle;
-        case 14: return c.TermsCode;
-        case 15: return c.MessageCode;
-        case 16: return c.CreditLimitCode;
-        case 17: return c.FinanceChargeToggle;
-        default: return std::nullopt;
+        case 3:
+            return c.City;
+        case 4:
+            return c.Zip;
+        case 5:
+            return c.Release;
+        case 6:
+            return c.Branch;
+        case 7:
+            return c.TaxCode;
+        case 8:
+            return c.ClassCode;
+        case 9:
+            return c.AccountRep;
+        case 10:
+            return c.Route;
+        case 11:
+            return c.Reference;
+        case 13:
+            return c.BillCycle;
+        case 14:
+            return c.TermsCode;
+        case 15:
+            return c.MessageCode;
+        case 16:
+            return c.CreditLimitCode;
+        case 17:
+            return c.FinanceChargeToggle;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -43,7 +58,7 @@ std::optional<std::string> PageBreakValue(const std::string& sortChoice,
 // prints no heading; a change met on a page that holds only its heading
 // takes the new value without starting yet another page.
 class PageEject {
-public:
+  public:
     PageEject(ReportPage& page, std::string sortChoice)
         : page_(page), sortChoice_(std::move(sortChoice)) {}
 
@@ -60,7 +75,7 @@ public:
         if (!page_.OnlyHeading()) page_.NewPage();
     }
 
-private:
+  private:
     ReportPage& page_;
     std::string sortChoice_;
     bool started_ = false;
@@ -108,8 +123,9 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     for (int i = 1; i <= customers.Count(); ++i) {
         page.BreakIfFull();
         customers.Read(i);
-        const bool printed = customers.PassesKindFilter() &&
-                             (choices.PrintAllCustomers == "Y" || HasTicketWork(session, customer.Code));
+        const bool printed =
+            customers.PassesKindFilter() &&
+            (choices.PrintAllCustomers == "Y" || HasTicketWork(session, customer.Code));
         if (printed) {
             if (choices.PageEjectOnChange) eject.Before(customer);
             PrintCustomerBlocks(session, page);

@@ -20,7 +20,8 @@ int CentreColumn(const std::string& text) {
 
 std::string SortLineOf(const ReportChoices& choices) {
     std::string line = "SORT: ";
-    for (int k = 1; k <= choices.SortCount; ++k) line += SortFieldOf(choices.SortChoice[k]).name + " > ";
+    for (int k = 1; k <= choices.SortCount; ++k)
+        line += SortFieldOf(choices.SortChoice[k]).name + " > ";
     return line;
 }
 
@@ -33,8 +34,8 @@ std::string IncludeLineOf(const ReportChoices& choices, print::DateTexts& dates)
     line += "(ALL=" + choices.PrintAllCustomers + ")(PU=" + choices.ListPickUps +
             ")(DI=" + choices.ListDropIns + ")";
     if (choices.ListDropIns == "Y") {
-        line += " (COMP=" + choices.CompletedOnly + ")(DD=" + DisplayDate(dates, choices.DueDate) +
-                ")";
+        line +=
+            " (COMP=" + choices.CompletedOnly + ")(DD=" + DisplayDate(dates, choices.DueDate) + ")";
     }
     return line;
 }

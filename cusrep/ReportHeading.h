@@ -20,7 +20,7 @@ std::string SortLineOf(const ReportChoices& choices);
 std::string IncludeLineOf(const ReportChoices& choices, print::DateTexts& dates);
 
 class ReportPage {
-public:
+  public:
     explicit ReportPage(CusrepSession& session);
 
     // The four heading lines; PageNumber + 1, LineCount := 4.
@@ -40,7 +40,7 @@ public:
     std::string SortLine;
     std::string IncludeLine;
 
-private:
+  private:
     CusrepSession& session_;
 };
 

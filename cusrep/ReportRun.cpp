@@ -82,8 +82,8 @@ std::string BuildSortCommand(const ReportChoices& choices, const std::string& da
         const IncludeCondition& condition = choices.IncludeChoice[i];
         const IncludeField& field = IncludeFieldOf(condition.option);
         conditions += "\\R\\" + std::to_string(field.position) + "\\" +
-                      std::to_string(field.length) + "\\" + field.type + "\\" +
-                      field.comparison + "\\" + ConditionValue(condition);
+                      std::to_string(field.length) + "\\" + field.type + "\\" + field.comparison +
+                      "\\" + ConditionValue(condition);
     }
     command += "\\N" + conditions;
     if (choices.IncludeCount < kSortConditionSlots) command += "\\0";
@@ -116,8 +116,8 @@ void RunReport(CusrepSession& session) {
     unsigned count = 0;
     data::SortKit(ctx.fs, command, error, count);
     if (error != 0) {
-        ShowSortOutcome(s, " * " + data::DecimalReal::FromInt(error).ToText() +
-                               " Error Sorting Customers * ");
+        ShowSortOutcome(
+            s, " * " + data::DecimalReal::FromInt(error).ToText() + " Error Sorting Customers * ");
         return;
     }
     if (count == 0) {
@@ -127,8 +127,9 @@ void RunReport(CusrepSession& session) {
 
     data.customers.OpenCustomerFile();
     const bool resultOpen =
-        ctx.files.Open(kResultFileNo, resultFile, platform::FileMode::RandomRead,
-                       kResultRecordLength).ok();
+        ctx.files
+            .Open(kResultFileNo, resultFile, platform::FileMode::RandomRead, kResultRecordLength)
+            .ok();
     if (!resultOpen) {
         // Nothing can be walked: the error is shown and the run ends unprinted.
         screen::ShowFileError(s, resultFile);

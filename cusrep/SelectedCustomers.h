@@ -5,7 +5,7 @@
 namespace kw::cusrep {
 
 class SelectedCustomers {
-public:
+  public:
     // The result file is open as file 3 and holds count record numbers.
     SelectedCustomers(CusrepSession& session, int count) : session_(session), count_(count) {}
 
@@ -19,7 +19,7 @@ public:
     // in an account run, is skipped; so is an entry that could not be read.
     bool PassesKindFilter() const;
 
-private:
+  private:
     CusrepSession& session_;
     int count_;
     bool lastReadFailed_ = false;

@@ -37,9 +37,10 @@ struct ListKind {
     int noneColumn;
 };
 
-const ListKind kDropIns{data::kTicketDropIn,   kDropInHeading,       kDropInLine,
-                        kDropInTotal,          "** TOTAL DROP-INS **", "******* NO DROP-INS INCLUDED *******",
-                        kNoDropInsColumn};
+const ListKind kDropIns{
+    data::kTicketDropIn, kDropInHeading,         kDropInLine,
+    kDropInTotal,        "** TOTAL DROP-INS **", "******* NO DROP-INS INCLUDED *******",
+    kNoDropInsColumn};
 const ListKind kPickUps{data::kTicketPickUp, kPickUpHeading,         kPickUpLine,
                         kPickUpTotal,        "** TOTAL PICK-UPS **", "******* NO PICK-UPS *******",
                         kNoPickUpsColumn};
@@ -74,9 +75,12 @@ void PrintList(CusrepSession& session, ReportPage& page, const ListKind& list) {
             const int ticketPieces = data::TicketPieces(t);
             const data::DecimalReal ticketAmount = data::TicketAmount(t);
             std::vector<print::PrintValue> values = {
-                t.TicketNumber, DepartmentName(session, t.Department), t.CompletionDate,
+                t.TicketNumber,
+                DepartmentName(session, t.Department),
+                t.CompletionDate,
                 DisplayDate(ctx.dates, t.DropInDate),
-                DisplayDate(ctx.dates, dropIns ? t.DueDate : t.PickUpDate), ticketPieces,
+                DisplayDate(ctx.dates, dropIns ? t.DueDate : t.PickUpDate),
+                ticketPieces,
                 ticketAmount};
             if (dropIns) values.emplace_back(lineTail);
             printer.Tab(kListColumn).Template(list.line, values).EndLine();

@@ -19,10 +19,9 @@ namespace kw::data {
 bool HasTickets(IndexAccess& index, int kind, const std::string& code, int fileNo = kTicketFileNo);
 
 // Visits, in key order, every ticket record reached from the keys beginning
-// with kind digit + code (in its key form, as HasTickets); handle returns false to stop. A record that cannot be
-// read is reported on the message line (the user presses Esc) and handed on as
-// an empty ticket. The walk ends at the first key of another prefix or at any
-// index error.
+// with kind digit + code (in its key form, as HasTickets); handle returns false to stop. A record
+// that cannot be read is reported on the message line (the user presses Esc) and handed on as an
+// empty ticket. The walk ends at the first key of another prefix or at any index error.
 void WalkCustomerTickets(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
                          int kind, const std::string& code,
                          const std::function<bool(TicketFile& ticket)>& handle,

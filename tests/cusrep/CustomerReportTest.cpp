@@ -48,7 +48,7 @@ std::vector<std::string> Heading(const std::string& sortLine, size_t titleColumn
 DecimalReal N(const char* text) { return DecimalReal::FromText(text); }
 
 class CustomerReportTest : public testing::ReportFixture {
-protected:
+  protected:
     // The lines printed before the first form feed after the first line.
     size_t FirstPageLength() const {
         const auto lines = PrintedLines();
@@ -115,9 +115,8 @@ TEST_F(CustomerReportTest, AddressDetailArForCashAndAccountCustomers) {
     RunReport(*session);
 
     const std::string include = "INCL: XX=O+(ALL=Y)(PU=N)(DI=N)";
-    std::vector<std::string> expected =
-        Heading("SORT: CODE > ", 51, "ADDRESS - DETAIL - A/R", " 1", include, 99,
-                "CASH & ACCOUNT CUSTOMERS");
+    std::vector<std::string> expected = Heading("SORT: CODE > ", 51, "ADDRESS - DETAIL - A/R", " 1",
+                                                include, 99, "CASH & ACCOUNT CUSTOMERS");
     const std::vector<std::string> body = {
         // The cash customer: address and detail, no A/R block.
         P("5550001", 10) + "  " + P("JONES MARY", 32) + " " + P("", 25) + "  " +
@@ -201,14 +200,15 @@ TEST_F(CustomerReportTest, ArPartOfTheSummary) {
         std::vector<std::string> tailAfterPieces;  // the lines after "Total Ytd Pieces"
     };
     const std::vector<std::string> closing = {"", kStars, "", "\f"};
-    std::vector<std::string> zeroAr = {"", "", "                                             AVERAGE",
-                                       "A/R CUSTOMERS COUNTED                0    A/R CUSTOMER", ""};
+    std::vector<std::string> zeroAr = {
+        "", "", "                                             AVERAGE",
+        "A/R CUSTOMERS COUNTED                0    A/R CUSTOMER", ""};
     for (const char* label :
          {"Total Previous Balances:", " Total Current Payments:", "  Total Current Charges:",
           "Total Cur Finance Chrgs:", "", " Total Current Balances:", "",
-          "Total Ytd Finance Chrgs:", "Total Ptd Finance Chrgs:", "", "        Total Aging 30 :",
-          "        Total Aging 60 :", "        Total Aging 90 :", "", "        Total Aging    :",
-          ""}) {
+          "Total Ytd Finance Chrgs:", "Total Ptd Finance Chrgs:", "",
+          "        Total Aging 30 :", "        Total Aging 60 :", "        Total Aging 90 :", "",
+          "        Total Aging    :", ""}) {
         // No A/R customer: the count is taken as 1 for the averages.
         zeroAr.push_back(*label ? std::string(label) + "          0.00           0.00" : "");
     }
@@ -240,6 +240,150 @@ TEST_F(CustomerReportTest, ArPartOfTheSummary) {
                   c.tailAfterPieces)
             << c.name;
     }
+}
+
+TEST_F(CustomerReportTest, PageIsFullAfterLine56) {
+    struct Case {
+        std::string kinds;  // the customers in code order: A account, C cash
+        size_t firstPage;   // lines printed before the first form feed
+        int nextCustomer;   // the first customer of the second page
+    };
+    // Format 5 for cash and account customers: an account customer takes 8
+    // lines with its dash line, a cash customer 5; the heading 4.
+    const std::vector<Case> cases = {
+        // 4 + 4 x 8 + 4 x 5 = 56: the ninth block starts at 56 and is printed whole.
+        {"AAAACCCCAA", 64, 10},
+        // 4 + 6 x 8 + 5 = 57: the page is full after the seventh block.
+        {"AAAAAACAA", 57, 8},
+        {"CCCCCCCCCCCA", 59, 12},  // 4 + 11 x 5 = 59 > 56 after the eleventh
+    };
+    for (const auto& c : cases) {
+        testing::ReportInstallation run;
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            run.AddCustomer(Numbered(static_cast<int>(i + 1), std::string(1, c.kinds[i])));
+        run.session->choices.ReportFormat = 5;
+        RunReport(*run.session);
+        const auto lines = run.PrintedLines();
+        size_t firstFeed = 1;
+        while (firstFeed < lines.size() && lines[firstFeed] != "\f") ++firstFeed;
+        EXPECT_EQ(firstFeed, c.firstPage) << c.kinds;
+        EXPECT_EQ(lines[firstFeed - 1], kDashes) << c.kinds;  // the last block ended the page
+        // The next page starts with its heading and the next customer.
+        ASSERT_GT(lines.size(), firstFeed + 6);
+        EXPECT_EQ(lines[firstFeed + 2].substr(110 - 1), "PAGE:  2") << c.kinds;
+        EXPECT_EQ(lines[firstFeed + 5].substr(0, 10),
+                  P(std::to_string(5550000 + c.nextCustomer), 10))
+            << c.kinds;
+    }
+}
+
+TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
+    struct Case {
+        std::string name;
+        std::string sortKey;
+        std::vector<std::string> cities;  // in sorted order of the key
+        std::vector<size_t> pageStarts;   // the line of each form feed
+    };
+    std::vector<std::string> eighteenThenTwo(18, "BOSTON");
+    eighteenThenTwo.push_back("CAMBRIDGE");
+    eighteenThenTwo.push_back("CAMBRIDGE");
+    const std::vector<Case> cases = {
+        // Each change of city starts a page; the same city stays on one.
+        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {0, 11, 19, 27}},
+        // By code: a form feed and the heading first, then no breaks but the summary's.
+        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {0, 14}},
+        // A page that is full when the city changes: the new city starts on the
+        // fresh page, with no page holding only its heading.
+        {"city after a full page", "3", eighteenThenTwo, {0, 59, 70}},
+    };
+    for (const auto& c : cases) {
+        testing::ReportInstallation run;
+        for (size_t i = 0; i < c.cities.size(); ++i)
+            run.AddCustomer(Numbered(static_cast<int>(i + 1), "A", c.cities[i]));
+        run.session->choices.SortChoice[1] = c.sortKey;
+        run.session->choices.PageEjectOnChange = true;
+        RunReport(*run.session);
+        const auto lines = run.PrintedLines();
+        std::vector<size_t> feeds;
+        for (size_t i = 0; i + 4 < lines.size(); ++i) {
+            if (lines[i] != "\f") continue;
+            feeds.push_back(i);
+            EXPECT_EQ(lines[i + 1].substr(0, 5), "TIME:") << c.name << " " << i;
+        }
+        EXPECT_EQ(feeds, c.pageStarts) << c.name;
+    }
+}
+
+TEST_F(CustomerReportTest, PageEjectRunWithEveryCustomerSkippedPrintsNoHeading) {
+    AddCustomer(Numbered(1, "A"));
+    session->choices.CustomerSelection = 1;  // cash customers: the account customer is skipped
+    session->choices.PageEjectOnChange = true;
+    session->choices.SortChoice[1] = "3";
+    RunReport(*session);
+    EXPECT_EQ(PrintedLines(), (std::vector<std::string>{"", kStars, "", "\f"}));
+}
+
+TEST_F(CustomerReportTest, IncludeLineOfTheHeading) {
+    struct Case {
+        std::vector<IncludeCondition> conditions;
+        std::string printAll, pickUps, dropIns, completed, dueDate;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Y", "N", "N", "", "", "INCL: XX=O+(ALL=Y)(PU=N)(DI=N)"},
+        {{{"1", "BOS"}, {"10", "500"}},
+         "N",
+         "Y",
+         "Y",
+         "Y",
+         "123186",
+         "INCL: XX=O+CITY=BOS+YTD SALES >=500+(ALL=N)(PU=Y)(DI=Y) (COMP=Y)(DD=12/31/86)"},
+        {{{"2", "02110"}},
+         "Y",
+         "N",
+         "Y",
+         "N",
+         "000000",
+         "INCL: XX=O+ZIP CODE=02110+(ALL=Y)(PU=N)(DI=Y) (COMP=N)(DD=00/00/00)"},
+    };
+    for (const auto& c : cases) {
+        testing::ReportInstallation run;
+        data::CustomerRecord customer = Numbered(1, "A", "BOSTON");
+        customer.Zip = "02110";
+        customer.YtdSales = N("600");
+        run.AddCustomer(customer);
+        auto& choices = run.session->choices;
+        choices.IncludeCount = 1 + static_cast<int>(c.conditions.size());
+        for (size_t i = 0; i < c.conditions.size(); ++i)
+            choices.IncludeChoice[i + 2] = c.conditions[i];
+        choices.PrintAllCustomers = c.printAll;
+        choices.ListPickUps = c.pickUps;
+        choices.ListDropIns = c.dropIns;
+        choices.CompletedOnly = c.completed;
+        choices.DueDate = c.dueDate;
+        choices.DueDateFilter = c.dueDate == "123186" ? "Y" : "N";
+        RunReport(*run.session);
+        const auto lines = run.PrintedLines();
+        ASSERT_GT(lines.size(), 3u);
+        EXPECT_EQ(lines[2], At({{1, c.line}, {99, "CASH & ACCOUNT CUSTOMERS"}}));
+    }
+}
+
+TEST_F(CustomerReportTest, PrinterStringsOpenAndCloseTheReport) {
+    print::SelectPrinter(ctx->printerStrings, 8);
+    AddCustomer(Numbered(1, "A"));
+    RunReport(*session);
+    const auto lines = PrintedLines();
+    ASSERT_GT(lines.size(), 4u);
+    // Full form and compressed print before the first heading, taking no columns.
+    EXPECT_EQ(lines[0],
+              "\x1b"
+              "C"
+              "\x42"
+              "\x0f" +
+                  At({{1, "TIME: 9:05 AM"}, {54, "Kingsway Cleaners"}, {110, "DATE: 12/22/86"}}));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"", kStars, "\x12", "\f"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // files of the run, the include conditions and the kind filter of the walk.
 #include <gtest/gtest.h>
 
+#include "cusrep/CusrepFixture.h"
 #include "cusrep/ReportFixture.h"
 #include "cusrep/ReportRun.h"
 
@@ -11,7 +12,7 @@ namespace {
 using testing::MakeCustomer;
 
 class ReportRunTest : public testing::ReportFixture {
-protected:
+  protected:
     // The codes of the address blocks printed, in order: the first 10
     // characters of each line that holds "   Refer:".
     std::vector<std::string> PrintedCodes() const {
@@ -95,8 +96,8 @@ TEST_F(ReportRunTest, IncludeConditionsChooseTheCustomers) {
         {"city BOS and ytd sales over 500", {{"1", "BOS"}, {"10", "500"}}, {"5550003   "}},
     };
     const std::vector<std::pair<std::string, std::string>> sales = {
-        {"5550001", "0"}, {"5550002", "499.99"}, {"5550003", "500.01"}, {"5550004", "500"},
-        {"5550005", "900"}, {"5550006", "12000"}};
+        {"5550001", "0"},   {"5550002", "499.99"}, {"5550003", "500.01"},
+        {"5550004", "500"}, {"5550005", "900"},    {"5550006", "12000"}};
     const std::vector<std::string> cities = {"CAMBRIDGE", "NEW BOSTON", "BOSTONIA",
                                              "BOSTON",    "BOSTON",     "QUINCY"};
     for (size_t i = 0; i < sales.size(); ++i) {
@@ -124,12 +125,11 @@ TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
     const std::vector<Case> cases = {
         {1, {"5550002   ", "5550001   ", "5550007   "}, "          3"},
         {2, {"5550003   ", "5550004   ", "5550007   "}, "          3"},
-        {3, {"5550002   ", "5550001   ", "5550003   ", "5550004   ", "5550007   "},
-         "          5"},
+        {3, {"5550002   ", "5550001   ", "5550003   ", "5550004   ", "5550007   "}, "          5"},
     };
     AddFourCustomers();
     AddCustomer(MakeCustomer("5550007", "EVANS", "X", "BOSTON"));  // neither kind: always printed
-    session->choices.SortChoice[1] = "2";                        // by name
+    session->choices.SortChoice[1] = "2";                          // by name
     for (const auto& c : cases) {
         dir.Remove("PRINTER.OUT");
         session->choices.CustomerSelection = c.selection;
@@ -139,6 +139,54 @@ TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
         EXPECT_EQ(CountedLine(), "CUSTOMERS COUNTED          " + c.counted + "       CUSTOMER")
             << c.selection;
     }
+}
+
+// The run after the program's own start-up: the file table, station and
+// printer strings come from the configuration files.
+class StartedReportRunTest : public testing::CusrepFixture {
+  protected:
+    StartedReportRunTest() {
+        std::string table;
+        for (int entry = 1; entry <= 20; ++entry) {
+            if (entry == 1) {
+                table += "\"Customers\",\"C\",\"C\",\"C\",248,\"KWC1.DAT\",2\r\n";
+            } else if (entry == 2) {
+                table += "\"Tickets\",\"C\",\"C\",\"C\",256,\"KWR1.DAT\",3\r\n";
+            } else if (entry == 13) {
+                table += "\"Departments\",\"C\",\"C\",\"C\",32,\"KWP1.DAT\",0\r\n";
+            } else {
+                table += "\"Unused\",\"C\",\"C\",\"C\",0,\"\",0\r\n";
+            }
+        }
+        dir.Write("Kw1.Mas", table);
+    }
+    testing::InstallationFiles files{dir};
+};
+
+TEST_F(StartedReportRunTest, PrintsWithTheStationsPrinterStrings) {
+    files.AddCustomer(MakeCustomer("5551234", "SMITH", "A", "BOSTON"));
+    const auto outcome = Run("", [](CusrepSession& s) {
+        s.choices.CustomerSelection = 2;
+        s.choices.ReportFormat = 2;
+        s.choices.IncludeChoice[1] = {"17", "O"};
+        RunReport(s);
+        EXPECT_FALSE(s.ctx.fs.Exists("C:TSC1.1"));  // the result file of station 1, deleted
+    });
+    EXPECT_EQ(outcome.status, 0);
+    const auto lines = testing::ReportInstallation::SplitLines(dir.Read("LPT1.PRN"));
+    ASSERT_GT(lines.size(), 4u);
+    // Printer type 7: full form and compressed print before the first heading.
+    const std::string controls = "\x1b&l66P\x1b(8U\x1b(s0p16.66h8.5v0s0b0T";
+    std::string heading = "TIME: 2:05 PM";
+    heading.resize(53, ' ');  // the business name from column 54
+    heading += "Kingsway Cleaners";
+    heading.resize(109, ' ');
+    heading += "DATE: 01/31/95";
+    EXPECT_EQ(lines[0], controls + heading);
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 17), "ACCOUNT CUSTOMERS");
+    EXPECT_EQ(lines[4].substr(0, 10), "5551234   ");
+    EXPECT_EQ(lines[lines.size() - 2], "\x1b(8U\x1b(s0p10h12v0s0b3T");
+    EXPECT_EQ(lines.back(), "\f");
 }
 
 }  // namespace
