@@ -9,7 +9,7 @@ namespace {
 
 // Holds the index lock for one command.
 class LockHold {
-public:
+  public:
     LockHold(platform::RecordLocks& locks, const std::string& path) : locks_(locks), path_(path) {}
     ~LockHold() {
         if (held_) locks_.UnlockIndex(path_);
@@ -18,9 +18,9 @@ public:
     LockHold& operator=(const LockHold&) = delete;
     void Held() { held_ = true; }
 
-private:
+  private:
     platform::RecordLocks& locks_;
-    std::string path_;
+    const std::string& path_;
     bool held_ = false;
 };
 
@@ -30,7 +30,7 @@ IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks)
     : fs_(fs), locks_(locks) {}
 
 void IndexKit::Command(std::string& command, int& result, int& recordNo, int& keyOffset) {
-    IndexCommand c;
+    IndexCommand& c = command_;
     std::uint32_t record = 0;
     keyOffset = 0;
     result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;
@@ -59,11 +59,16 @@ int IndexKit::LockIndex(const std::string& nodePath) {
     // (another workstation's command holds it), ask again until it is granted.
     // A request that fails in itself (the lock file cannot be made or locked)
     // ends the command.
+    using Outcome = platform::RecordLocks::LockOutcome;
     while (true) {
-        platform::Status s = locks_.LockIndex(nodePath);
-        if (s.ok()) return R::kOk;
-        if (s.message().find("locked by another workstation") == std::string::npos)
-            return R::kLockFailed;
+        switch (locks_.TryLockIndex(nodePath)) {
+            case Outcome::Granted:
+                return R::kOk;
+            case Outcome::Failed:
+                return R::kLockFailed;
+            case Outcome::Refused:
+                break;
+        }
     }
 }
 

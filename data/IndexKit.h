@@ -2,7 +2,14 @@
 // The B-tree index kit: one per program. It keeps the indexes open under file
 // numbers 1-20, the mode, a cache of nodes and the key buffer, and answers
 // command strings (see IndexKitCommand.h for their fields and
-// IndexKitResult.h for the result codes).
+// IndexKitResult.h for the result codes), among them
+//   D\rec\flag\f\key1\key2...
+// which deletes record rec's key of every key number ("Y" as flag puts rec
+// on the free-record stack, "N" does not); when one of the keys is missing
+// (6) none is deleted.
+//
+// A command that fails changes nothing in the files: its changes are kept in
+// memory until it ends and written only when it succeeded.
 //
 // Mode 0 (the mode at start) works alone: nodes stay cached between
 // commands. In every other mode ("Y\2" is what the programs send) each
@@ -23,7 +30,7 @@
 namespace kw::data {
 
 class IndexKit {
-public:
+  public:
     static constexpr int kMaxFiles = 20;
 
     IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks);
@@ -40,7 +47,7 @@ public:
 
     int Mode() const { return mode_; }
 
-private:
+  private:
     int Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
     int OpenIndex(const IndexCommand& c);
     int CreateIndex(const IndexCommand& c);
@@ -54,6 +61,7 @@ private:
     int mode_ = 0;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};
+    IndexCommand command_;  // the command being run (its lists keep their room)
 };
 
 }  // namespace kw::data

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxProblems = 40;
 
 class Checker {
-public:
+  public:
     Checker(const std::string& nodePath, const std::string& mapPath)
         : nodePath_(nodePath), mapPath_(mapPath) {}
 
@@ -32,7 +32,7 @@ public:
         return std::move(report_);
     }
 
-private:
+  private:
     void Problem(std::string text) {
         if (report_.problems.size() < kMaxProblems) {
             report_.problems.push_back(std::move(text));
@@ -63,11 +63,15 @@ private:
         if (h.byte13 != 1) Problem("header byte 13 is " + std::to_string(h.byte13) + ", not 1");
         if (h.byte15 != 0) Problem("header byte 15 is " + std::to_string(h.byte15) + ", not 0");
         if (h.halfCapacity != g_.HalfCapacity())
-            Problem("header half-node capacity is " + std::to_string(h.halfCapacity) +
-                    ", not " + std::to_string(g_.HalfCapacity()));
+            Problem("header half-node capacity is " + std::to_string(h.halfCapacity) + ", not " +
+                    std::to_string(g_.HalfCapacity()));
         auto mapSize = map->Size();
         std::uint64_t stackEnd = kHeaderSize + std::uint64_t{h.freeRecords} * kStackEntrySize;
-        if (!mapSize || *mapSize < stackEnd) {
+        if (h.freeRecords > 0xFFFF || h.freeRecords > h.highestRecord) {
+            // Every number on the stack is a 16-bit number handed out before.
+            Problem("the free-record stack counts " + std::to_string(h.freeRecords) +
+                    " numbers, the highest handed out is " + std::to_string(h.highestRecord));
+        } else if (!mapSize || *mapSize < stackEnd) {
             Problem("the header file ends before its " + std::to_string(h.freeRecords) +
                     " free record numbers");
         } else {
@@ -77,7 +81,6 @@ private:
                 for (std::size_t i = 0; i < h.freeRecords; ++i)
                     report_.freeRecords.push_back(GetLe32(stack.data() + i * kStackEntrySize));
         }
-        nodes_.assign(h.nodeCount, NodeBytes{});
         auto size = node->Size();
         std::uint64_t want = std::uint64_t{h.nodeCount} * kNodeSize;
         if (!size || *size < want) {
@@ -85,6 +88,7 @@ private:
                     " whole nodes, the header counts " + std::to_string(h.nodeCount));
             return false;
         }
+        nodes_.assign(h.nodeCount, NodeBytes{});
         for (std::size_t i = 0; i < h.nodeCount; ++i) {
             auto r = node->ReadAt(i * kNodeSize, nodes_[i].data(), kNodeSize);
             if (!r || *r != static_cast<std::size_t>(kNodeSize)) {
@@ -198,8 +202,8 @@ private:
             std::uint32_t rec = EntryRecord(e, g_);
             bool last = i + 1 == ordered_.size();
             if (last) {
-                bool zeroKey = std::all_of(e + 1, e + 1 + g_.keyLength,
-                                           [](std::uint8_t b) { return b == 0; });
+                bool zeroKey =
+                    std::all_of(e + 1, e + 1 + g_.keyLength, [](std::uint8_t b) { return b == 0; });
                 if (keyNo != h.ClosingKeyNumber() || !zeroKey || rec != 0)
                     Problem("the greatest entry is not the closing entry (key number " +
                             std::to_string(h.ClosingKeyNumber()) + ", zero key, record 0)");
@@ -256,8 +260,7 @@ private:
             n = GetLe16(nodes_[n - 1].data());
         }
         int lost = h.nodeCount - report_.treeNodes - report_.freeNodes;
-        if (lost > 0)
-            Problem(std::to_string(lost) + " nodes are neither in the tree nor free");
+        if (lost > 0) Problem(std::to_string(lost) + " nodes are neither in the tree nor free");
     }
 
     void CheckFreeRecords() {

@@ -7,14 +7,14 @@
 namespace kw::data {
 namespace {
 
-std::vector<std::string_view> SplitFields(std::string_view text) {
-    std::vector<std::string_view> fields;
+void SplitFields(std::string_view text, std::vector<std::string_view>& fields) {
+    fields.clear();
     std::size_t start = 0;
     while (true) {
         std::size_t sep = text.find('\\', start);
         if (sep == std::string_view::npos) {
             fields.push_back(text.substr(start));
-            return fields;
+            return;
         }
         fields.push_back(text.substr(start, sep - start));
         start = sep + 1;
@@ -46,30 +46,40 @@ bool ParseInt(std::string_view field, int low, int high, int& value) {
 bool ParseFileNo(std::string_view field, int& value) { return ParseInt(field, 1, 20, value); }
 bool ParseKeyNo(std::string_view field, int& value) { return ParseInt(field, 1, 255, value); }
 
+// Record numbers travel as unsigned 16-bit values.
 bool ParseRecord(std::string_view field, std::uint32_t low, std::uint32_t& value) {
     std::uint64_t v = 0;
-    if (!ParseNumber(field, low, 0xFFFFFFFFu, v)) return false;
+    if (!ParseNumber(field, low, 0xFFFF, v)) return false;
     value = static_cast<std::uint32_t>(v);
     return true;
 }
 
 // The fields from index `from` on, joined again: a key that holds "\".
-std::string RestOf(std::string_view text, const std::vector<std::string_view>& fields,
-                   std::size_t from) {
+std::string_view RestOf(std::string_view text, const std::vector<std::string_view>& fields,
+                        std::size_t from) {
     std::size_t offset = static_cast<std::size_t>(fields[from].data() - text.data());
-    return std::string(text.substr(offset));
+    return text.substr(offset);
 }
 
 void CopyKeys(const std::vector<std::string_view>& fields, std::size_t from,
-              std::vector<std::string>& keys) {
-    for (std::size_t i = from; i < fields.size(); ++i) keys.emplace_back(fields[i]);
+              std::vector<std::string_view>& keys) {
+    for (std::size_t i = from; i < fields.size(); ++i) keys.push_back(fields[i]);
 }
 
 }  // namespace
 
 bool ParseIndexCommand(std::string_view text, IndexCommand& c) {
+    std::vector<std::string_view> keys = std::move(c.keys);
+    std::vector<std::string_view> f = std::move(c.fields);
+    keys.clear();
     c = IndexCommand{};
-    std::vector<std::string_view> f = SplitFields(text);
+    c.keys = std::move(keys);
+    SplitFields(text, f);
+    struct KeepFields {
+        IndexCommand& c;
+        std::vector<std::string_view>& f;
+        ~KeepFields() { c.fields = std::move(f); }
+    } keep{c, f};
     if (f[0].size() != 1) return false;
     c.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(f[0][0])));
     std::size_t n = f.size() - 1;  // fields after the letter
@@ -78,11 +88,11 @@ bool ParseIndexCommand(std::string_view text, IndexCommand& c) {
             return n == 1 && ParseInt(f[1], 0, 4, c.mode);
         case 'O':
             if (n != 2 || f[1].empty()) return false;
-            c.path = std::string(f[1]);
+            c.path = f[1];
             return ParseFileNo(f[2], c.fileNo);
         case 'C': {
             if (n != 5 || f[1].empty()) return false;
-            c.path = std::string(f[1]);
+            c.path = f[1];
             if (f[4].size() != 1) return false;
             c.keyType = static_cast<char>(std::toupper(static_cast<unsigned char>(f[4][0])));
             return ParseInt(f[2], 1, kMaxKeyLength, c.keyLength) &&

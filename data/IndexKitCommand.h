@@ -16,7 +16,10 @@
 //                               number; flag "Y" puts rec on the free-record
 //                               stack, "N" does not
 //
-// For A, G and S the key is the last field and may itself hold "\".
+// For A, G and S the key is the last field and may itself hold "\". Record
+// numbers are 1-65535 (A: 0-65535). On an integer-key index a key is a
+// number 0-65535, kept in two bytes, most significant first, so that the
+// byte order of the entries is the order of the numbers.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,18 +27,22 @@
 
 namespace kw::data {
 
+// The fields of a parsed command; path and keys are views into the command
+// text, valid while it lives. One object may be used again and again: it
+// keeps its lists' room.
 struct IndexCommand {
     char letter = 0;
-    int mode = 0;                   // Y
-    std::string path;               // O, C
-    int fileNo = 0;                 // all but Y
-    int keyLength = 0;              // C
-    int keyNumbers = 0;             // C
-    char keyType = 'A';             // C
-    int keyNo = 0;                  // F, A, G, S
-    std::uint32_t recordNo = 0;     // A, D
-    bool pushFree = false;          // D
-    std::vector<std::string> keys;  // A, G, S: one; I, D: one per key number
+    int mode = 0;                          // Y
+    std::string_view path;                 // O, C
+    int fileNo = 0;                        // all but Y
+    int keyLength = 0;                     // C
+    int keyNumbers = 0;                    // C
+    char keyType = 'A';                    // C
+    int keyNo = 0;                         // F, A, G, S
+    std::uint32_t recordNo = 0;            // A, D
+    bool pushFree = false;                 // D
+    std::vector<std::string_view> keys;    // A, G, S: one; I, D: one per key number
+    std::vector<std::string_view> fields;  // the command split at "\" (working room)
 };
 
 // Parses a command; false when the letter is unknown or a field is missing or

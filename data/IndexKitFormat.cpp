@@ -60,8 +60,9 @@ std::string IndexHeader::Problem() const {
 }
 
 std::string NodeProblem(const std::uint8_t* node, unsigned n, const IndexGeometry& g) {
-    if (GetLe16(node + 1) != n) return "node " + std::to_string(n) + " holds the number " +
-                                      std::to_string(GetLe16(node + 1));
+    if (GetLe16(node + 1) != n)
+        return "node " + std::to_string(n) + " holds the number " +
+               std::to_string(GetLe16(node + 1));
     if (node[0] > g.PhysicalCapacity())
         return "node " + std::to_string(n) + " counts " + std::to_string(node[0]) +
                " entries, more than fit";

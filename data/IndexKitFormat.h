@@ -89,7 +89,7 @@ struct IndexHeader {
 
 // Read and write access to one node image.
 class NodeView {
-public:
+  public:
     NodeView(std::uint8_t* bytes, const IndexGeometry& geometry)
         : b_(bytes), len_(geometry.EntryLength()) {}
 
@@ -114,7 +114,7 @@ public:
     bool IsLeaf() const { return LastChild() == 0; }
     int EntryLength() const { return len_; }
 
-private:
+  private:
     std::uint8_t* b_;
     int len_;
 };

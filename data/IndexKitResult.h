@@ -14,12 +14,12 @@ constexpr int kKeyTooLarge = 10;      // key longer than the key length
 constexpr int kNotOpen = 11;          // file number not bound to an open index
 constexpr int kEndOfKey = 12;         // "A": no entry of the key number after the given one
 constexpr int kNotFoundNext = 13;     // "G", "S": no match; the following entry is returned
-constexpr int kNotFoundEnd = 15;      // "F", "G", "S": no match and no later entry of the key number
-constexpr int kEmptyIndex = 16;       // the index holds no records
-constexpr int kDamaged = 17;          // the index files do not hold a sound tree
-constexpr int kFileMissing = 22;      // "O": a file is missing (or cannot be opened)
-constexpr int kWriteError = 25;       // a write failed, or a file could not be created
-constexpr int kReadError = 27;        // a read failed or ended early (truncated file)
-constexpr int kLockFailed = 145;      // mode 2: the lock request itself failed
+constexpr int kNotFoundEnd = 15;  // "F", "G", "S": no match and no later entry of the key number
+constexpr int kEmptyIndex = 16;   // the index holds no records
+constexpr int kDamaged = 17;      // the index files do not hold a sound tree
+constexpr int kFileMissing = 22;  // "O": a file is missing (or cannot be opened)
+constexpr int kWriteError = 25;   // a write failed, or a file could not be created
+constexpr int kReadError = 27;    // a read failed or ended early (truncated file)
+constexpr int kLockFailed = 145;  // mode 2: the lock request itself failed
 
 }  // namespace kw::data::IdxResult

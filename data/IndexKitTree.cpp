@@ -69,8 +69,8 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     t.geometry_ = t.header_.Geometry();
     NodeBytes root = NewRootNode(t.geometry_, keyNumbers);
     auto headerBytes = t.header_.Serialize();
-    if (!t.nodeFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(root.data()),
-                                                 root.size())) ||
+    if (!t.nodeFile_.WriteAt(
+            0, std::string_view(reinterpret_cast<const char*>(root.data()), root.size())) ||
         !t.mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(headerBytes.data()),
                                                 headerBytes.size())))
         return R::kWriteError;
@@ -95,10 +95,10 @@ int IndexTree::Begin(bool shared) {
     headerDirty_ = false;
     pendingPush_.reset();
     if (shared) {
-        cache_.clear();
+        cache_.Clear();
         return ReadHeader();
     }
-    if (cache_.size() > kCacheLimit) cache_.clear();
+    if (cache_.Size() > kCacheLimit) cache_.Clear();
     saved_ = header_;
     return R::kOk;
 }
@@ -107,11 +107,11 @@ int IndexTree::Finish(int result) {
     if (result == R::kOk) {
         // Nodes first, then the free-record stack, then the header that names them.
         std::vector<std::uint16_t> dirty;
-        for (auto& [n, slot] : cache_)
-            if (slot->dirty) dirty.push_back(n);
+        for (std::uint16_t n : cache_.Nodes())
+            if (cache_.Find(n)->dirty) dirty.push_back(n);
         std::sort(dirty.begin(), dirty.end());
         for (std::uint16_t n : dirty) {
-            Slot& s = *cache_[n];
+            Slot& s = *cache_.Find(n);
             if (!nodeFile_.WriteAt(static_cast<std::uint64_t>(n - 1) * kNodeSize,
                                    std::string_view(reinterpret_cast<const char*>(s.bytes.data()),
                                                     s.bytes.size()))) {
@@ -130,8 +130,8 @@ int IndexTree::Finish(int result) {
         }
         if (result == R::kOk && headerDirty_) {
             auto hb = header_.Serialize();
-            if (!mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(hb.data()),
-                                                      hb.size())))
+            if (!mapFile_.WriteAt(
+                    0, std::string_view(reinterpret_cast<const char*>(hb.data()), hb.size())))
                 result = R::kWriteError;
         }
         if (result == R::kOk) {
@@ -142,9 +142,7 @@ int IndexTree::Finish(int result) {
         }
     }
     // Forget every change of the failed command: what the files hold is the truth.
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        it = it->second->dirty ? cache_.erase(it) : std::next(it);
-    }
+    cache_.DropDirty();
     header_ = saved_;
     geometry_ = header_.Geometry();
     headerDirty_ = false;
@@ -154,19 +152,24 @@ int IndexTree::Finish(int result) {
 
 int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
     if (n < 1 || n > header_.nodeCount) return R::kDamaged;
-    auto it = cache_.find(n);
-    if (it != cache_.end()) {
-        if (it->second->freed) return R::kDamaged;
-        slot = it->second.get();
+    if (Slot* cached = cache_.Find(n)) {
+        if (cached->freed) return R::kDamaged;
+        slot = cached;
         return R::kOk;
     }
-    auto s = std::make_unique<Slot>();
-    auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s->bytes.data(),
-                                kNodeSize);
-    if (!got || *got != static_cast<std::size_t>(kNodeSize)) return R::kReadError;
-    if (!NodeProblem(s->bytes.data(), n, geometry_).empty()) return R::kDamaged;
-    slot = s.get();
-    cache_.emplace(n, std::move(s));
+    Slot& s = cache_.Put(n);
+    auto got =
+        nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s.bytes.data(), kNodeSize);
+    // A node that cannot be read or is not sound must not stay cached.
+    if (!got || *got != static_cast<std::size_t>(kNodeSize)) {
+        cache_.Drop(n);
+        return R::kReadError;
+    }
+    if (!NodeProblem(s.bytes.data(), n, geometry_).empty()) {
+        cache_.Drop(n);
+        return R::kDamaged;
+    }
+    slot = &s;
     return R::kOk;
 }
 
@@ -178,11 +181,10 @@ IndexTree::Slot& IndexTree::MarkDirty(Slot& slot) {
 int IndexTree::AllocateNode(std::uint16_t& n, Slot*& slot) {
     if (header_.firstFreeNode != 0) {
         n = header_.firstFreeNode;
-        auto it = cache_.find(n);
         std::uint16_t next;
-        if (it != cache_.end()) {
-            if (!it->second->freed) return R::kDamaged;  // the chain names a tree node
-            next = GetLe16(it->second->bytes.data());
+        if (Slot* cached = cache_.Find(n)) {
+            if (!cached->freed) return R::kDamaged;  // the chain names a tree node
+            next = GetLe16(cached->bytes.data());
         } else {
             std::uint8_t b[2];
             auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, b, 2);
@@ -196,12 +198,11 @@ int IndexTree::AllocateNode(std::uint16_t& n, Slot*& slot) {
         n = ++header_.nodeCount;
     }
     headerDirty_ = true;
-    auto& s = cache_[n];
-    if (!s) s = std::make_unique<Slot>();
-    s->bytes = EmptyNode(n);
-    s->dirty = true;
-    s->freed = false;
-    slot = s.get();
+    Slot& s = cache_.Put(n);
+    s.bytes = EmptyNode(n);
+    s.dirty = true;
+    s.freed = false;
+    slot = &s;
     return R::kOk;
 }
 
@@ -357,7 +358,7 @@ int IndexTree::Equal(int keyNo, std::string_view text, FoundEntry& found) {
     return R::kOk;
 }
 
-int IndexTree::Insert(const std::vector<std::string>& keys, std::uint32_t& record) {
+int IndexTree::Insert(const std::vector<std::string_view>& keys, std::uint32_t& record) {
     if (static_cast<int>(keys.size()) != header_.keyNumbers) return R::kWrongKeyCount;
     std::vector<std::uint8_t> kb(keys.size() * static_cast<std::size_t>(geometry_.keyLength));
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -384,7 +385,8 @@ int IndexTree::Insert(const std::vector<std::string>& keys, std::uint32_t& recor
     return R::kOk;
 }
 
-int IndexTree::Delete(std::uint32_t record, const std::vector<std::string>& keys, bool pushFree) {
+int IndexTree::Delete(std::uint32_t record, const std::vector<std::string_view>& keys,
+                      bool pushFree) {
     if (static_cast<int>(keys.size()) != header_.keyNumbers) return R::kWrongKeyCount;
     std::vector<Key> targets;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -395,7 +397,12 @@ int IndexTree::Delete(std::uint32_t record, const std::vector<std::string>& keys
     for (const Key& t : targets)
         if (int r = DeleteEntry(t.data())) return r;
     if (pushFree) {
-        if (header_.freeRecords == 0xFFFFFFFFu) return R::kKeySpaceFull;
+        // The stack lies whole in the header file; a count beyond it is damage.
+        auto size = mapFile_.Size();
+        if (!size) return R::kReadError;
+        if (*size < kHeaderSize + std::uint64_t{header_.freeRecords} * kStackEntrySize ||
+            header_.freeRecords >= 0xFFFF)
+            return R::kDamaged;
         ++header_.freeRecords;
         pendingPush_ = record;
         headerDirty_ = true;
@@ -415,7 +422,8 @@ int IndexTree::InsertEntry(const std::uint8_t* entry) {
         int i = LowerBound(v, entry, sortLength, false);
         // The same key under the same record number twice: the free-record
         // stack handed out a number still in use.
-        if (i < v.Count() && std::memcmp(v.Entry(i), entry, static_cast<std::size_t>(sortLength)) == 0)
+        if (i < v.Count() &&
+            std::memcmp(v.Entry(i), entry, static_cast<std::size_t>(sortLength)) == 0)
             return R::kDamaged;
         path.push_back({n, i});
         std::uint16_t child = v.Child(i);
@@ -526,7 +534,8 @@ int IndexTree::DeleteEntry(const std::uint8_t* entry) {
         if (!fv.IsLeaf()) return R::kDamaged;
         MarkDirty(*found);
         int count = fv.Count();
-        std::memmove(fv.Entry(fi), fv.Entry(fi + 1), static_cast<std::size_t>((count - fi - 1) * len));
+        std::memmove(fv.Entry(fi), fv.Entry(fi + 1),
+                     static_cast<std::size_t>((count - fi - 1) * len));
         std::memset(fv.Entry(count - 1), 0, static_cast<std::size_t>(len));
         fv.SetCount(count - 1);
         return Rebalance(path, foundLevel);

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "data/IndexKitCache.h"
 #include "data/IndexKitFormat.h"
 #include "platform/BlockFile.h"
 
@@ -26,7 +26,7 @@ struct FoundEntry {
 };
 
 class IndexTree {
-public:
+  public:
     IndexTree() = default;
     IndexTree(IndexTree&&) noexcept = default;
     IndexTree& operator=(IndexTree&&) noexcept = default;
@@ -53,17 +53,13 @@ public:
     int Prefix(int keyNo, std::string_view text, FoundEntry& found);
     int Equal(int keyNo, std::string_view text, FoundEntry& found);
     // Enters one key per key number under a new record number.
-    int Insert(const std::vector<std::string>& keys, std::uint32_t& record);
+    int Insert(const std::vector<std::string_view>& keys, std::uint32_t& record);
     // Removes the keys of a record, one per key number; pushFree puts the
     // record number on the free-record stack.
-    int Delete(std::uint32_t record, const std::vector<std::string>& keys, bool pushFree);
+    int Delete(std::uint32_t record, const std::vector<std::string_view>& keys, bool pushFree);
 
-private:
-    struct Slot {
-        NodeBytes bytes;
-        bool dirty = false;
-        bool freed = false;  // on the free-node chain: not a tree node any more
-    };
+  private:
+    using Slot = NodeCache::Slot;
     struct Step {
         std::uint16_t node;
         int index;  // the child taken, or the entry's place in the last node
@@ -97,7 +93,7 @@ private:
     bool headerDirty_ = false;
     std::string nodePath_, mapPath_;
     platform::BlockFile nodeFile_, mapFile_;
-    std::unordered_map<std::uint16_t, std::unique_ptr<Slot>> cache_;
+    NodeCache cache_;
 };
 
 }  // namespace kw::data

@@ -85,12 +85,16 @@ std::string RecordLocks::LockFilePath(const std::string& dataPath) {
 }
 
 RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
+    // The index kit locks the same path for every command: an absolute path
+    // seen before is not normalised again.
+    if (auto hit = byCallerPath_.find(dataPath); hit != byCallerPath_.end()) return *hit->second;
     std::string lockPath = LockFilePath(dataPath);
     auto& entry = files_[lockPath];
     if (!entry) {
         entry = std::make_unique<LockFile>();
         entry->path = lockPath;
     }
+    if (!dataPath.empty() && dataPath[0] == '/') byCallerPath_[dataPath] = entry.get();
     return *entry;
 }
 
@@ -148,27 +152,52 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
     for (auto it = logged_.begin(); it != logged_.end();) {
         it = it->first == normal ? logged_.erase(it) : std::next(it);
     }
-    files_.erase(LockFilePath(normal));  // closing the lock file releases its locks
-    return Status::Ok();
-}
-
-Status RecordLocks::LockIndex(const std::string& indexPath) {
-    LockFile& file = LockFileFor(indexPath);
-    if (Status ready = file.Ready(); !ready) return ready;
-    auto deadline = std::chrono::steady_clock::now() + wait_;
-    while (!file.Take(kIndexLockByte)) {
-        if (errno != EAGAIN && errno != EACCES) {
-            return Status::Fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+    auto closing = files_.find(LockFilePath(normal));
+    if (closing != files_.end()) {
+        for (auto it = byCallerPath_.begin(); it != byCallerPath_.end();) {
+            it = it->second == closing->second.get() ? byCallerPath_.erase(it) : std::next(it);
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return Status::Fail("The index " + indexPath + " is locked by another workstation");
-        }
-        std::this_thread::sleep_for(kRetryPause);
+        files_.erase(closing);  // closing the lock file releases its locks
     }
     return Status::Ok();
 }
 
+RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
+                                                   std::string* failure) {
+    auto fail = [&](const std::string& message) {
+        if (failure) *failure = message;
+        return LockOutcome::Failed;
+    };
+    LockFile& file = LockFileFor(indexPath);
+    if (Status ready = file.Ready(); !ready) return fail(ready.message());
+    auto deadline = std::chrono::steady_clock::now() + wait_;
+    while (!file.Take(kIndexLockByte)) {
+        if (errno != EAGAIN && errno != EACCES)
+            return fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+        if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return LockOutcome::Granted;
+}
+
+Status RecordLocks::LockIndex(const std::string& indexPath) {
+    std::string failure;
+    switch (TryLockIndex(indexPath, &failure)) {
+        case LockOutcome::Granted:
+            return Status::Ok();
+        case LockOutcome::Refused:
+            return Status::Fail("The index " + indexPath + " is locked by another workstation");
+        case LockOutcome::Failed:
+            break;
+    }
+    return Status::Fail(failure);
+}
+
 void RecordLocks::UnlockIndex(const std::string& indexPath) {
+    if (auto hit = byCallerPath_.find(indexPath); hit != byCallerPath_.end()) {
+        hit->second->Release(kIndexLockByte);
+        return;
+    }
     auto it = files_.find(LockFilePath(indexPath));
     if (it != files_.end()) it->second->Release(kIndexLockByte);
 }

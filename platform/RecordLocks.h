@@ -35,6 +35,10 @@ public:
     Status ClearFile(const std::string& dataPath);
     // The index kit's per-command lock on an index file, with the same bounded wait.
     Status LockIndex(const std::string& indexPath);
+    // The same, telling a refusal after the bounded wait (another workstation
+    // holds the lock) from a request that failed in itself.
+    enum class LockOutcome { Granted, Refused, Failed };
+    LockOutcome TryLockIndex(const std::string& indexPath, std::string* failure = nullptr);
     void UnlockIndex(const std::string& indexPath);
 
     // The lock file standing for a data file.
@@ -45,6 +49,7 @@ private:
     LockFile& LockFileFor(const std::string& dataPath);
     std::chrono::milliseconds wait_;
     std::map<std::string, std::unique_ptr<LockFile>> files_;  // by lock file path
+    std::map<std::string, LockFile*> byCallerPath_;  // the same, by the path as passed in
     std::set<std::pair<std::string, long>> logged_;            // (data path, record)
 };
 

@@ -38,7 +38,8 @@ int Workstation(const TempDrive& drive, int station) {
             mine[r.record] = {k1, k2};
         } else if (what < 8) {
             auto it = mine.begin();
-            std::advance(it, std::uniform_int_distribution<std::size_t>(0, mine.size() - 1)(random));
+            std::advance(it,
+                         std::uniform_int_distribution<std::size_t>(0, mine.size() - 1)(random));
             Reply r = kit.Call("D\\" + std::to_string(it->first) + (what == 6 ? "\\Y" : "\\N") +
                                "\\3\\" + it->second.first + "\\" + it->second.second);
             if (r.result != 0) return 13;
@@ -120,7 +121,8 @@ TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
         std::vector<std::pair<int, std::string>> got;
         for (auto it = from; it != to; ++it) got.push_back(it->second);
         std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, keys.first}, {2, keys.second}}))
+        EXPECT_EQ(got,
+                  (std::vector<std::pair<int, std::string>>{{1, keys.first}, {2, keys.second}}))
             << "record " << record;
     }
 }

@@ -30,10 +30,19 @@ void WriteAll(const std::string& path, const Bytes& b) {
 // change the key numbers, key length or key type the commands are held to).
 bool Allowed(int result) {
     switch (result) {
-        case R::kWrongIntegerKey: case R::kGenericInteger: case R::kWrongKeyCount:
-        case R::kBadCommand: case R::kKeyTooLarge:
-        case R::kOk: case R::kNotFoundOnDelete: case R::kKeySpaceFull: case R::kEndOfKey:
-        case R::kNotFoundNext: case R::kNotFoundEnd: case R::kEmptyIndex: case R::kDamaged:
+        case R::kWrongIntegerKey:
+        case R::kGenericInteger:
+        case R::kWrongKeyCount:
+        case R::kBadCommand:
+        case R::kKeyTooLarge:
+        case R::kOk:
+        case R::kNotFoundOnDelete:
+        case R::kKeySpaceFull:
+        case R::kEndOfKey:
+        case R::kNotFoundNext:
+        case R::kNotFoundEnd:
+        case R::kEmptyIndex:
+        case R::kDamaged:
         case R::kReadError:
             return true;
         default:
@@ -42,7 +51,7 @@ bool Allowed(int result) {
 }
 
 class IndexKitDamage : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kRecords = 1500;
 
     void SetUp() override {
@@ -129,8 +138,8 @@ protected:
 TEST_F(IndexKitDamage, TruncatedFiles) {
     std::mt19937 random(1);
     ASSERT_GT(good.size(), 4u * 1024);
-    const std::size_t nodeCuts[] = {0, 100, 1024, 1500, good.size() / 2, good.size() - 1024,
-                                    good.size() - 1};
+    const std::size_t nodeCuts[] = {
+        0, 100, 1024, 1500, good.size() / 2, good.size() - 1024, good.size() - 1};
     for (std::size_t cut : nodeCuts) {
         for (int mode : {0, 2}) {
             Outcome o = Exercise(Bytes(good.begin(), good.begin() + static_cast<long>(cut)),

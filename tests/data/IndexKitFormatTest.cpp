@@ -58,17 +58,16 @@ TEST_P(NewIndexBytes, HeaderAndRootAreAsDescribed) {
     EXPECT_EQ(IndexGeometry{c.keyLength}.HalfCapacity(), c.halfCapacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyLengths, NewIndexBytes,
-    ::testing::Values(
-        // ((1024 - 5) div 2) div (key length + 7)
-        NewIndexCase{"C\\F:NEW.IDX\\10\\2\\A\\1", 10, 2, 'A', 11, 29},
-        NewIndexCase{"C\\F:NEW.IDX\\20\\3\\A\\1", 20, 3, 'A', 21, 18},
-        NewIndexCase{"C\\F:NEW.IDX\\22\\1\\A\\1", 22, 1, 'A', 23, 17},
-        NewIndexCase{"C\\F:NEW.IDX\\120\\1\\A\\1", 120, 1, 'A', 121, 4},
-        NewIndexCase{"C\\F:NEW.IDX\\1\\254\\A\\1", 1, 254, 'A', 2, 63},
-        // Integer keys are two bytes whatever length is given.
-        NewIndexCase{"C\\F:NEW.IDX\\10\\1\\I\\1", 2, 1, 'I', 3, 56}));
+INSTANTIATE_TEST_SUITE_P(KeyLengths, NewIndexBytes,
+                         ::testing::Values(
+                             // ((1024 - 5) div 2) div (key length + 7)
+                             NewIndexCase{"C\\F:NEW.IDX\\10\\2\\A\\1", 10, 2, 'A', 11, 29},
+                             NewIndexCase{"C\\F:NEW.IDX\\20\\3\\A\\1", 20, 3, 'A', 21, 18},
+                             NewIndexCase{"C\\F:NEW.IDX\\22\\1\\A\\1", 22, 1, 'A', 23, 17},
+                             NewIndexCase{"C\\F:NEW.IDX\\120\\1\\A\\1", 120, 1, 'A', 121, 4},
+                             NewIndexCase{"C\\F:NEW.IDX\\1\\254\\A\\1", 1, 254, 'A', 2, 63},
+                             // Integer keys are two bytes whatever length is given.
+                             NewIndexCase{"C\\F:NEW.IDX\\10\\1\\I\\1", 2, 1, 'I', 3, 56}));
 
 TEST(IndexKitFormat, EntriesAndNodeAfterInserts) {
     TempDrive drive;
@@ -80,10 +79,10 @@ TEST(IndexKitFormat, EntriesAndNodeAfterInserts) {
     std::vector<std::uint8_t> map = FileBytes(drive.Path("NEW.MAP"));
     // Entry length 11: key number, 4 key bytes, record most significant first, child.
     const std::vector<std::uint8_t> expected = {
-        3, 1, 0, 0, 0,                                    // count, own number, last child
-        1, 'A', 0, 0, 0, 0, 0, 0, 2, 0, 0,                // key 1 "A", record 2
-        1, 'B', 'B', 0, 0, 0, 0, 0, 1, 0, 0,              // key 1 "BB", record 1
-        2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};                 // the closing entry
+        3, 1,   0,   0, 0,                     // count, own number, last child
+        1, 'A', 0,   0, 0, 0, 0, 0, 2, 0, 0,   // key 1 "A", record 2
+        1, 'B', 'B', 0, 0, 0, 0, 0, 1, 0, 0,   // key 1 "BB", record 1
+        2, 0,   0,   0, 0, 0, 0, 0, 0, 0, 0};  // the closing entry
     EXPECT_EQ(std::vector<std::uint8_t>(idx.begin(), idx.begin() + 38), expected);
     EXPECT_EQ(map[1], 2);  // highest record number, low byte first
     EXPECT_EQ(map[2], 0);
@@ -116,8 +115,9 @@ TEST(IndexKitFormat, HeaderRoundTrip) {
 
 TEST(IndexKitFormat, MapNameKeepsTheCaseOfTheExtension) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"F:CUST.IDX", "F:CUST.MAP"},  {"Kwc3.Idx", "Kwc3.Map"},   {"f:kwc3.idx", "f:kwc3.map"},
-        {"F:NOEXT", "F:NOEXT.MAP"},    {"F:A.I", "F:A.MAP"},       {"F:DIR.X\\NAME", "F:DIR.X\\NAME.MAP"}};
+        {"F:CUST.IDX", "F:CUST.MAP"}, {"Kwc3.Idx", "Kwc3.Map"},
+        {"f:kwc3.idx", "f:kwc3.map"}, {"F:NOEXT", "F:NOEXT.MAP"},
+        {"F:A.I", "F:A.MAP"},         {"F:DIR.X\\NAME", "F:DIR.X\\NAME.MAP"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(MapNameFor(in), out) << in;
 }
 

@@ -28,7 +28,7 @@ struct ModelCase {
 };
 
 class IndexKitModel : public ::testing::TestWithParam<ModelCase> {
-protected:
+  protected:
     void SetUp() override {
         const ModelCase& c = GetParam();
         ASSERT_EQ(kit.Call("Y\\" + std::to_string(c.mode)).result, 0);
@@ -43,7 +43,8 @@ protected:
         int length = std::uniform_int_distribution<int>(1, c.maxLength)(random);
         std::string key;
         for (int i = 0; i < length; ++i)
-            key += static_cast<char>('A' + std::uniform_int_distribution<int>(0, c.alphabet - 1)(random));
+            key += static_cast<char>('A' +
+                                     std::uniform_int_distribution<int>(0, c.alphabet - 1)(random));
         return key;
     }
 
@@ -128,14 +129,17 @@ TEST_P(IndexKitModel, GrowChurnAndShrinkToEmpty) {
     // Grow.
     for (int i = 0; i < c.records; ++i) {
         ASSERT_NO_FATAL_FAILURE(Insert(++highest));
-        if ((i + 1) % batch == 0) ASSERT_NO_FATAL_FAILURE(Verify());
+        if ((i + 1) % batch == 0) {
+            ASSERT_NO_FATAL_FAILURE(Verify());
+        }
     }
     EXPECT_GE(CheckIndex(drive.Path("M.IDX"), drive.Path("M.MAP")).depth, c.minDepth);
     // Churn: deletes with and without freeing, inserts taking freed numbers back.
     for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < batch; ++i) {
             auto it = keysOf.begin();
-            std::advance(it, std::uniform_int_distribution<std::size_t>(0, keysOf.size() - 1)(random));
+            std::advance(it,
+                         std::uniform_int_distribution<std::size_t>(0, keysOf.size() - 1)(random));
             ASSERT_NO_FATAL_FAILURE(Delete(it->first, i % 3 != 0));
         }
         ASSERT_NO_FATAL_FAILURE(Verify());
@@ -157,7 +161,9 @@ TEST_P(IndexKitModel, GrowChurnAndShrinkToEmpty) {
     std::shuffle(left.begin(), left.end(), random);
     for (std::size_t i = 0; i < left.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(Delete(left[i], true));
-        if ((i + 1) % static_cast<std::size_t>(batch) == 0) ASSERT_NO_FATAL_FAILURE(Verify());
+        if ((i + 1) % static_cast<std::size_t>(batch) == 0) {
+            ASSERT_NO_FATAL_FAILURE(Verify());
+        }
     }
     ASSERT_NO_FATAL_FAILURE(Verify());
     for (int k = 1; k <= c.keyNumbers; ++k)
@@ -176,14 +182,14 @@ TEST_P(IndexKitModel, GrowChurnAndShrinkToEmpty) {
               report.header.nodeCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, IndexKitModel,
-    ::testing::Values(ModelCase{"ThreeKeysOf10", 0, 10, 3, 4000, 3, 6, 3},
-                      ModelCase{"TwoKeysOf10Shared", 2, 10, 2, 2400, 4, 10, 2},
-                      ModelCase{"KeysOf120DeepTree", 0, 120, 1, 3000, 2, 12, 4},
-                      ModelCase{"OneByteKeysAllEqual", 0, 1, 2, 3200, 2, 1, 2},
-                      ModelCase{"KeysOf22", 2, 22, 1, 2000, 26, 22, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, IndexKitModel,
+                         ::testing::Values(ModelCase{"ThreeKeysOf10", 0, 10, 3, 4000, 3, 6, 3},
+                                           ModelCase{"TwoKeysOf10Shared", 2, 10, 2, 2400, 4, 10, 2},
+                                           ModelCase{"KeysOf120DeepTree", 0, 120, 1, 3000, 2, 12,
+                                                     4},
+                                           ModelCase{"OneByteKeysAllEqual", 0, 1, 2, 3200, 2, 1, 2},
+                                           ModelCase{"KeysOf22", 2, 22, 1, 2000, 26, 22, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kw::data

@@ -28,7 +28,7 @@ void WriteBytes(const std::string& path, std::uint64_t at, const std::vector<std
 // Three indexes: file 1 with keys of 10 characters under two key numbers,
 // file 2 with integer keys, file 3 empty.
 class IndexKitCommands : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(kit.Call("Y\\" + std::to_string(GetParam())).result, 0);
         ASSERT_EQ(kit.Call("C\\F:T.IDX\\10\\2\\A\\1").result, 0);
@@ -168,7 +168,7 @@ TEST_P(IndexKitCommands, DeleteAndTheFreeRecordStack) {
 TEST_P(IndexKitCommands, CloseOpenAndCreateAgain) {
     EXPECT_EQ(kit.Call("K\\1").result, 0);
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kNotOpen);
-    EXPECT_EQ(kit.Call("K\\1").result, 0);  // not open: left alone
+    EXPECT_EQ(kit.Call("K\\1").result, 0);           // not open: left alone
     EXPECT_EQ(kit.Call("O\\f:t.idx\\7").result, 0);  // any case of the name
     EXPECT_EQ(kit.Call("S\\1\\7\\BANANA").record, 2);
     // "O" on a bound number rebinds it.

@@ -23,10 +23,9 @@ namespace kw::data::testing {
 
 // A fresh directory standing for drive F (and the current directory).
 class TempDrive {
-public:
+  public:
     TempDrive() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kwidx-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwidx-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
     }
     ~TempDrive() {
@@ -36,7 +35,7 @@ public:
     const std::string& Dir() const { return dir_; }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-private:
+  private:
     std::string dir_;
 };
 
@@ -48,7 +47,7 @@ struct Reply {
 
 // One program's kit on the temporary drive.
 class KitOnDrive {
-public:
+  public:
     explicit KitOnDrive(const TempDrive& drive,
                         std::chrono::milliseconds lockWait = std::chrono::milliseconds(2000))
         : fs_({{'F', drive.Dir()}}, drive.Dir()), locks_(lockWait), kit_(fs_, locks_) {}
@@ -71,7 +70,7 @@ public:
     IndexKit& Kit() { return kit_; }
     platform::DosFileSystem& Fs() { return fs_; }
 
-private:
+  private:
     platform::DosFileSystem fs_;
     platform::RecordLocks locks_;
     IndexKit kit_;

@@ -1,0 +1,294 @@
+// The index kit against SQLite on the same data in the same run: 32,766 keys
+// of 10 characters in random order. Each benchmark times the kit (the
+// benchmark's own time) and SQLite, and reports both per operation and their
+// ratio (sqlite_over_kit > 1: the kit is faster).
+//
+// Kit: every command in mode 2 (lock, fresh header, nodes read anew), as the
+// programs run it. SQLite: one WITHOUT ROWID table keyed by (key, record),
+// every statement its own transaction (autocommit).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/IndexKit.h"
+#include "platform/DosFileSystem.h"
+#include "platform/RecordLocks.h"
+
+namespace {
+
+constexpr int kKeys = 32766;
+constexpr int kKeyLength = 10;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Distinct random keys of 10 letters and digits, in insertion order.
+const std::vector<std::string>& Keys() {
+    static const std::vector<std::string> keys = [] {
+        std::mt19937 random(32766);
+        const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::vector<std::string> out;
+        std::vector<std::string> seen;
+        while (static_cast<int>(out.size()) < kKeys) {
+            std::string k;
+            for (int i = 0; i < kKeyLength; ++i) k += alphabet[random() % 36];
+            out.push_back(k);
+        }
+        seen = out;
+        std::sort(seen.begin(), seen.end());
+        if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) std::abort();
+        return out;
+    }();
+    return keys;
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwbench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::string& Dir() const { return dir_; }
+
+  private:
+    std::string dir_;
+};
+
+// One program's kit on a drive F.
+struct Kit {
+    explicit Kit(const std::string& dir) : fs({{'F', dir}}, dir), kit(fs, locks) {}
+    int Call(std::string command, int* record = nullptr, int* offset = nullptr) {
+        int result = 0, rec = 0, off = 0;
+        kit.Command(command, result, rec, off);
+        if (record) *record = rec;
+        if (offset) *offset = off;
+        return result;
+    }
+    // The found key, as the keyed-access module reads it.
+    std::string FoundKey(int offset) const {
+        std::string key;
+        for (int i = 0; i < kKeyLength; ++i) {
+            auto b = kit.KeyBuffer()[static_cast<std::size_t>(offset + i)];
+            if (b != 0) key += static_cast<char>(b);
+        }
+        return key;
+    }
+    kw::platform::DosFileSystem fs;
+    kw::platform::RecordLocks locks;
+    kw::data::IndexKit kit;
+};
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "benchmark setup failed: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Sqlite {
+    explicit Sqlite(const std::string& path) {
+        Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "sqlite open");
+        Exec("PRAGMA synchronous=OFF");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS idx(key BLOB, rec INTEGER, PRIMARY KEY(key, rec)) "
+            "WITHOUT ROWID");
+    }
+    ~Sqlite() { sqlite3_close(db); }
+    void Exec(const char* sql) {
+        Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+    }
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        Check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
+        return s;
+    }
+    sqlite3* db = nullptr;
+};
+
+void BindKey(sqlite3_stmt* s, int i, const std::string& key) {
+    sqlite3_bind_blob(s, i, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+// Both stores filled with all keys, for the lookups and the walk.
+struct Filled {
+    TempDir dir;
+    Kit kit{dir.Dir()};
+    Sqlite sql{dir.Dir() + "/bench.db"};
+    Filled() {
+        Check(kit.Call("C\\F:BENCH.IDX\\10\\1\\A\\1") == 0, "create");
+        for (const std::string& k : Keys()) Check(kit.Call("I\\1\\" + k) == 0, "insert");
+        Check(kit.Call("Y\\2") == 0 && kit.Call("O\\F:BENCH.IDX\\1") == 0, "open");
+        sql.Exec("BEGIN");
+        sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
+        for (int i = 0; i < kKeys; ++i) {
+            BindKey(ins, 1, Keys()[static_cast<std::size_t>(i)]);
+            sqlite3_bind_int(ins, 2, i + 1);
+            Check(sqlite3_step(ins) == SQLITE_DONE, "sqlite insert");
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sql.Exec("COMMIT");
+    }
+};
+
+void Report(benchmark::State& state, const char* name, double kit, double sqlite, int ops) {
+    state.counters["kit_us_per_op"] = kit / ops * 1e6;
+    state.counters["sqlite_us_per_op"] = sqlite / ops * 1e6;
+    state.counters["sqlite_over_kit"] = sqlite / kit;
+    std::fprintf(stderr, "%s: kit %.3f us/op, SQLite %.3f us/op, SQLite/kit %.2f\n", name,
+                 kit / ops * 1e6, sqlite / ops * 1e6, sqlite / kit);
+}
+
+// 32,766 "I" commands in mode 2 into a new index, against SQLite inserts in
+// autocommit with synchronous=OFF.
+void BM_InsertRandom(benchmark::State& state) {
+    double kitTime = 0, sqliteTime = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        TempDir dir;
+        Kit kit(dir.Dir());
+        Sqlite sql(dir.Dir() + "/bench.db");
+        sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
+        Check(kit.Call("Y\\2") == 0 && kit.Call("C\\F:BENCH.IDX\\10\\1\\A\\1") == 0, "create");
+        std::vector<std::string> commands;
+        for (const std::string& k : Keys()) commands.push_back("I\\1\\" + k);
+
+        auto start = Clock::now();
+        for (std::string& c : commands) {
+            int result = 0, rec = 0, off = 0;
+            kit.kit.Command(c, result, rec, off);
+            benchmark::DoNotOptimize(rec);
+        }
+        auto kitEnd = Clock::now();
+        for (int i = 0; i < kKeys; ++i) {
+            BindKey(ins, 1, Keys()[static_cast<std::size_t>(i)]);
+            sqlite3_bind_int(ins, 2, i + 1);
+            if (sqlite3_step(ins) != SQLITE_DONE) state.SkipWithError("sqlite insert");
+            sqlite3_reset(ins);
+        }
+        auto sqlEnd = Clock::now();
+        sqlite3_finalize(ins);
+        state.SetIterationTime(Seconds(kitEnd - start));
+        kitTime += Seconds(kitEnd - start);
+        sqliteTime += Seconds(sqlEnd - kitEnd);
+        ++runs;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
+    Report(state, "insert 32766 random keys", kitTime, sqliteTime, runs * kKeys);
+}
+BENCHMARK(BM_InsertRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 32,766 "S" commands in mode 2 (keys in another random order) against a
+// prepared SQLite lookup, reset and bound for each key.
+void BM_LookupEqual(benchmark::State& state) {
+    Filled f;
+    std::vector<std::string> order = Keys();
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<std::string> commands;
+    for (const std::string& k : order) commands.push_back("S\\1\\1\\" + k);
+    sqlite3_stmt* find =
+        f.sql.Prepare("SELECT rec FROM idx WHERE key = ? ORDER BY key, rec LIMIT 1");
+    double kitTime = 0, sqliteTime = 0;
+    int runs = 0;
+    long sum = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (std::string& c : commands) {
+            int result = 0, rec = 0, off = 0;
+            f.kit.kit.Command(c, result, rec, off);
+            if (result != 0) state.SkipWithError("kit lookup");
+            sum += rec;
+        }
+        auto kitEnd = Clock::now();
+        for (const std::string& k : order) {
+            BindKey(find, 1, k);
+            if (sqlite3_step(find) != SQLITE_ROW) state.SkipWithError("sqlite lookup");
+            sum -= sqlite3_column_int(find, 0);
+            sqlite3_reset(find);
+        }
+        auto sqlEnd = Clock::now();
+        state.SetIterationTime(Seconds(kitEnd - start));
+        kitTime += Seconds(kitEnd - start);
+        sqliteTime += Seconds(sqlEnd - kitEnd);
+        ++runs;
+    }
+    sqlite3_finalize(find);
+    if (sum != 0) state.SkipWithError("the kit and SQLite found different records");
+    state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
+    Report(state, "lookup 32766 keys", kitTime, sqliteTime, runs * kKeys);
+}
+BENCHMARK(BM_LookupEqual)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A whole walk: "F" then one "A" per step in mode 2, each formed from the key
+// read out of the key buffer, against SQLite fetching each next row with its
+// own run of a prepared statement; one ordered scan is timed beside them.
+void BM_WalkAll(benchmark::State& state) {
+    Filled f;
+    sqlite3_stmt* next = f.sql.Prepare(
+        "SELECT key, rec FROM idx WHERE (key, rec) > (?, ?) ORDER BY key, rec LIMIT 1");
+    sqlite3_stmt* scan = f.sql.Prepare("SELECT key, rec FROM idx ORDER BY key, rec");
+    double kitTime = 0, sqliteTime = 0, scanTime = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        int steps = 0;
+        auto start = Clock::now();
+        int rec = 0, off = 0;
+        int result = f.kit.Call("F\\1\\1", &rec, &off);
+        while (result == 0) {
+            ++steps;
+            result = f.kit.Call("A\\1\\" + std::to_string(rec) + "\\1\\" + f.kit.FoundKey(off),
+                                &rec, &off);
+        }
+        auto kitEnd = Clock::now();
+        std::string key;
+        int sqlSteps = 0;
+        sqlite3_int64 last = 0;
+        while (true) {
+            BindKey(next, 1, key);
+            sqlite3_bind_int64(next, 2, last);
+            if (sqlite3_step(next) != SQLITE_ROW) {
+                sqlite3_reset(next);
+                break;
+            }
+            key.assign(static_cast<const char*>(sqlite3_column_blob(next, 0)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(next, 0)));
+            last = sqlite3_column_int64(next, 1);
+            sqlite3_reset(next);
+            ++sqlSteps;
+        }
+        auto sqlEnd = Clock::now();
+        int scanned = 0;
+        while (sqlite3_step(scan) == SQLITE_ROW) ++scanned;
+        sqlite3_reset(scan);
+        auto scanEnd = Clock::now();
+        if (steps != kKeys || sqlSteps != kKeys || scanned != kKeys)
+            state.SkipWithError("a walk missed entries");
+        state.SetIterationTime(Seconds(kitEnd - start));
+        kitTime += Seconds(kitEnd - start);
+        sqliteTime += Seconds(sqlEnd - kitEnd);
+        scanTime += Seconds(scanEnd - sqlEnd);
+        ++runs;
+    }
+    sqlite3_finalize(next);
+    sqlite3_finalize(scan);
+    state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
+    state.counters["sqlite_scan_ms"] = scanTime / runs * 1e3;
+    Report(state, "walk 32766 keys", kitTime, sqliteTime, runs * kKeys);
+    std::fprintf(stderr, "walk 32766 keys: one SQLite ordered scan %.3f ms\n",
+                 scanTime / runs * 1e3);
+}
+BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
