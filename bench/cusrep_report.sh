@@ -31,29 +31,31 @@ N 000000 <TAB>
 <ESC>
 KEYS
 
-python3 - "$BIN/cusrep" "$dir" "$RUNS" <<'PY'
-import os, resource, statistics, subprocess, sys, time
-cusrep, d, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-env = dict(os.environ, KW_DISPLAY="headless", KW_CLOCK="2026-12-22 09:05:00",
-           KW_KEYS=f"{d}/keys.txt", KW_PRINTER=f"{d}/printer.prn")
-times, peaks = [], []
-for run in range(runs):
-    if os.path.exists(f"{d}/printer.prn"):
-        os.remove(f"{d}/printer.prn")
-    start = time.monotonic()
-    proc = subprocess.Popen([cusrep], cwd=d, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.monotonic() - start
-    code = os.waitstatus_to_exitcode(status)
-    printed = open(f"{d}/printer.prn", "rb").read() if os.path.exists(f"{d}/printer.prn") else b""
-    if code != 0 or b"CUSTOMER SUMMARY TOTALS" not in printed:
-        sys.exit(f"run {run + 1}: status {code}, {len(printed)} bytes printed: "
-                 f"{proc.stderr.read().decode(errors='replace')[-400:]}")
-    pages = printed.count(b"\x0c")
-    times.append(elapsed)
-    peaks.append(usage.ru_maxrss)
-    print(f"run {run + 1}: {elapsed:.3f} s, peak {usage.ru_maxrss / 1024:.1f} MiB, "
-          f"{len(printed)} bytes, {pages} form feeds")
-print(f"median: {statistics.median(times):.3f} s, peak {statistics.median(peaks) / 1024:.1f} MiB")
-PY
+# The peak memory is the child's own: GNU time forks it from a small process
+# (a child forked from a large one would count the parent's pages too).
+if ! /usr/bin/time -f %M true >/dev/null 2>&1; then
+    echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2
+    exit 1
+fi
+times=()
+peaks=()
+for ((run = 1; run <= RUNS; run++)); do
+    rm -f "$dir/printer.prn"
+    start=$(date +%s%N)
+    (cd "$dir" && env KW_DISPLAY=headless KW_CLOCK="2026-12-22 09:05:00" KW_KEYS="$dir/keys.txt" \
+        KW_PRINTER="$dir/printer.prn" /usr/bin/time -f %M -o "$WORK/peak" "$BIN/cusrep" \
+        </dev/null >/dev/null 2>"$WORK/err")
+    status=$?
+    ms=$((($(date +%s%N) - start) / 1000000))
+    if [ $status -ne 0 ] || ! grep -aq "CUSTOMER SUMMARY TOTALS" "$dir/printer.prn"; then
+        echo "run $run: status $status, no complete report: $(tail -c 400 "$WORK/err")" >&2
+        exit 1
+    fi
+    peak=$(tail -n 1 "$WORK/peak")
+    times+=("$ms")
+    peaks+=("$peak")
+    echo "run $run: $ms ms, peak $peak KiB," \
+        "$(stat -c %s "$dir/printer.prn") bytes, $(tr -cd '\f' <"$dir/printer.prn" | wc -c) form feeds"
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+echo "median: $(median "${times[@]}") ms, peak $(median "${peaks[@]}") KiB"

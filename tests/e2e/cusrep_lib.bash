@@ -23,7 +23,7 @@ run_cusrep() {
     local dir=$1 keys=$2; shift 2
     printf '%s\n' "$keys" >"$dir/keys.txt"
     rm -f "$dir/printer.prn" "$dir/screen.txt" "$dir/ran-MENU0"
-    (cd "$dir" && env KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
+    (cd "$dir" && env -u KW_STATION -u KW_DISPLAY KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
         KW_SCREEN="$dir/screen.txt" KW_PRINTER="$dir/printer.prn" "$@" \
         "$BIN/cusrep" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
     rc=$?

@@ -43,8 +43,8 @@ std::string Upper(std::string text) {
 // each record inserted with its keys and written where the kit puts it.
 class IndexedFileWriter {
   public:
-    IndexedFileWriter(const std::string& dir, const FileTableEntry& entry)
-        : fs_({}, dir), files_(fs_), kit_(fs_, locks_), entry_(entry) {}
+    IndexedFileWriter(const std::string& dir, const FileTableEntry& entry, int keyLength)
+        : fs_({}, dir), files_(fs_), kit_(fs_, locks_), entry_(entry), keyLength_(keyLength) {}
     ~IndexedFileWriter() {
         Send("K\\" + std::to_string(kIndexFileNo));
         files_.CloseAll();
@@ -58,7 +58,7 @@ class IndexedFileWriter {
             !s)
             return s;
         int result =
-            Send("C\\" + IndexNameOf(entry_.name) + "\\" + std::to_string(keyLength()) + "\\" +
+            Send("C\\" + IndexNameOf(entry_.name) + "\\" + std::to_string(keyLength_) + "\\" +
                  std::to_string(entry_.indexKeys) + "\\A\\" + std::to_string(kIndexFileNo));
         if (result != 0) return Failed("creating the index", result);
         return Status::Ok();
@@ -76,7 +76,6 @@ class IndexedFileWriter {
     }
 
   private:
-    int keyLength() const { return entry_.entry == 1 ? kCustomerKeyLength : kTicketKeyLength; }
     int Send(std::string command) {
         int result = 0, offset = 0;
         kit_.Command(command, result, recordNo_, offset);
@@ -92,6 +91,7 @@ class IndexedFileWriter {
     platform::RecordLocks locks_;
     data::IndexKit kit_;
     const FileTableEntry& entry_;
+    int keyLength_;
     int recordNo_ = 0;
 };
 
@@ -105,7 +105,7 @@ long DropInDateNumber(const data::TicketRecord& t) {
 
 Status WriteCustomerFile(const std::string& dir,
                          const std::vector<data::CustomerRecord>& customers) {
-    IndexedFileWriter writer(dir, EntryOf(1));
+    IndexedFileWriter writer(dir, EntryOf(1), kCustomerKeyLength);
     if (auto s = writer.Create(); !s) return s;
     for (const auto& c : customers) {
         std::string record;
@@ -120,7 +120,7 @@ Status WriteCustomerFile(const std::string& dir,
 }
 
 Status WriteTicketFile(const std::string& dir, const std::vector<data::TicketRecord>& tickets) {
-    IndexedFileWriter writer(dir, EntryOf(2));
+    IndexedFileWriter writer(dir, EntryOf(2), kTicketKeyLength);
     if (auto s = writer.Create(); !s) return s;
     for (const auto& t : tickets) {
         std::string record;

@@ -40,10 +40,15 @@ data::TicketRecord MakeTicket(const TicketFacts& f) {
     t.TicketNumber = std::to_string(f.number);
     t.Text19 = f.clerk;
     t.Department = static_cast<int16_t>(f.department);
-    t.DropInDate = f.dropIn + f.dropInTime;
-    t.PickUpDate = f.pickUp.empty() ? "" : f.pickUp + "1700";
+    // The date fields carry a time of day after the date: drop-ins their own,
+    // pick-ups and due dates the close of business.
+    t.DropInDate = f.dropIn;
+    t.DropInDate.append(f.dropInTime);
+    t.PickUpDate = f.pickUp;
+    if (!f.pickUp.empty()) t.PickUpDate.append("1700");
     t.CompletionDate = f.completed;
-    t.DueDate = f.due.empty() ? "" : f.due + "17";
+    t.DueDate = f.due;
+    if (!f.due.empty()) t.DueDate.append("17");
     long goods = 0;
     for (std::size_t i = 0; i < f.lines.size() && i < data::kTicketItemLines; ++i) {
         data::TicketItem& item = t.Items[i];
