@@ -25,7 +25,7 @@ TEST(PrepareFileNamesTest, PathsOfAnEntry) {
     struct Case {
         Entry entry;
         int length;
-        std::string data, index, spec;
+        std::string data, index, indexSpec;
     };
     const std::vector<Case> cases = {
         {{"F", "G", "H", "128", "S.DAT", "1"}, 128, "F:S.DAT", "G:S.IDX", "1"},
@@ -45,7 +45,7 @@ TEST(PrepareFileNamesTest, PathsOfAnEntry) {
         EXPECT_EQ(paths.RecordLength, c.length) << c.entry.name << " " << c.entry.length;
         EXPECT_EQ(paths.DataPath, c.data) << c.entry.name;
         EXPECT_EQ(paths.IndexPath, c.index) << c.entry.name << " keys '" << c.entry.keys << "'";
-        EXPECT_EQ(paths.IndexSpec, c.spec) << c.entry.name << " keys '" << c.entry.keys << "'";
+        EXPECT_EQ(paths.IndexSpec, c.indexSpec) << c.entry.name << " keys '" << c.entry.keys << "'";
     }
 }
 
