@@ -23,6 +23,8 @@ void FormatDate(DateTexts& texts, std::string& date6);
 void MakeTimestamp(DateTexts& texts, const std::string& date, const std::string& time);
 void FormatTime(DateTexts& texts, const std::string& timestamp);
 void UpdateClock(DateTexts& texts, const platform::Clock& clock);
+// The year-first date "yymmdd" of a system or display date. Two of these order
+// correctly only within one century: comparisons go through DateSortKey.
 void DateToYMD(DateTexts& texts, const platform::Clock& clock, const std::string& date,
                std::string& ymd);
 void AddDays(int days, std::string& date6);
