@@ -121,24 +121,25 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     if (!choices.PageEjectOnChange) page.PrintHeading();
 
     for (int i = 1; i <= customers.Count(); ++i) {
-        page.BreakIfFull();
         customers.Read(i);
         const bool printed =
             customers.PassesKindFilter() &&
             (choices.PrintAllCustomers == "Y" || HasTicketWork(session, customer.Code));
-        if (printed) {
-            if (choices.PageEjectOnChange) eject.Before(customer);
-            PrintCustomerBlocks(session, page);
-            if (listTickets) {
-                printer.EndLine();
-                page.LineCount += 1;
-                PrintTicketListing(session, page);
-            }
-            printer.Text(DashLine()).EndLine();
-            page.LineCount += 1;
-            totals.Add(customer);
-        }
+        if (!printed) continue;
+        // A full page is followed by a new one only when a customer is printed
+        // on it: after the last customer the summary starts its own page, so no
+        // page holds only its heading.
         page.BreakIfFull();
+        if (choices.PageEjectOnChange) eject.Before(customer);
+        PrintCustomerBlocks(session, page);
+        if (listTickets) {
+            printer.EndLine();
+            page.LineCount += 1;
+            PrintTicketListing(session, page);
+        }
+        printer.Text(DashLine()).EndLine();
+        page.LineCount += 1;
+        totals.Add(customer);
     }
 
     if (totals.CustomersCounted > 0) {

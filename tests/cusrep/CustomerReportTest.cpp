@@ -277,6 +277,50 @@ TEST_F(CustomerReportTest, PageIsFullAfterLine56) {
     }
 }
 
+TEST_F(CustomerReportTest, NoPageHoldsOnlyItsHeading) {
+    struct Case {
+        std::string name;
+        std::string kinds;               // the customers in code order: A account, C cash
+        bool pageEject;                  // page eject on a change of the city (all in BOSTON)
+        std::vector<size_t> pageStarts;  // the line of each form feed before the closing one
+        std::string summaryPage;
+    };
+    // Format 3 for cash customers: 5 lines a customer with its dash line;
+    // 4 + 11 x 5 = 59 fills the first page with the eleventh customer. A full
+    // page is followed by a new one only when something is printed on it.
+    const std::vector<Case> cases = {
+        {"the last customer fills the page", "CCCCCCCCCCC", false, {59}, " 2"},
+        {"only skipped customers after a full page", "CCCCCCCCCCCAA", false, {59}, " 2"},
+        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {0, 60}, " 2"},
+        {"a full page, then one more customer", "CCCCCCCCCCCAC", false, {59, 69}, " 3"},
+    };
+    for (const auto& c : cases) {
+        testing::ReportInstallation run;
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            run.AddCustomer(Numbered(static_cast<int>(i + 1), std::string(1, c.kinds[i])));
+        run.session->choices.ReportFormat = 3;
+        run.session->choices.CustomerSelection = 1;
+        run.session->choices.PageEjectOnChange = c.pageEject;
+        run.session->choices.SortChoice[1] = c.pageEject ? "3" : "1";
+        RunReport(*run.session);
+        const auto lines = run.PrintedLines();
+        std::vector<size_t> feeds;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i] == "\f") feeds.push_back(i);
+        }
+        EXPECT_EQ(feeds, c.pageStarts) << c.name;
+        ASSERT_FALSE(feeds.empty()) << c.name;
+        ASSERT_GT(lines.size(), feeds.back() + 6) << c.name;
+        EXPECT_EQ(lines[feeds.back() + 2],
+                  At({{1, std::string("SORT: ") + (c.pageEject ? "CITY" : "CODE") + " > "},
+                      {51, "CUSTOMER SUMMARY TOTALS"},
+                      {110, "PAGE: " + c.summaryPage}}))
+            << c.name;
+        EXPECT_EQ(lines[feeds.back() + 5], "                                             AVERAGE")
+            << c.name;
+    }
+}
+
 TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
     struct Case {
         std::string name;
