@@ -370,7 +370,9 @@ int IndexTree::Insert(const std::vector<std::string_view>& keys, std::uint32_t& 
         auto got = mapFile_.ReadAt(at, b, 4);
         if (!got || *got != 4) return R::kReadError;
         record = GetLe32(b);
-        if (record == 0 || record > header_.highestRecord) return R::kDamaged;
+        // Only 16-bit numbers were ever handed out: a greater one is damage,
+        // never a number cut to 16 bits that names another data record.
+        if (record == 0 || record > header_.highestRecord || record > 0xFFFF) return R::kDamaged;
         --header_.freeRecords;
     } else {
         // Record numbers travel as unsigned 16-bit values.

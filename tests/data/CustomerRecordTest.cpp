@@ -114,6 +114,85 @@ TEST(CustomerRecord, NumbersUseTheFourByteForm) {
     }
 }
 
+// Every field of the record at its position, width and justification: a
+// working copy with a distinct value in each field, packed, gives exactly
+// this 248-byte image, and the image reads back into the same working copy.
+TEST(CustomerRecord, EveryFieldAtItsPosition) {
+    CustomerRecord c;
+    std::string image(kCustomerRecordLength, '?');  // reserved bytes stay '?'
+    int next = 1;                                   // the position the next field must start at
+    auto text = [&](std::string CustomerRecord::*member, int position, int width,
+                    const std::string& value, const std::string& stored) {
+        ASSERT_EQ(position, next) << value;
+        ASSERT_EQ(static_cast<int>(stored.size()), width) << value;
+        c.*member = value;
+        image.replace(position - 1, width, stored);
+        next = position + width;
+    };
+    text(&CustomerRecord::Status, 1, 1, "O", "O");
+    text(&CustomerRecord::Code, 2, 10, "6175550", "6175550   ");
+    text(&CustomerRecord::LastName, 12, 30, "LAST", "LAST" + std::string(26, ' '));
+    text(&CustomerRecord::FirstName, 42, 15, "FIRST", "FIRST" + std::string(10, ' '));
+    text(&CustomerRecord::Address1, 57, 25, "ADDR ONE", "ADDR ONE" + std::string(17, ' '));
+    text(&CustomerRecord::Address2, 82, 20, "ADDR TWO", "ADDR TWO" + std::string(12, ' '));
+    text(&CustomerRecord::City, 102, 15, "CITY", "CITY" + std::string(11, ' '));
+    text(&CustomerRecord::State, 117, 2, "MA", "MA");
+    text(&CustomerRecord::Zip, 119, 9, "02134", "02134    ");
+    text(&CustomerRecord::Route, 128, 6, "R7", "R7    ");
+    text(&CustomerRecord::CustomerType, 134, 2, "A", "A ");
+    text(&CustomerRecord::Spare1, 136, 2, "S", " S");
+    text(&CustomerRecord::BillCycle, 138, 2, "3", " 3");
+    text(&CustomerRecord::AccountRep, 140, 2, "BT", "BT");
+    text(&CustomerRecord::Branch, 142, 2, "4", " 4");
+    text(&CustomerRecord::ClassCode, 144, 2, "K", " K");
+    text(&CustomerRecord::Release, 146, 1, "D", "D");
+    text(&CustomerRecord::MessageCode, 147, 2, "5", " 5");
+    text(&CustomerRecord::TermsCode, 149, 2, "6", " 6");
+    text(&CustomerRecord::TaxCode, 151, 2, "10", "10");
+    text(&CustomerRecord::CreditLimitCode, 153, 2, "8", " 8");
+    text(&CustomerRecord::Reference, 155, 15, "REF" + std::string(12, ' '),
+         "REF" + std::string(12, ' '));
+    text(&CustomerRecord::RollDate, 170, 6, "010295", "010295");
+    text(&CustomerRecord::LastPaymentDate, 176, 6, "120194", "120194");
+    text(&CustomerRecord::FinanceChargeToggle, 182, 1, "Y", "Y");
+
+    // The numbers 1 to 15 in position order: 0x41 d 0 0.
+    DecimalReal CustomerRecord::*numbers[] = {&CustomerRecord::CurrentPayments,
+                                              &CustomerRecord::YtdSales,
+                                              &CustomerRecord::YtdPieces,
+                                              &CustomerRecord::PtdSales,
+                                              &CustomerRecord::PtdPieces,
+                                              &CustomerRecord::PtdFinanceCharges,
+                                              &CustomerRecord::PreviousBalance,
+                                              &CustomerRecord::CurrentBalance,
+                                              &CustomerRecord::CurrentCharges,
+                                              &CustomerRecord::Age1,
+                                              &CustomerRecord::Age2,
+                                              &CustomerRecord::Age3,
+                                              &CustomerRecord::YtdFinanceCharges,
+                                              &CustomerRecord::CurrentFinanceCharges,
+                                              &CustomerRecord::Spare2};
+    for (int i = 0; i < 15; ++i) {
+        const int value = i + 1;
+        c.*numbers[i] = DecimalReal::FromInt(value);
+        const std::string bytes =
+            value < 10 ? std::string{'\x41', static_cast<char>(value << 4)}
+                       : std::string{'\x42', static_cast<char>((value / 10) << 4 | value % 10)};
+        image.replace(static_cast<std::size_t>(next - 1), 4, bytes + std::string(2, '\0'));
+        next += 4;
+    }
+    ASSERT_EQ(next, 243);  // the six reserved bytes follow
+
+    std::string buffer(kCustomerRecordLength, '?');
+    PackCustomer(c, buffer);
+    for (int at = 0; at < kCustomerRecordLength; ++at) {
+        ASSERT_EQ(buffer[at], image[at]) << "position " << at + 1;
+    }
+    CustomerRecord back;
+    UnpackCustomer(image, back);
+    EXPECT_EQ(back, c);
+}
+
 TEST(CustomerRecord, NewRecordBytes) {
     CustomerRecord c;
     c.YtdSales = DecimalReal::FromText("99");  // overwritten by the clear

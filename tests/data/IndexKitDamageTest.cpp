@@ -213,3 +213,52 @@ TEST_F(IndexKitDamage, RandomDamage) {
 
 }  // namespace
 }  // namespace kw::data
+
+namespace kw::data {
+namespace {
+
+// A free-record stack naming a number above 65535 (a header whose highest
+// record is as damaged) must not hand out that number cut to 16 bits: the
+// caller would write the new data record over another one.
+TEST(IndexKitDamagedStack, RecordAbove65535IsDamageNotAWrappedNumber) {
+    TempDrive drive;
+    {
+        KitOnDrive kit(drive);
+        ASSERT_EQ(kit.Call("C\\F:STK.IDX\\4\\1\\A\\1").result, 0);
+        ASSERT_EQ(kit.Call("I\\1\\AA").record, 1);
+        ASSERT_EQ(kit.Call("I\\1\\BB").record, 2);
+        ASSERT_EQ(kit.Call("D\\2\\Y\\1\\BB").result, 0);  // 2 on the stack
+    }
+    struct Case {
+        std::uint32_t highest;
+        std::uint32_t stacked;
+        int result;
+        int record;
+    } cases[] = {
+        {2, 2, R::kOk, 2},                   // sound: the freed number comes back
+        {100000, 70000, R::kDamaged, 0},     // 70000 would wrap to 4464
+        {0x10001, 0x10001, R::kDamaged, 0},  // would wrap to 1, a record in use
+    };
+    const Bytes nodes = ReadAll(drive.Path("STK.IDX"));
+    Bytes map = ReadAll(drive.Path("STK.MAP"));
+    ASSERT_EQ(map.size(), 132u);
+    for (const Case& c : cases) {
+        PutLe32(map.data() + 1, c.highest);
+        PutLe32(map.data() + 128, c.stacked);
+        WriteAll(drive.Path("STK.IDX"), nodes);
+        WriteAll(drive.Path("STK.MAP"), map);
+        KitOnDrive kit(drive);
+        ASSERT_EQ(kit.Call("O\\F:STK.IDX\\1").result, 0);
+        Reply r = kit.Call("I\\1\\CC");
+        EXPECT_EQ(r.result, c.result) << c.stacked;
+        EXPECT_EQ(r.record, c.record) << c.stacked;
+        if (c.result != R::kOk) {
+            // Nothing was written.
+            EXPECT_EQ(ReadAll(drive.Path("STK.IDX")), nodes) << c.stacked;
+            EXPECT_EQ(ReadAll(drive.Path("STK.MAP")), map) << c.stacked;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kw::data
