@@ -15,14 +15,14 @@
 #include <memory>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/Display.h"
 #include "platform/KeySource.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 ScreenImage BoxImage() {
     ScreenImage image;
@@ -124,7 +124,7 @@ TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
 
 TEST(TerminalTest, KeysArriveAsKeyCodeTexts) {
     TempDir dir;
-    std::string keysFile = dir / "keys.txt";
+    std::string keysFile = dir.File("keys.txt");
     // A, Enter, Backspace (DEL and ^H), Esc alone, Up, Home, F1, Del, PgDn, é, then q.
     std::string typed = "A\r\x7f\x08\033";
     TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
@@ -145,7 +145,7 @@ TEST(TerminalTest, KeysArriveAsKeyCodeTexts) {
 
 TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
     TempDir dir;
-    std::string keysFile = dir / "keys.txt";
+    std::string keysFile = dir.File("keys.txt");
     std::string typed = "\033OA\033OH\033OP\033[3~\033[6~\xc3\xa9q";
     TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
         auto display = MakeDisplay(TerminalSettings());
@@ -177,7 +177,7 @@ TEST(TerminalTest, ASmallTerminalShowsANotice) {
 
 TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
     TempDir dir;
-    std::string keysFile = dir / "keys.txt";
+    std::string keysFile = dir.File("keys.txt");
     int step = 0;
     auto react = [&step](int master, const std::string& output) {
         if (step == 0 && output.find("Please make it larger.") != std::string::npos) {
@@ -211,8 +211,8 @@ TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
 
 TEST(TerminalTest, WithoutAUsableTerminalTheDisplayIsHeadless) {
     TempDir dir;
-    std::string screens = dir / "screens.txt";
-    std::string complaints = dir / "stderr.txt";
+    std::string screens = dir.File("screens.txt");
+    std::string complaints = dir.File("stderr.txt");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
