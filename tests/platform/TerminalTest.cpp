@@ -122,45 +122,34 @@ TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
     EXPECT_EQ(run.output.find("of at least 80 columns"), std::string::npos);
 }
 
-TEST(TerminalTest, KeysArriveAsKeyCodeTexts) {
+// The key code texts of the first count keys read in a terminal of 25 by 80
+// where typed is typed once the first page is up, each followed by a blank.
+std::string KeyCodesOf(const std::string& typed, int count) {
     TempDir dir;
     std::string keysFile = dir.File("keys.txt");
-    // A, Enter, Backspace (DEL and ^H), Esc alone, Up, Home, F1, Del, PgDn, é, then q.
-    std::string typed = "A\r\x7f\x08\033";
     TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
         auto display = MakeDisplay(TerminalSettings());
         Settings settings = TerminalSettings();
         auto keys = MakeKeySource(settings, *display);
         display->Present(BoxImage());
         std::ofstream out(keysFile);
-        for (int i = 0; i < 5; ++i) out << keys->Next().code << ' ';
+        for (int i = 0; i < count; ++i) out << keys->Next().code << ' ';
         display->Restore();
         return 0;
     });
     EXPECT_EQ(run.exitCode, 0);
-    std::ifstream in(keysFile);
-    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, "65 13 8 8 27 ");
+    return dir.Read("keys.txt");
+}
+
+TEST(TerminalTest, KeysArriveAsKeyCodeTexts) {
+    // A, Enter, Backspace (DEL and ^H), Esc alone.
+    EXPECT_EQ(KeyCodesOf("A\r\x7f\x08\033", 5), "65 13 8 8 27 ");
 }
 
 TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
-    TempDir dir;
-    std::string keysFile = dir.File("keys.txt");
-    std::string typed = "\033OA\033OH\033OP\033[3~\033[6~\xc3\xa9q";
-    TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
-        auto display = MakeDisplay(TerminalSettings());
-        Settings settings = TerminalSettings();
-        auto keys = MakeKeySource(settings, *display);
-        display->Present(BoxImage());
-        std::ofstream out(keysFile);
-        for (int i = 0; i < 7; ++i) out << keys->Next().code << ' ';
-        display->Restore();
-        return 0;
-    });
-    EXPECT_EQ(run.exitCode, 0);
-    std::ifstream in(keysFile);
-    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, "072 071 059 083 081 130 113 ");
+    // Up, Home, F1, Del, PgDn, é, then q.
+    EXPECT_EQ(KeyCodesOf("\033OA\033OH\033OP\033[3~\033[6~\xc3\xa9q", 7),
+              "072 071 059 083 081 130 113 ");
 }
 
 TEST(TerminalTest, ASmallTerminalShowsANotice) {
