@@ -4,6 +4,19 @@
 #include "screen/Window.h"
 
 namespace kw::cusrep {
+namespace {
+
+// A window of one value column at (top, left) in a frame style, the cursor on
+// its first cell.
+void Place(screen::WindowRecord& w, int top, int left, int style) {
+    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
+    w.CurRow = w.CurCol = 1;
+    w.ScreenTop = top;
+    w.ScreenLeft = left;
+    w.Style = style;
+}
+
+}  // namespace
 
 void SetUpMenu(screen::WindowRecord& w, const std::string& title,
                const std::vector<std::string>& items, int shown, int top, int left, int style) {
@@ -13,11 +26,7 @@ void SetUpMenu(screen::WindowRecord& w, const std::string& title,
     for (std::size_t i = 0; i < items.size(); ++i) w.Cell(static_cast<int>(i) + 1, 1) = items[i];
     w.FirstRow = w.TopRow = 1;
     w.LastRow = w.BottomRow = shown;
-    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
-    w.CurRow = w.CurCol = 1;
-    w.ScreenTop = top;
-    w.ScreenLeft = left;
-    w.Style = style;
+    Place(w, top, left, style);
     w.Layout = 1;
     w.ScrollAllowed = false;
     w.PickOnMatch = true;
@@ -49,11 +58,7 @@ void SetUpForm(screen::WindowRecord& w, const std::string& heading, const std::s
     w.FirstRow = w.TopRow = 1;
     w.LastRow = count;
     w.BottomRow = shown;
-    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
-    w.CurRow = w.CurCol = 1;
-    w.ScreenTop = top;
-    w.ScreenLeft = left;
-    w.Style = style;
+    Place(w, top, left, style);
     w.Layout = 3;
     w.ScrollAllowed = false;
     w.PickOnMatch = false;

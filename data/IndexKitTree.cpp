@@ -320,26 +320,15 @@ int IndexTree::After(int keyNo, std::string_view key, std::uint32_t record, Foun
 int IndexTree::Prefix(int keyNo, std::string_view text, FoundEntry& found) {
     if (int r = CheckKeyNo(keyNo)) return r;
     if (header_.keyType == 'I') return R::kGenericInteger;
-    std::uint8_t kb[kMaxKeyLength];
-    if (int r = KeyBytes(text, kb)) return r;
-    Key t = Target(keyNo, kb, 0);
-    FoundEntry f;
-    bool any = false;
-    if (int r = Seek(t.data(), false, f, any)) return r;
-    const std::uint8_t* e =
-        any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
-    if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
-    if (int r = Fill(f, found)) return r;
-    if (std::memcmp(e + 1, text.data(), text.size()) != 0) {
-        int r = EndResult(keyNo, R::kNotFoundNext);
-        if (r != R::kNotFoundNext) found = FoundEntry{};
-        return r;
-    }
-    return R::kOk;
+    return Matching(keyNo, text, false, found);
 }
 
 int IndexTree::Equal(int keyNo, std::string_view text, FoundEntry& found) {
     if (int r = CheckKeyNo(keyNo)) return r;
+    return Matching(keyNo, text, true, found);
+}
+
+int IndexTree::Matching(int keyNo, std::string_view text, bool whole, FoundEntry& found) {
     std::uint8_t kb[kMaxKeyLength];
     if (int r = KeyBytes(text, kb)) return r;
     Key t = Target(keyNo, kb, 0);
@@ -350,7 +339,10 @@ int IndexTree::Equal(int keyNo, std::string_view text, FoundEntry& found) {
         any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
     if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
     if (int r = Fill(f, found)) return r;
-    if (std::memcmp(e + 1, kb, static_cast<std::size_t>(geometry_.keyLength)) != 0) {
+    const bool matches =
+        whole ? std::memcmp(e + 1, kb, static_cast<std::size_t>(geometry_.keyLength)) == 0
+              : std::memcmp(e + 1, text.data(), text.size()) == 0;
+    if (!matches) {
         int r = EndResult(keyNo, R::kNotFoundNext);
         if (r != R::kNotFoundNext) found = FoundEntry{};
         return r;

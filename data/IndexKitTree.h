@@ -78,6 +78,9 @@ class IndexTree {
     // The first entry at or after target (strictly after when strict).
     int Seek(const std::uint8_t* target, bool strict, FoundEntry& found, bool& any);
     int EndResult(int keyNo, int noneCode);
+    // The first entry at or after text; when it does not begin with text
+    // (whole: is not the whole key text), the next entry with kNotFoundNext.
+    int Matching(int keyNo, std::string_view text, bool whole, FoundEntry& found);
     int Fill(const FoundEntry& found, FoundEntry& out) const;
 
     int InsertEntry(const std::uint8_t* entry);

@@ -8,29 +8,15 @@
 #include "cusrep/ReportFixture.h"
 #include "cusrep/ReportRun.h"
 #include "print/PrinterControl.h"
+#include "support/LineText.h"
 
 namespace kw::cusrep {
 namespace {
 
 using data::DecimalReal;
+using ::kw::test::At;
+using ::kw::test::P;
 using testing::MakeCustomer;
-
-// A text left-justified in a field of the given width.
-std::string P(const std::string& text, size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-}
-
-// A line with each text starting at its column (1-based), blanks between.
-std::string At(const std::vector<std::pair<size_t, std::string>>& pieces) {
-    std::string line;
-    for (const auto& [column, text] : pieces) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line;
-}
 
 const std::string kDashes(124, '-');
 const std::string kStars = std::string(53, ' ') + "*  *  *  *  *  *";

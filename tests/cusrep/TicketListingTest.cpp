@@ -7,18 +7,14 @@
 
 #include "cusrep/ReportFixture.h"
 #include "cusrep/ReportRun.h"
+#include "support/LineText.h"
 
 namespace kw::cusrep {
 namespace {
 
+using ::kw::test::P;
 using testing::MakeCustomer;
 using testing::MakeTicket;
-
-std::string P(const std::string& text, size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-}
 
 const std::string kIndent(12, ' ');  // ticket lines start at column 13
 const std::string kDashes(124, '-');

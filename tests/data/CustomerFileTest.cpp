@@ -9,6 +9,7 @@
 #include "platform/BlockFile.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
+#include "support/TempDir.h"
 
 namespace kw::data {
 namespace {
@@ -21,8 +22,7 @@ using platform::BlockFile;
 class CustomerFileTest : public ::testing::Test {
   protected:
     CustomerFileTest()
-        : dir_(MakeDir()),
-          fs_({{'F', dir_.string()}}, dir_.string()),
+        : fs_({{'F', dir_.Path()}}, dir_.Path()),
           files_(fs_),
           locks_(std::chrono::milliseconds(50)),
           net_(std::nullopt, fs_, files_, locks_, screen_.s.video),
@@ -41,33 +41,21 @@ class CustomerFileTest : public ::testing::Test {
         EXPECT_EQ(result, 0);
         kit_.Command(close, result, record, offset);
     }
-    ~CustomerFileTest() override {
-        files_.CloseAll();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static std::filesystem::path MakeDir() {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("kw_cust_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    ~CustomerFileTest() override { files_.CloseAll(); }
 
     void WriteDataFile(const std::string& bytes) {
-        auto f = BlockFile::Open((dir_ / "CUST.DAT").string(), BlockFile::Mode::Create);
+        auto f = BlockFile::Open(dir_.File("CUST.DAT"), BlockFile::Mode::Create);
         ASSERT_TRUE(f.ok());
         ASSERT_TRUE(f->WriteAt(0, bytes).ok());
     }
     std::string DataFile() {
-        auto f = BlockFile::Open((dir_ / "CUST.DAT").string(), BlockFile::Mode::ReadOnly);
+        auto f = BlockFile::Open(dir_.File("CUST.DAT"), BlockFile::Mode::ReadOnly);
         std::string bytes(*f->Size(), '\0');
         f->ReadAt(0, bytes.data(), bytes.size());
         return bytes;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir dir_;
     screen::testing::ScreenFixture screen_;
     platform::DosFileSystem fs_;
     platform::FileSet files_;

@@ -11,6 +11,7 @@
 #include "data/IndexKit.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
+#include "support/TempDir.h"
 
 namespace kw::data {
 namespace {
@@ -86,27 +87,17 @@ class FakeKit {
 class IndexAccessTest : public ::testing::Test {
   protected:
     IndexAccessTest()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("kw_idx_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          fs_(MakeDirs(dir_), dir_.string()),
+        : fs_({{'F', dir_.Path()}, {'G', dir_.Path()}}, dir_.Path()),
           files_(fs_),
           net_(std::nullopt, fs_, files_, locks_, screen_.s.video),
           port_(kit_),
           index_(vars_, port_, screen_.s, net_, files_) {}
-    ~IndexAccessTest() override { std::filesystem::remove_all(dir_); }
-
-    static std::map<char, std::string> MakeDirs(const std::filesystem::path& dir) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return {{'F', dir.string()}, {'G', dir.string()}};
-    }
     std::string KeyBar() const { return screen_.s.video.RowText(22); }
     bool KeyBarShows(const std::string& text) const {
         return KeyBar().find(text) != std::string::npos;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir dir_;
     screen::testing::ScreenFixture screen_;
     platform::DosFileSystem fs_;
     platform::FileSet files_;

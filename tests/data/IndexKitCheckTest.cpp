@@ -9,19 +9,11 @@
 
 namespace kw::data {
 namespace {
+using test::TempDir;
+using testing::Bytes;
 using testing::KitOnDrive;
-using testing::TempDrive;
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteAll(const std::string& path, const Bytes& b) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 // An index of two levels: keys of 4 bytes (entry length 11, 92 to a node
 // before it splits), with a freed record and a freed node.
@@ -40,8 +32,8 @@ class IndexCheck : public ::testing::Test {
             std::snprintf(key, sizeof key, "%04d", i);
             ASSERT_EQ(kit.Call("D\\" + std::to_string(i + 1) + "\\Y\\1\\" + key).result, 0);
         }
-        nodes = ReadAll(drive.Path("C.IDX"));
-        map = ReadAll(drive.Path("C.MAP"));
+        nodes = ReadAll(drive.File("C.IDX"));
+        map = ReadAll(drive.File("C.MAP"));
         IndexCheckReport report = Check(nodes, map);
         ASSERT_TRUE(report.Sound()) << testing::Problems(report);
         ASSERT_EQ(report.depth, 2);
@@ -50,9 +42,9 @@ class IndexCheck : public ::testing::Test {
         ASSERT_EQ(report.entries.size(), 150u);
     }
     IndexCheckReport Check(const Bytes& n, const Bytes& m) {
-        WriteAll(drive.Path("X.IDX"), n);
-        WriteAll(drive.Path("X.MAP"), m);
-        return CheckIndex(drive.Path("X.IDX"), drive.Path("X.MAP"));
+        WriteAll(drive.File("X.IDX"), n);
+        WriteAll(drive.File("X.MAP"), m);
+        return CheckIndex(drive.File("X.IDX"), drive.File("X.MAP"));
     }
     std::uint16_t Root() const { return static_cast<std::uint16_t>(map[9] | (map[10] << 8)); }
     std::uint8_t* Node(Bytes& b, int n) { return b.data() + (n - 1) * 1024; }
@@ -62,7 +54,7 @@ class IndexCheck : public ::testing::Test {
         return root[5 + 9] | (root[5 + 10] << 8);
     }
 
-    TempDrive drive;
+    TempDir drive;
     Bytes nodes, map;
 };
 
@@ -147,11 +139,11 @@ std::pair<int, std::string> RunTool(const std::string& command) {
 
 TEST_F(IndexCheck, KwidxChecksAndDumps) {
     const std::string tool = std::string(KW_BIN_DIR) + "/kwidx ";
-    auto [sound, text] = RunTool(tool + "check " + drive.Path("C.IDX"));
+    auto [sound, text] = RunTool(tool + "check " + drive.File("C.IDX"));
     EXPECT_EQ(sound, 0);
     EXPECT_NE(text.find("sound: 150 entries"), std::string::npos) << text;
 
-    auto [dumped, listing] = RunTool(tool + "dump " + drive.Path("C.IDX") + " 1");
+    auto [dumped, listing] = RunTool(tool + "dump " + drive.File("C.IDX") + " 1");
     EXPECT_EQ(dumped, 0);
     EXPECT_EQ(listing.substr(0, 18), "1\t0000\t1\n1\t0001\t2\n");
     EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 150);
@@ -159,7 +151,7 @@ TEST_F(IndexCheck, KwidxChecksAndDumps) {
     Bytes m = map;
     m[13] = 7;
     Check(nodes, m);
-    auto [bad, report] = RunTool(tool + "check " + drive.Path("X.IDX") + " 2>&1");
+    auto [bad, report] = RunTool(tool + "check " + drive.File("X.IDX") + " 2>&1");
     EXPECT_EQ(bad, 1);
     EXPECT_NE(report.find("byte 13 is 7"), std::string::npos) << report;
     EXPECT_EQ(RunTool(tool + "frobnicate x 2>/dev/null").first, 2);

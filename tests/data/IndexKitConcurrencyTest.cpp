@@ -12,16 +12,16 @@
 
 namespace kw::data {
 namespace {
+using test::TempDir;
 using testing::KitOnDrive;
 using testing::Reply;
-using testing::TempDrive;
 
 constexpr int kProcesses = 10;
 constexpr int kOperations = 400;
 
 // One workstation's share of the work. Its kept records go to a file, one
 // line "record key1 key2" each. Returns the process exit status.
-int Workstation(const TempDrive& drive, int station) {
+int Workstation(const TempDir& drive, int station) {
     KitOnDrive kit(drive);
     if (kit.Call("Y\\2").result != 0 || kit.Call("O\\F:SHARED.IDX\\3").result != 0) return 10;
     std::mt19937 random(static_cast<unsigned>(station) * 7919u);
@@ -68,14 +68,14 @@ int Workstation(const TempDrive& drive, int station) {
             if (r.result != 0 || r.record != record) return 16;
         }
     }
-    std::ofstream out(drive.Path("kept." + std::to_string(station)));
+    std::ofstream out(drive.File("kept." + std::to_string(station)));
     for (const auto& [record, keys] : mine)
         out << record << " " << keys.first << " " << keys.second << "\n";
     return out ? 0 : 17;
 }
 
 TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
-    TempDrive drive;
+    TempDir drive;
     std::map<int, std::pair<std::string, std::string>> expected;
     {
         KitOnDrive kit(drive);
@@ -102,7 +102,7 @@ TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
             << "station " << s << " ended with " << status;
     }
     for (int s = 0; s < kProcesses; ++s) {
-        std::ifstream in(drive.Path("kept." + std::to_string(s)));
+        std::ifstream in(drive.File("kept." + std::to_string(s)));
         int record;
         std::string k1, k2;
         while (in >> record >> k1 >> k2) {
@@ -110,7 +110,7 @@ TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
             expected[record] = {k1, k2};
         }
     }
-    IndexCheckReport report = CheckIndex(drive.Path("SHARED.IDX"), drive.Path("SHARED.MAP"));
+    IndexCheckReport report = CheckIndex(drive.File("SHARED.IDX"), drive.File("SHARED.MAP"));
     ASSERT_TRUE(report.Sound()) << testing::Problems(report);
     std::multimap<int, std::pair<int, std::string>> found;  // record -> (key number, key)
     for (const IndexEntry& e : report.entries)

@@ -9,22 +9,13 @@
 
 namespace kw::data {
 namespace {
+using test::TempDir;
+using testing::Bytes;
 using testing::KitOnDrive;
+using testing::ReadAll;
 using testing::Reply;
-using testing::TempDrive;
+using testing::WriteAll;
 namespace R = IdxResult;
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const Bytes& b) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
 
 // Results a command may give on a damaged index (a changed header may well
 // change the key numbers, key length or key type the commands are held to).
@@ -81,9 +72,9 @@ class IndexKitDamage : public ::testing::Test {
                           .result,
                       0);
         }
-        good = ReadAll(drive.Path("GOOD.IDX"));
-        goodMap = ReadAll(drive.Path("GOOD.MAP"));
-        IndexCheckReport report = CheckIndex(drive.Path("GOOD.IDX"), drive.Path("GOOD.MAP"));
+        good = ReadAll(drive.File("GOOD.IDX"));
+        goodMap = ReadAll(drive.File("GOOD.MAP"));
+        IndexCheckReport report = CheckIndex(drive.File("GOOD.IDX"), drive.File("GOOD.MAP"));
         ASSERT_TRUE(report.Sound());
         ASSERT_GT(report.freeNodes, 0);
         goodEntries = static_cast<int>(report.entries.size()) / 2;
@@ -97,8 +88,8 @@ class IndexKitDamage : public ::testing::Test {
         int walkEnd = 0;
     };
     Outcome Exercise(const Bytes& nodes, const Bytes& map, int mode, std::mt19937& random) {
-        WriteAll(drive.Path("BAD.IDX"), nodes);
-        WriteAll(drive.Path("BAD.MAP"), map);
+        WriteAll(drive.File("BAD.IDX"), nodes);
+        WriteAll(drive.File("BAD.MAP"), map);
         KitOnDrive kit(drive);
         Outcome out;
         EXPECT_EQ(kit.Call("Y\\" + std::to_string(mode)).result, 0);
@@ -126,11 +117,11 @@ class IndexKitDamage : public ::testing::Test {
             }
         }
         // The checker reads whatever is there.
-        (void)CheckIndex(drive.Path("BAD.IDX"), drive.Path("BAD.MAP"));
+        (void)CheckIndex(drive.File("BAD.IDX"), drive.File("BAD.MAP"));
         return out;
     }
 
-    TempDrive drive;
+    TempDir drive;
     Bytes good, goodMap;
     int goodEntries = 0;  // entries of key number 1
 };
@@ -149,7 +140,7 @@ TEST_F(IndexKitDamage, TruncatedFiles) {
             bool failed = o.openResult != 0 || (o.walkEnd != 0 && o.walkEnd != R::kEndOfKey);
             EXPECT_TRUE(failed || o.walked == goodEntries)
                 << "cut at " << cut << ": walk of " << o.walked << " ended with " << o.walkEnd;
-            EXPECT_TRUE(!CheckIndex(drive.Path("BAD.IDX"), drive.Path("BAD.MAP")).Sound());
+            EXPECT_TRUE(!CheckIndex(drive.File("BAD.IDX"), drive.File("BAD.MAP")).Sound());
         }
     }
     for (std::size_t cut : {std::size_t{0}, std::size_t{60}, std::size_t{127}}) {
@@ -160,8 +151,8 @@ TEST_F(IndexKitDamage, TruncatedFiles) {
     // The header counts free records the file does not hold: the insert that
     // would take one fails, the rest works.
     Bytes shortStack(goodMap.begin(), goodMap.begin() + 130);
-    WriteAll(drive.Path("BAD.IDX"), good);
-    WriteAll(drive.Path("BAD.MAP"), shortStack);
+    WriteAll(drive.File("BAD.IDX"), good);
+    WriteAll(drive.File("BAD.MAP"), shortStack);
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("O\\F:BAD.IDX\\1").result, 0);
     EXPECT_EQ(kit.Call("I\\1\\NEW\\KEY").result, R::kReadError);
@@ -200,9 +191,9 @@ TEST_F(IndexKitDamage, RandomDamage) {
         }
         if (round % 10 == 0) nodes.resize(random() % nodes.size());
         bool soundBefore = [&] {
-            WriteAll(drive.Path("BAD.IDX"), nodes);
-            WriteAll(drive.Path("BAD.MAP"), map);
-            return CheckIndex(drive.Path("BAD.IDX"), drive.Path("BAD.MAP")).Sound();
+            WriteAll(drive.File("BAD.IDX"), nodes);
+            WriteAll(drive.File("BAD.MAP"), map);
+            return CheckIndex(drive.File("BAD.IDX"), drive.File("BAD.MAP")).Sound();
         }();
         if (!soundBefore) ++unsound;
         Exercise(nodes, map, round % 2 == 0 ? 0 : 2, random);

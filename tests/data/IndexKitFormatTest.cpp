@@ -9,8 +9,8 @@
 
 namespace kw::data {
 namespace {
+using test::TempDir;
 using testing::KitOnDrive;
-using testing::TempDrive;
 
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -30,11 +30,11 @@ class NewIndexBytes : public ::testing::TestWithParam<NewIndexCase> {};
 
 TEST_P(NewIndexBytes, HeaderAndRootAreAsDescribed) {
     const NewIndexCase& c = GetParam();
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call(c.command).result, 0);
-    std::vector<std::uint8_t> map = FileBytes(drive.Path("NEW.MAP"));
-    std::vector<std::uint8_t> idx = FileBytes(drive.Path("NEW.IDX"));
+    std::vector<std::uint8_t> map = FileBytes(drive.File("NEW.MAP"));
+    std::vector<std::uint8_t> idx = FileBytes(drive.File("NEW.IDX"));
     ASSERT_EQ(map.size(), 128u);
     ASSERT_EQ(idx.size(), 1024u);
 
@@ -70,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, NewIndexBytes,
                              NewIndexCase{"C\\F:NEW.IDX\\10\\1\\I\\1", 2, 1, 'I', 3, 56}));
 
 TEST(IndexKitFormat, EntriesAndNodeAfterInserts) {
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("C\\F:NEW.IDX\\4\\1\\A\\1").result, 0);
     ASSERT_EQ(kit.Call("I\\1\\BB").record, 1);
     ASSERT_EQ(kit.Call("I\\1\\A").record, 2);
-    std::vector<std::uint8_t> idx = FileBytes(drive.Path("NEW.IDX"));
-    std::vector<std::uint8_t> map = FileBytes(drive.Path("NEW.MAP"));
+    std::vector<std::uint8_t> idx = FileBytes(drive.File("NEW.IDX"));
+    std::vector<std::uint8_t> map = FileBytes(drive.File("NEW.MAP"));
     // Entry length 11: key number, 4 key bytes, record most significant first, child.
     const std::vector<std::uint8_t> expected = {
         3, 1,   0,   0, 0,                     // count, own number, last child

@@ -9,11 +9,11 @@
 
 namespace kw::data {
 namespace {
+using test::TempDir;
 using testing::KitOnDrive;
 using testing::Model;
 using testing::ModelEntry;
 using testing::Reply;
-using testing::TempDrive;
 namespace R = IdxResult;
 
 struct ModelCase {
@@ -83,7 +83,7 @@ class IndexKitModel : public ::testing::TestWithParam<ModelCase> {
                       testing::ModelKeyNumber(model, k))
                 << "key number " << k;
         }
-        IndexCheckReport report = CheckIndex(drive.Path("M.IDX"), drive.Path("M.MAP"));
+        IndexCheckReport report = CheckIndex(drive.File("M.IDX"), drive.File("M.MAP"));
         ASSERT_TRUE(report.Sound()) << testing::Problems(report);
         ASSERT_EQ(report.entries.size(), model.size());
         EXPECT_EQ(report.freeRecords, freeStack);
@@ -114,7 +114,7 @@ class IndexKitModel : public ::testing::TestWithParam<ModelCase> {
         }
     }
 
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit{drive};
     std::mt19937 random{20240517};
     Model model;
@@ -133,7 +133,7 @@ TEST_P(IndexKitModel, GrowChurnAndShrinkToEmpty) {
             ASSERT_NO_FATAL_FAILURE(Verify());
         }
     }
-    EXPECT_GE(CheckIndex(drive.Path("M.IDX"), drive.Path("M.MAP")).depth, c.minDepth);
+    EXPECT_GE(CheckIndex(drive.File("M.IDX"), drive.File("M.MAP")).depth, c.minDepth);
     // Churn: deletes with and without freeing, inserts taking freed numbers back.
     for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < batch; ++i) {
@@ -168,7 +168,7 @@ TEST_P(IndexKitModel, GrowChurnAndShrinkToEmpty) {
     ASSERT_NO_FATAL_FAILURE(Verify());
     for (int k = 1; k <= c.keyNumbers; ++k)
         EXPECT_EQ(kit.Call("F\\" + std::to_string(k) + "\\1").result, R::kEmptyIndex);
-    IndexCheckReport report = CheckIndex(drive.Path("M.IDX"), drive.Path("M.MAP"));
+    IndexCheckReport report = CheckIndex(drive.File("M.IDX"), drive.File("M.MAP"));
     EXPECT_EQ(report.treeNodes, 1);  // the root alone, every other node on the free chain
     EXPECT_EQ(report.freeNodes, report.header.nodeCount - 1);
     // Growing again takes freed nodes and freed numbers first.
@@ -178,7 +178,7 @@ TEST_P(IndexKitModel, GrowChurnAndShrinkToEmpty) {
         ASSERT_NO_FATAL_FAILURE(Insert(expected));
     }
     ASSERT_NO_FATAL_FAILURE(Verify());
-    EXPECT_EQ(CheckIndex(drive.Path("M.IDX"), drive.Path("M.MAP")).header.nodeCount,
+    EXPECT_EQ(CheckIndex(drive.File("M.IDX"), drive.File("M.MAP")).header.nodeCount,
               report.header.nodeCount);
 }
 

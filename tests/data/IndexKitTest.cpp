@@ -9,9 +9,9 @@
 
 namespace kw::data {
 namespace {
+using test::TempDir;
 using testing::KitOnDrive;
 using testing::Reply;
-using testing::TempDrive;
 namespace R = IdxResult;
 
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
@@ -40,7 +40,7 @@ class IndexKitCommands : public ::testing::TestWithParam<int> {
         ASSERT_EQ(kit.Call("I\\2\\7").record, 2);
         ASSERT_EQ(kit.Call("C\\F:E.IDX\\5\\1\\A\\3").result, 0);
     }
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit{drive};
 };
 
@@ -121,7 +121,7 @@ TEST_P(IndexKitCommands, ResultCodesAndFoundEntries) {
             EXPECT_EQ(r.offset, 0) << c.command;
         }
     }
-    IndexCheckReport report = CheckIndex(drive.Path("T.IDX"), drive.Path("T.MAP"));
+    IndexCheckReport report = CheckIndex(drive.File("T.IDX"), drive.File("T.MAP"));
     EXPECT_TRUE(report.Sound()) << testing::Problems(report);
     EXPECT_EQ(report.entries.size(), 6u);
 }
@@ -129,7 +129,7 @@ TEST_P(IndexKitCommands, ResultCodesAndFoundEntries) {
 TEST_P(IndexKitCommands, KeyBufferIsTheImageOfTheFoundNode) {
     Reply r = kit.Call("S\\2\\1\\RED");
     ASSERT_EQ(r.result, 0);
-    std::vector<std::uint8_t> node = FileBytes(drive.Path("T.IDX"));
+    std::vector<std::uint8_t> node = FileBytes(drive.File("T.IDX"));
     ASSERT_EQ(node.size(), 1024u);
     const auto& buffer = kit.Kit().KeyBuffer();
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), node.begin()));
@@ -143,7 +143,7 @@ TEST_P(IndexKitCommands, DeleteAndTheFreeRecordStack) {
     // D\rec\flag\f\key1\key2: "Y" puts the record number on the stack.
     EXPECT_EQ(kit.Call("D\\2\\Y\\1\\BANANA\\YELLOW").result, 0);
     EXPECT_EQ(kit.Call("D\\1\\Y\\1\\APPLE\\RED").result, 0);
-    std::vector<std::uint8_t> map = FileBytes(drive.Path("T.MAP"));
+    std::vector<std::uint8_t> map = FileBytes(drive.File("T.MAP"));
     ASSERT_GE(map.size(), 136u);
     EXPECT_EQ(map[5], 2);  // two entries on the stack
     EXPECT_EQ(std::vector<std::uint8_t>(map.begin() + 128, map.begin() + 136),
@@ -159,7 +159,7 @@ TEST_P(IndexKitCommands, DeleteAndTheFreeRecordStack) {
     EXPECT_EQ(kit.Call("D\\4\\N\\1\\ELDER\\BLACK").result, 0);
     EXPECT_EQ(kit.Call("I\\1\\FIG\\PURPLE").record, 5);
     EXPECT_EQ(kit.Call("D\\4\\N\\1\\ELDER\\BLACK").result, R::kNotFoundOnDelete);
-    IndexCheckReport report = CheckIndex(drive.Path("T.IDX"), drive.Path("T.MAP"));
+    IndexCheckReport report = CheckIndex(drive.File("T.IDX"), drive.File("T.MAP"));
     EXPECT_TRUE(report.Sound()) << testing::Problems(report);
     EXPECT_EQ(report.entries.size(), 8u);
     EXPECT_TRUE(report.freeRecords.empty());
@@ -179,7 +179,7 @@ TEST_P(IndexKitCommands, CloseOpenAndCreateAgain) {
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kEmptyIndex);
     EXPECT_EQ(kit.Call("I\\1\\NEW\\ONE").record, 1);
     // A missing header file is a missing index.
-    std::filesystem::remove(drive.Path("N.MAP"));
+    std::filesystem::remove(drive.File("N.MAP"));
     EXPECT_EQ(kit.Call("O\\F:N.IDX\\8").result, R::kFileMissing);
 }
 
@@ -187,11 +187,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, IndexKitCommands, ::testing::Values(0, 2),
                          [](const auto& info) { return "Mode" + std::to_string(info.param); });
 
 TEST(IndexKitLocks, AFailingLockRequestGives145) {
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("C\\F:T.IDX\\10\\1\\A\\1").result, 0);
     // The lock folder cannot be made: a plain file stands in its place.
-    std::ofstream(drive.Path(".kwlock")) << "x";
+    std::ofstream(drive.File(".kwlock")) << "x";
     EXPECT_EQ(kit.Call("Y\\2").result, 0);
     EXPECT_EQ(kit.Call("I\\1\\A").result, R::kLockFailed);
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kLockFailed);
@@ -201,14 +201,14 @@ TEST(IndexKitLocks, AFailingLockRequestGives145) {
 }
 
 TEST(IndexKitLocks, ACommandWaitsWhileAnotherHoldsTheLock) {
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive first(drive, std::chrono::milliseconds(50));
     KitOnDrive second(drive, std::chrono::milliseconds(50));
     ASSERT_EQ(first.Call("C\\F:T.IDX\\10\\1\\A\\1").result, 0);
     ASSERT_EQ(second.Call("Y\\2").result, 0);
     ASSERT_EQ(second.Call("O\\F:T.IDX\\1").result, 0);
     platform::RecordLocks other;
-    std::string path = drive.Path("T.IDX");
+    std::string path = drive.File("T.IDX");
     ASSERT_TRUE(other.LockIndex(path).ok());
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -221,7 +221,7 @@ TEST(IndexKitLocks, ACommandWaitsWhileAnotherHoldsTheLock) {
 
 // A hand-made index of nodes chained eight levels deep.
 TEST(IndexKitLimits, ATreeDeeperThanSevenLevelsGives9) {
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("C\\F:D.IDX\\4\\1\\A\\1").result, 0);
     ASSERT_EQ(kit.Call("K\\1").result, 0);
@@ -236,30 +236,30 @@ TEST(IndexKitLimits, ATreeDeeperThanSevenLevelsGives9) {
             b[5] = 2;  // the closing entry
         }
     }
-    WriteBytes(drive.Path("D.IDX"), 0, nodes);
-    WriteBytes(drive.Path("D.MAP"), 16, {8, 0});
+    WriteBytes(drive.File("D.IDX"), 0, nodes);
+    WriteBytes(drive.File("D.MAP"), 16, {8, 0});
     ASSERT_EQ(kit.Call("O\\F:D.IDX\\1").result, 0);
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kKeySpaceFull);
     EXPECT_EQ(kit.Call("I\\1\\A").result, R::kKeySpaceFull);
-    EXPECT_FALSE(CheckIndex(drive.Path("D.IDX"), drive.Path("D.MAP")).Sound());
+    EXPECT_FALSE(CheckIndex(drive.File("D.IDX"), drive.File("D.MAP")).Sound());
     // Seven levels are still within the limit.
-    WriteBytes(drive.Path("D.MAP"), 9, {2, 0});
+    WriteBytes(drive.File("D.MAP"), 9, {2, 0});
     ASSERT_EQ(kit.Call("O\\F:D.IDX\\1").result, 0);
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kEmptyIndex);
 }
 
 TEST(IndexKitLimits, NoRecordNumberBeyond65535) {
-    TempDrive drive;
+    TempDir drive;
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("C\\F:L.IDX\\4\\1\\A\\1").result, 0);
     ASSERT_EQ(kit.Call("K\\1").result, 0);
-    WriteBytes(drive.Path("L.MAP"), 1, {0xFE, 0xFF, 0, 0});
+    WriteBytes(drive.File("L.MAP"), 1, {0xFE, 0xFF, 0, 0});
     ASSERT_EQ(kit.Call("O\\F:L.IDX\\1").result, 0);
     EXPECT_EQ(kit.Call("I\\1\\A").record, 65535);
     EXPECT_EQ(kit.Call("I\\1\\B").result, R::kKeySpaceFull);
     Reply r = kit.Call("S\\1\\1\\A");
     EXPECT_EQ(r.record, 65535);
-    IndexCheckReport report = CheckIndex(drive.Path("L.IDX"), drive.Path("L.MAP"));
+    IndexCheckReport report = CheckIndex(drive.File("L.IDX"), drive.File("L.MAP"));
     EXPECT_TRUE(report.Sound()) << testing::Problems(report);
     EXPECT_EQ(report.entries.size(), 1u);
 }

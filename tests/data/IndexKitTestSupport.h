@@ -1,11 +1,13 @@
 #pragma once
-// Shared pieces of the index kit tests: a temporary drive F, a kit on it, and
-// a sorted model of what an index should hold.
+// Shared pieces of the index kit tests: a kit on a temporary directory standing
+// for drive F (and the current directory), and a sorted model of what an index
+// should hold.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -18,26 +20,20 @@
 #include "data/IndexKitResult.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
+#include "support/TempDir.h"
 
 namespace kw::data::testing {
 
-// A fresh directory standing for drive F (and the current directory).
-class TempDrive {
-  public:
-    TempDrive() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kwidx-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~TempDrive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    const std::string& Dir() const { return dir_; }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
-  private:
-    std::string dir_;
-};
+// The whole of a file as bytes, and a file written from bytes.
+using Bytes = std::vector<std::uint8_t>;
+inline Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void WriteAll(const std::string& path, const Bytes& b) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
 
 struct Reply {
     int result = -1;
@@ -48,9 +44,9 @@ struct Reply {
 // One program's kit on the temporary drive.
 class KitOnDrive {
   public:
-    explicit KitOnDrive(const TempDrive& drive,
+    explicit KitOnDrive(const test::TempDir& drive,
                         std::chrono::milliseconds lockWait = std::chrono::milliseconds(2000))
-        : fs_({{'F', drive.Dir()}}, drive.Dir()), locks_(lockWait), kit_(fs_, locks_) {}
+        : fs_({{'F', drive.Path()}}, drive.Path()), locks_(lockWait), kit_(fs_, locks_) {}
 
     Reply Call(std::string command) {
         Reply r;

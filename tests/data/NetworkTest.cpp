@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,37 +8,26 @@
 
 #include "data/Network.h"
 #include "platform/ProgramEnd.h"
+#include "support/NullDisplay.h"
+#include "support/TempDir.h"
 
 namespace kw::data {
 namespace {
 
 using namespace std::chrono_literals;
 
-class NullDisplay : public platform::Display {
-  public:
-    void Present(const platform::ScreenImage&) override {}
-    void Bell() override {}
-    void Snapshot(const platform::ScreenImage&) override {}
-    void Restore() override {}
-};
-
 // A workstation on drive F, a temporary directory that is also the current
 // directory, with the customer file CUST.DAT open as file 3.
 class NetworkTest : public ::testing::Test {
   protected:
     NetworkTest() {
-        char pattern[] = "/tmp/kwnet.XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        fs_ = std::make_unique<platform::DosFileSystem>(std::map<char, std::string>{{'F', dir_}},
-                                                        dir_);
+        fs_ = std::make_unique<platform::DosFileSystem>(
+            std::map<char, std::string>{{'F', dir_.Path()}}, dir_.Path());
         files_ = std::make_unique<platform::FileSet>(*fs_);
         net_ = std::make_unique<Network>(std::nullopt, *fs_, *files_, locks_, video_);
         EXPECT_TRUE(files_->Open(3, "F:CUST.DAT", platform::FileMode::Random, 16).ok());
     }
-    ~NetworkTest() override {
-        files_->CloseAll();
-        std::filesystem::remove_all(dir_);
-    }
+    ~NetworkTest() override { files_->CloseAll(); }
 
     // Whether another workstation can lock record n of a data file now.
     bool OtherCanLock(const std::string& dataPath, long recordNo) {
@@ -49,11 +37,11 @@ class NetworkTest : public ::testing::Test {
     }
     std::string CustPath() const { return files_->Path(3); }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::unique_ptr<platform::DosFileSystem> fs_;
     std::unique_ptr<platform::FileSet> files_;
     platform::RecordLocks locks_{100ms};
-    NullDisplay display_;
+    test::NullDisplay display_;
     screen::Video video_{display_};
     std::unique_ptr<Network> net_;
 };

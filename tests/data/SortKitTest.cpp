@@ -7,6 +7,7 @@
 #include "data/SortKit.h"
 #include "platform/BlockFile.h"
 #include "platform/DosFileSystem.h"
+#include "support/TempDir.h"
 
 namespace kw::data {
 namespace {
@@ -48,27 +49,21 @@ const std::string k2000 = "\x44\x20\x00\x00"s;
 class SortKitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kw_sortkit_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         fs_ = std::make_unique<platform::DosFileSystem>(
-            std::map<char, std::string>{{'F', dir_.string()}}, dir_.string());
+            std::map<char, std::string>{{'F', dir_.Path()}}, dir_.Path());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void WriteData(const std::string& name, const std::vector<std::string>& records) {
         std::string bytes;
         for (const std::string& r : records) bytes += r;
-        auto f = BlockFile::Open((dir_ / name).string(), BlockFile::Mode::Create);
+        auto f = BlockFile::Open(dir_.File(name), BlockFile::Mode::Create);
         ASSERT_TRUE(f.ok());
         ASSERT_TRUE(f->WriteAt(0, bytes).ok());
     }
 
     // The record numbers of a result file.
     std::vector<unsigned> Result(const std::string& name) {
-        auto f = BlockFile::Open((dir_ / name).string(), BlockFile::Mode::ReadOnly);
+        auto f = BlockFile::Open(dir_.File(name), BlockFile::Mode::ReadOnly);
         EXPECT_TRUE(f.ok()) << name;
         if (!f.ok()) return {};
         std::string bytes(*f->Size(), '\0');
@@ -88,7 +83,7 @@ class SortKitTest : public ::testing::Test {
         SortKit(*fs_, command, error, count);
     }
 
-    std::filesystem::path dir_;
+    test::TempDir dir_;
     std::unique_ptr<platform::DosFileSystem> fs_;
 };
 

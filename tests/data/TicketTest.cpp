@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/CustomerRecord.h"
 #include "data/DecimalReal.h"
 #include "data/IndexAccess.h"
 #include "data/IndexKit.h"
@@ -13,10 +13,11 @@
 #include "data/TicketFile.h"
 #include "data/TicketIndex.h"
 #include "data/TicketKeys.h"
-#include "data/CustomerRecord.h"
 #include "data/TicketRecord.h"
 #include "data/TicketSelects.h"
 #include "screen/ScreenFixture.h"
+#include "support/NullDisplay.h"
+#include "support/TempDir.h"
 
 namespace kw::data {
 namespace {
@@ -285,23 +286,13 @@ TEST(TicketSelects, DropInSelects) {
     }
 }
 
-class NullDisplay : public platform::Display {
-  public:
-    void Present(const platform::ScreenImage&) override {}
-    void Bell() override {}
-    void Snapshot(const platform::ScreenImage&) override {}
-    void Restore() override {}
-};
-
 // A ticket file TICKET.DAT on drive F, open as file 2 with 300-byte records,
 // holding three copies of the real-looking ticket.
 class TicketFileTest : public ::testing::Test {
   protected:
     TicketFileTest() {
-        char pattern[] = "/tmp/kwticket.XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        fs_ = std::make_unique<platform::DosFileSystem>(std::map<char, std::string>{{'F', dir_}},
-                                                        dir_);
+        fs_ = std::make_unique<platform::DosFileSystem>(
+            std::map<char, std::string>{{'F', dir_.Path()}}, dir_.Path());
         files_ = std::make_unique<platform::FileSet>(*fs_);
         net_ = std::make_unique<Network>(std::nullopt, *fs_, *files_, locks_, video_);
         EXPECT_TRUE(
@@ -311,21 +302,18 @@ class TicketFileTest : public ::testing::Test {
             EXPECT_TRUE(files_->WriteRecord(kTicketFileNo, n, RealLookingRecord()).ok());
         }
     }
-    ~TicketFileTest() override {
-        files_->CloseAll();
-        std::filesystem::remove_all(dir_);
-    }
+    ~TicketFileTest() override { files_->CloseAll(); }
     bool OtherCanLock(long recordNo) {
         platform::RecordLocks other(10ms);
         other.LogRecord(files_->Path(kTicketFileNo), recordNo);
         return other.LockRecordSet().ok();
     }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::unique_ptr<platform::DosFileSystem> fs_;
     std::unique_ptr<platform::FileSet> files_;
     platform::RecordLocks locks_{100ms};
-    NullDisplay display_;
+    test::NullDisplay display_;
     screen::Video video_{display_};
     std::unique_ptr<Network> net_;
 };
@@ -402,10 +390,8 @@ class TicketIndexTest : public ::testing::Test {
     };
 
     TicketIndexTest() {
-        char pattern[] = "/tmp/kwtickidx.XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        fs_ = std::make_unique<platform::DosFileSystem>(std::map<char, std::string>{{'F', dir_}},
-                                                        dir_);
+        fs_ = std::make_unique<platform::DosFileSystem>(
+            std::map<char, std::string>{{'F', dir_.Path()}}, dir_.Path());
         files_ = std::make_unique<platform::FileSet>(*fs_);
         net_ = std::make_unique<Network>(std::nullopt, *fs_, *files_, locks_, fx_.s.video);
         kit_ = std::make_unique<IndexKit>(*fs_, locks_);
@@ -446,10 +432,7 @@ class TicketIndexTest : public ::testing::Test {
             EXPECT_TRUE(files_->WriteRecord(2, static_cast<long>(i + 1), records[i]).ok());
         }
     }
-    ~TicketIndexTest() override {
-        files_->CloseAll();
-        std::filesystem::remove_all(dir_);
-    }
+    ~TicketIndexTest() override { files_->CloseAll(); }
     // Sends a command straight to the kit; the record number it returns.
     int Send(std::string command) {
         int result = 0, record = 0, offset = 0;
@@ -467,7 +450,7 @@ class TicketIndexTest : public ::testing::Test {
     }
 
     screen::testing::ScreenFixture fx_;
-    std::string dir_;
+    test::TempDir dir_;
     std::unique_ptr<platform::DosFileSystem> fs_;
     std::unique_ptr<platform::FileSet> files_;
     platform::RecordLocks locks_{100ms};

@@ -5,61 +5,15 @@
 # menu hands over to MENU0 (a stand-in that records that it ran).
 # Usage: cusrep_tmux.sh BIN_DIR SOURCE_DIR
 set -u
-BIN_DIR=$(cd "$1" && pwd)
+source "$(dirname "$0")/lib.bash" "$@"
+tmux_or_skip
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed; skipping"
-    exit 0
-fi
-export LC_ALL=C.UTF-8
+dir=$(new_install demo)
+stand_in "$dir" MENU0
 
-WORK=$(mktemp -d)
-SOCKET="kw-cusrep-$$"
-cleanup() {
-    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-pane() { tmux -L "$SOCKET" capture-pane -p -t cusrep; }
-row() { pane | sed -n "${1}p"; }
-keys() { tmux -L "$SOCKET" send-keys -t cusrep "$@"; }
-
-# Waits up to 15 seconds for text on the screen.
-wait_for() {
-    local i
-    for ((i = 0; i < 150; i++)); do
-        if pane | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "waited in vain for \"$1\""
-    pane
-    return 1
-}
-# Waits up to 15 seconds for a file.
-wait_file() {
-    local i
-    for ((i = 0; i < 150; i++)); do
-        [[ -s $1 ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-dir="$WORK/demo"
-"$BIN_DIR/kwdemo" "$dir" >/dev/null || { echo "kwdemo failed"; exit 1; }
-printf '#!/bin/sh\necho "MENU0 ran in $(pwd)" > ran-MENU0\n' >"$dir/MENU0"
-chmod +x "$dir/MENU0"
-
-tmux -L "$SOCKET" new-session -d -x 100 -y 30 -s cusrep \
+tmux_start cusrep \
     "cd '$dir' && KW_DISPLAY=terminal KW_CLOCK='2026-12-22 09:05:00' KW_PRINTER='$dir/printer.prn' \
-     '$BIN_DIR/cusrep'; echo \$? > '$WORK/status'; sleep 60"
+     '$BIN/cusrep'"
 
 wait_for "CUSTOMER SELECTION" || exit 1
 [[ $(row 1) == *"Customer Master Reports"*"Kingsway Cleaners"*"12/22/26"* ]] || fail "header bar: \"$(row 1)\""
@@ -90,19 +44,6 @@ grep -aq "  Type:A " "$dir/printer.prn" || fail "no account customer in the repo
 grep -aq "  Type:C " "$dir/printer.prn" && fail "a cash customer in an account customers report"
 
 keys Escape
-for ((i = 0; i < 150; i++)); do
-    [[ -s "$WORK/status" ]] && break
-    sleep 0.1
-done
-if [[ ! -s "$WORK/status" ]]; then
-    fail "cusrep did not end on Esc"
-elif [[ $(cat "$WORK/status") != 0 ]]; then
-    fail "cusrep ended with status $(cat "$WORK/status")"
-fi
+wait_end cusrep
 [[ -f "$dir/ran-MENU0" ]] || fail "MENU0 did not run"
-
-if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "cusrep in tmux: all checks passed"
+finish

@@ -31,3 +31,55 @@ stand_in() {
     printf '#!/bin/sh\necho "%s ran in $(pwd)" > ran-%s\n' "$name" "$name" > "$dir/$name"
     chmod +x "$dir/$name"
 }
+
+# Terminal tests run a program in tmux, on a server of the test's own that is
+# stopped when the test ends. Without tmux the test is skipped.
+tmux_or_skip() {
+    if ! command -v tmux >/dev/null 2>&1; then
+        echo "tmux is not installed; skipping"
+        exit 0
+    fi
+    export LC_ALL=C.UTF-8
+    TMUX_SOCKET="kw-$(basename "$0" .sh)-$$"
+    trap 'tmux -L "$TMUX_SOCKET" kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT
+}
+# tmux_start SESSION COMMAND: runs the shell command in a terminal of 100 by 30;
+# its exit status is written to $WORK/status.
+tmux_start() {
+    TMUX_SESSION=$1
+    tmux -L "$TMUX_SOCKET" new-session -d -x 100 -y 30 -s "$TMUX_SESSION" \
+        "$2; echo \$? > '$WORK/status'; sleep 60"
+}
+pane() { tmux -L "$TMUX_SOCKET" capture-pane -p -t "$TMUX_SESSION"; }
+pane_escapes() { tmux -L "$TMUX_SOCKET" capture-pane -p -e -t "$TMUX_SESSION"; }
+row() { pane | sed -n "${1}p"; }
+keys() { tmux -L "$TMUX_SOCKET" send-keys -t "$TMUX_SESSION" "$@"; }
+
+# Waits up to 15 seconds for text on the screen.
+wait_for() {
+    local i
+    for ((i = 0; i < 150; i++)); do
+        if pane | grep -qF -- "$1"; then return 0; fi
+        sleep 0.1
+    done
+    fail "waited in vain for \"$1\""
+    pane
+    return 1
+}
+# Waits up to 15 seconds for a file that is not empty.
+wait_file() {
+    local i
+    for ((i = 0; i < 150; i++)); do
+        [[ -s $1 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# wait_end NAME: the program in the terminal ends, with status 0, within 15 seconds.
+wait_end() {
+    if ! wait_file "$WORK/status"; then
+        fail "$1 did not end on Esc"
+    elif [[ $(cat "$WORK/status") != 0 ]]; then
+        fail "$1 ended with status $(cat "$WORK/status")"
+    fi
+}

@@ -4,51 +4,15 @@
 # move the bar, a scrolling list pages, and Esc leaves.
 # Usage: windemo_tmux.sh BIN_DIR SOURCE_DIR
 set -u
-BIN_DIR=$1
+source "$(dirname "$0")/lib.bash" "$@"
+tmux_or_skip
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed; skipping"
-    exit 0
-fi
-export LC_ALL=C.UTF-8
-
-WORK=$(mktemp -d)
-SOCKET="kw-windemo-$$"
-cleanup() {
-    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-pane() { tmux -L "$SOCKET" capture-pane -p -t demo; }
-pane_escapes() { tmux -L "$SOCKET" capture-pane -p -e -t demo; }
-row() { pane | sed -n "${1}p"; }
 # count characters of screen row $1 from column $2 (both counted from 1).
 cells() {
     local line
     line=$(row "$1")
     echo "${line:$(($2 - 1)):$3}"
 }
-keys() { tmux -L "$SOCKET" send-keys -t demo "$@"; }
-
-# Waits up to 10 seconds for text on the screen.
-wait_for() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if pane | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "waited in vain for \"$1\""
-    pane
-    return 1
-}
-
 # True when the text on screen row $1 starts right after an attribute change
 # (the selection bar is the one cell of the item area drawn differently).
 barred() {
@@ -84,9 +48,9 @@ expect_bar() {
     pane_escapes | sed -n 7,9p | cat -v
 }
 
-tmux -L "$SOCKET" new-session -d -x 100 -y 30 -s demo \
+tmux_start demo \
     "cd '$WORK' && KW_DISPLAY=terminal KW_CLOCK=1995-01-31 KW_SCREEN='$WORK/screen.txt' \
-     '$BIN_DIR/windemo'; echo \$? > '$WORK/status'; sleep 60"
+     '$BIN/windemo'"
 
 wait_for "Select Option" || exit 1
 
@@ -127,19 +91,6 @@ wait_for "Select Option" || exit 1
 
 # Esc on the menu ends the program normally.
 keys Escape
-for ((i = 0; i < 100; i++)); do
-    [[ -s "$WORK/status" ]] && break
-    sleep 0.1
-done
-if [[ ! -s "$WORK/status" ]]; then
-    fail "windemo did not end on Esc"
-elif [[ $(cat "$WORK/status") != 0 ]]; then
-    fail "windemo ended with status $(cat "$WORK/status")"
-fi
+wait_end windemo
 grep -q "^=== screen " "$WORK/screen.txt" 2>/dev/null || fail "no last snapshot"
-
-if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "windemo in tmux: all checks passed"
+finish

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "platform/BlockFile.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 TEST(BlockFileTest, ReadsAndWritesAtOffsets) {
     TempDir dir;
-    auto created = BlockFile::Open(dir / "NODES.IDX", BlockFile::Mode::Create);
+    auto created = BlockFile::Open(dir.File("NODES.IDX"), BlockFile::Mode::Create);
     ASSERT_TRUE(created.ok()) << created.message();
     BlockFile file = std::move(*created);
     ASSERT_TRUE(file.WriteAt(4, "WXYZ").ok());
@@ -28,22 +28,22 @@ TEST(BlockFileTest, ReadsAndWritesAtOffsets) {
     moved = std::move(file);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(moved.IsOpen());
-    EXPECT_EQ(moved.Path(), dir / "NODES.IDX");
+    EXPECT_EQ(moved.Path(), dir.File("NODES.IDX"));
     moved.Close();
     EXPECT_FALSE(moved.WriteAt(0, "x").ok());
 }
 
 TEST(BlockFileTest, ModesGuardTheFile) {
     TempDir dir;
-    EXPECT_FALSE(BlockFile::Open(dir / "MISSING", BlockFile::Mode::ReadOnly).ok());
-    EXPECT_FALSE(BlockFile::Open(dir / "MISSING", BlockFile::Mode::ReadWrite).ok());
-    EXPECT_FALSE(BlockFile::Open(dir.path(), BlockFile::Mode::ReadOnly).ok());
+    EXPECT_FALSE(BlockFile::Open(dir.File("MISSING"), BlockFile::Mode::ReadOnly).ok());
+    EXPECT_FALSE(BlockFile::Open(dir.File("MISSING"), BlockFile::Mode::ReadWrite).ok());
+    EXPECT_FALSE(BlockFile::Open(dir.Path(), BlockFile::Mode::ReadOnly).ok());
     EXPECT_FALSE(BlockFile::Open("", BlockFile::Mode::Create).ok());
     dir.Write("HEAD.MAP", "header");
-    auto readOnly = BlockFile::Open(dir / "HEAD.MAP", BlockFile::Mode::ReadOnly);
+    auto readOnly = BlockFile::Open(dir.File("HEAD.MAP"), BlockFile::Mode::ReadOnly);
     ASSERT_TRUE(readOnly.ok());
     EXPECT_FALSE(readOnly->WriteAt(0, "x").ok());
-    auto emptied = BlockFile::Open(dir / "HEAD.MAP", BlockFile::Mode::Create);
+    auto emptied = BlockFile::Open(dir.File("HEAD.MAP"), BlockFile::Mode::Create);
     ASSERT_TRUE(emptied.ok());
     EXPECT_EQ(*emptied->Size(), 0u);
 }

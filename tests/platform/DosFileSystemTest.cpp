@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "platform/DosFileSystem.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 class DosFileSystemTest : public ::testing::Test {
   protected:
@@ -16,7 +16,7 @@ class DosFileSystemTest : public ::testing::Test {
         driveF.Write("KWC3.IDX", "index");
         driveF.Write("Kwc3.Mas", "data");
     }
-    DosFileSystem Fs() const { return DosFileSystem({{'F', driveF.path()}}, work.path()); }
+    DosFileSystem Fs() const { return DosFileSystem({{'F', driveF.Path()}}, work.Path()); }
 
     TempDir work;
     TempDir driveF;
@@ -27,21 +27,21 @@ TEST_F(DosFileSystemTest, ResolvesNamesOnTheirDrives) {
         const char* dosName;
         std::string expected;  // "" when the name is refused
     } cases[] = {
-        {"Kw1.Mas", work / "Kw1.Mas"},  // exact spelling
-        {"kw1.mas", work / "Kw1.Mas"},  // any case finds the existing file
-        {"KW1.MAS", work / "Kw1.Mas"},
-        {"C:KW1.MAS", work / "Kw1.Mas"},    // unmapped C is the working directory
-        {"  kw1.mas  ", work / "Kw1.Mas"},  // blanks around the name
-        {"F:kwc3.idx", driveF / "KWC3.IDX"},
-        {"f:Kwc3.Idx", driveF / "KWC3.IDX"},
-        {"F:KWC3.MAS", driveF / "Kwc3.Mas"},
-        {"F:NEW.DAT", driveF / "NEW.DAT"},  // a new file keeps the spelling used
-        {"New.Dat", work / "New.Dat"},
-        {"C:\\SUB\\DATA.TXT", work / "Sub/Data.Txt"},
-        {"\\sub\\data.txt", work / "Sub/Data.Txt"},
-        {"SUB/.\\Data.txt", work / "Sub/Data.Txt"},
-        {"D:KW1.MAS", work / "Kw1.Mas"},  // every unmapped drive is the working directory
-        {"..\\KW1.MAS", ""},              // never above the drive's directory
+        {"Kw1.Mas", work.File("Kw1.Mas")},  // exact spelling
+        {"kw1.mas", work.File("Kw1.Mas")},  // any case finds the existing file
+        {"KW1.MAS", work.File("Kw1.Mas")},
+        {"C:KW1.MAS", work.File("Kw1.Mas")},    // unmapped C is the working directory
+        {"  kw1.mas  ", work.File("Kw1.Mas")},  // blanks around the name
+        {"F:kwc3.idx", driveF.File("KWC3.IDX")},
+        {"f:Kwc3.Idx", driveF.File("KWC3.IDX")},
+        {"F:KWC3.MAS", driveF.File("Kwc3.Mas")},
+        {"F:NEW.DAT", driveF.File("NEW.DAT")},  // a new file keeps the spelling used
+        {"New.Dat", work.File("New.Dat")},
+        {"C:\\SUB\\DATA.TXT", work.File("Sub/Data.Txt")},
+        {"\\sub\\data.txt", work.File("Sub/Data.Txt")},
+        {"SUB/.\\Data.txt", work.File("Sub/Data.Txt")},
+        {"D:KW1.MAS", work.File("Kw1.Mas")},  // every unmapped drive is the working directory
+        {"..\\KW1.MAS", ""},                  // never above the drive's directory
         {"F:SUB\\..\\..\\X", ""},
         {"C:", ""},  // no file name
         {"   ", ""},
@@ -52,19 +52,19 @@ TEST_F(DosFileSystemTest, ResolvesNamesOnTheirDrives) {
 }
 
 TEST_F(DosFileSystemTest, CurrentDriveIsCUnlessAMappedDriveIsTheWorkingDirectory) {
-    EXPECT_EQ(DosFileSystem({}, work.path()).CurrentDrive(), 'C');
+    EXPECT_EQ(DosFileSystem({}, work.Path()).CurrentDrive(), 'C');
     EXPECT_EQ(Fs().CurrentDrive(), 'C');
-    DosFileSystem onF({{'F', work.path() + "/"}, {'G', driveF.path()}}, work.path());
+    DosFileSystem onF({{'F', work.Path() + "/"}, {'G', driveF.Path()}}, work.Path());
     EXPECT_EQ(onF.CurrentDrive(), 'F');
-    EXPECT_EQ(onF.Resolve("kw1.mas"), work / "Kw1.Mas");
-    EXPECT_EQ(onF.Resolve("g:kwc3.idx"), driveF / "KWC3.IDX");
-    DosFileSystem cToo({{'C', work.path()}, {'F', work.path()}}, work.path());
+    EXPECT_EQ(onF.Resolve("kw1.mas"), work.File("Kw1.Mas"));
+    EXPECT_EQ(onF.Resolve("g:kwc3.idx"), driveF.File("KWC3.IDX"));
+    DosFileSystem cToo({{'C', work.Path()}, {'F', work.Path()}}, work.Path());
     EXPECT_EQ(cToo.CurrentDrive(), 'C');
 
     DosFileSystem fs = Fs();
     fs.SelectDrive('f');  // bit 0x20 cleared: upper case
     EXPECT_EQ(fs.CurrentDrive(), 'F');
-    EXPECT_EQ(fs.Resolve("kwc3.idx"), driveF / "KWC3.IDX");
+    EXPECT_EQ(fs.Resolve("kwc3.idx"), driveF.File("KWC3.IDX"));
     fs.SelectDrive('!');  // not a letter: no change
     EXPECT_EQ(fs.CurrentDrive(), 'F');
 }
@@ -80,13 +80,13 @@ TEST_F(DosFileSystemTest, ExistsAndRemoveWorkOnFilesOnly) {
     EXPECT_FALSE(fs.Remove("F:NONE.DAT"));
     EXPECT_TRUE(fs.Remove("f:KWC3.MAS"));
     EXPECT_FALSE(fs.Exists("F:KWC3.MAS"));
-    EXPECT_FALSE(std::filesystem::exists(driveF / "Kwc3.Mas"));
+    EXPECT_FALSE(std::filesystem::exists(driveF.File("Kwc3.Mas")));
 }
 
 TEST_F(DosFileSystemTest, FindFileDriveSearchesFromCUpwards) {
     TempDir driveE;
     driveE.Write("kwc3.idx", "another index");
-    DosFileSystem fs({{'E', driveE.path()}, {'F', driveF.path()}}, work.path());
+    DosFileSystem fs({{'E', driveE.Path()}, {'F', driveF.Path()}}, work.Path());
     struct Case {
         const char* name;
         char drive;
@@ -101,11 +101,11 @@ TEST_F(DosFileSystemTest, FindFileDriveSearchesFromCUpwards) {
 }
 
 TEST_F(DosFileSystemTest, DriveDirectoriesAreAbsolute) {
-    DosFileSystem fs({{'F', "data/f"}}, work.path());
-    EXPECT_EQ(fs.DriveDirectory('F'), work / "data/f");
-    EXPECT_EQ(fs.DriveDirectory('f'), work / "data/f");
-    EXPECT_EQ(fs.DriveDirectory('Q'), work.path());
-    EXPECT_EQ(fs.WorkingDirectory(), work.path());
+    DosFileSystem fs({{'F', "data/f"}}, work.Path());
+    EXPECT_EQ(fs.DriveDirectory('F'), work.File("data/f"));
+    EXPECT_EQ(fs.DriveDirectory('f'), work.File("data/f"));
+    EXPECT_EQ(fs.DriveDirectory('Q'), work.Path());
+    EXPECT_EQ(fs.WorkingDirectory(), work.Path());
 }
 
 }  // namespace

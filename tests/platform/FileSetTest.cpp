@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "TempDir.h"
 #include "platform/FileSet.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 class FileSetTest : public ::testing::Test {
   protected:
     TempDir work;
-    DosFileSystem fs{{}, work.path()};
+    DosFileSystem fs{{}, work.Path()};
     FileSet files{fs};
 };
 
@@ -26,7 +26,7 @@ TEST_F(FileSetTest, RecordsLieAtTheirPlacesAndArePaddedWithBlanks) {
     auto second = files.ReadRecord(1, 2);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(*second, "SECOND  ");
-    EXPECT_EQ(files.Path(1), work / "CUST.DAT");
+    EXPECT_EQ(files.Path(1), work.File("CUST.DAT"));
     EXPECT_EQ(files.DosName(1), "CUST.DAT");
 }
 
@@ -50,7 +50,7 @@ TEST_F(FileSetTest, RecordErrorsAreResults) {
     EXPECT_FALSE(files.Open(5, "MISSING.DAT", FileMode::RandomRead, 4).ok());
     EXPECT_FALSE(files.Open(5, "..\\ESCAPE.DAT", FileMode::Random, 4).ok());
     EXPECT_FALSE(
-        std::filesystem::exists(std::filesystem::path(work.path()).parent_path() / "ESCAPE.DAT"));
+        std::filesystem::exists(std::filesystem::path(work.Path()).parent_path() / "ESCAPE.DAT"));
 }
 
 TEST_F(FileSetTest, AtMostTwentyFilesAreOpen) {
@@ -87,7 +87,8 @@ TEST_F(FileSetTest, SequentialFilesAreReadWholeAndWrittenInOrder) {
     ASSERT_TRUE(files.Open(2, "NOTES.TXT", FileMode::Output).ok());  // emptied first
     files.Close(2);
     EXPECT_EQ(work.Read("Notes.Txt"), "");
-    EXPECT_FALSE(std::filesystem::exists(work / "NOTES.TXT"));  // the existing spelling was used
+    EXPECT_FALSE(
+        std::filesystem::exists(work.File("NOTES.TXT")));  // the existing spelling was used
 }
 
 TEST_F(FileSetTest, NewFilesAreGroupWritable) {
@@ -97,7 +98,7 @@ TEST_F(FileSetTest, NewFilesAreGroupWritable) {
     umask(old);
     for (const char* name : {"SHARED.DAT", "SHARED.TXT"}) {
         struct stat info {};
-        ASSERT_EQ(stat((work / name).c_str(), &info), 0);
+        ASSERT_EQ(stat(work.File(name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0664u) << name;
     }
 }

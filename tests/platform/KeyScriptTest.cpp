@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/KeySource.h"
 #include "platform/ScriptKeySource.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 // "S" for a snapshot, else the key code texts, up to the end of the script.
 std::vector<std::string> Drain(KeySource& keys) {
@@ -87,14 +87,14 @@ TEST(KeyScriptTest, KeySourceReadsKwKeysOrEndsAtOnce) {
     auto keys = MakeKeySource(settings, *display);
     EXPECT_EQ(Drain(*keys), (std::vector<std::string>{"068", "90"}));
 
-    settings.keysPath = dir / "missing.txt";
+    settings.keysPath = dir.File("missing.txt");
     ::testing::internal::CaptureStderr();
     auto none = MakeKeySource(settings, *display);
     std::string complaint = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(none->Next().kind, KeyEvent::Kind::End);
     EXPECT_NE(complaint.find("missing.txt"), std::string::npos);
 
-    settings.keysPath = dir.path();  // a folder cannot be read either
+    settings.keysPath = dir.Path();  // a folder cannot be read either
     ::testing::internal::CaptureStderr();
     auto folder = MakeKeySource(settings, *display);
     ::testing::internal::GetCapturedStderr();

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "platform/PrinterDevice.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 class PrinterDeviceTest : public ::testing::Test {
   protected:
     TempDir work;
-    DosFileSystem fs{{}, work.path()};
+    DosFileSystem fs{{}, work.Path()};
 };
 
 TEST_F(PrinterDeviceTest, AFileReceivesEachJobAppended) {
@@ -33,7 +33,7 @@ TEST_F(PrinterDeviceTest, AFileReceivesEachJobAppended) {
 
 TEST_F(PrinterDeviceTest, TheDestructorEndsAnOpenJob) {
     {
-        PrinterDevice printer(work / "abs.prn", fs);
+        PrinterDevice printer(work.File("abs.prn"), fs);
         ASSERT_TRUE(printer.Write("unfinished").ok());
     }
     EXPECT_EQ(work.Read("abs.prn"), "unfinished");
@@ -46,7 +46,7 @@ TEST_F(PrinterDeviceTest, AnUnwritablePrinterFileIsAnError) {
 }
 
 TEST_F(PrinterDeviceTest, EachJobIsPipedIntoANewRunOfTheCommand) {
-    PrinterDevice printer("|cat >> \"" + work / "piped.txt" + "\"", fs);
+    PrinterDevice printer("|cat >> \"" + work.File("piped.txt") + "\"", fs);
     ASSERT_TRUE(printer.Write("job one\r\n").ok());
     ASSERT_TRUE(printer.EndJob().ok());
     EXPECT_EQ(work.Read("piped.txt"), "job one\r\n");  // written when the job ends

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TempDir.h"
 #include "platform/ProgramLauncher.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 // Runs each test in a temporary current directory with a PATH of our own.
 class ProgramLauncherTest : public ::testing::Test {
@@ -20,8 +20,8 @@ class ProgramLauncherTest : public ::testing::Test {
     void SetUp() override {
         oldDir_ = std::filesystem::current_path();
         if (const char* path = std::getenv("PATH")) oldPath_ = path;
-        std::filesystem::current_path(work.path());
-        setenv("PATH", (onPath.path() + ":/usr/bin:/bin").c_str(), 1);
+        std::filesystem::current_path(work.Path());
+        setenv("PATH", (onPath.Path() + ":/usr/bin:/bin").c_str(), 1);
     }
     void TearDown() override {
         std::filesystem::current_path(oldDir_);
@@ -45,7 +45,7 @@ TEST_F(ProgramLauncherTest, FindsProgramsWithoutRegardToCase) {
     std::string onPathOnly = Script(onPath, "armenu", "exit 0");
     Script(work, "CUSMNT", "exit 0", 0644);  // not executable: passed over
     std::string inPath = Script(onPath, "cusmnt", "exit 0");
-    std::filesystem::create_directory(work / "KWDIRPROG");  // a folder is no program
+    std::filesystem::create_directory(work.File("KWDIRPROG"));  // a folder is no program
     struct Case {
         const char* name;
         std::string expected;

@@ -6,20 +6,20 @@
 #include <filesystem>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/RecordLocks.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
 using std::chrono::milliseconds;
-using testing::TempDir;
+using test::TempDir;
 
 class RecordLocksTest : public ::testing::Test {
   protected:
     TempDir dir;
-    std::string data = dir / "Tickets.Dat";
-    std::string index = dir / "Tickets.Idx";
+    std::string data = dir.File("Tickets.Dat");
+    std::string index = dir.File("Tickets.Idx");
 };
 
 // Locks one record of a file with a RecordLocks object of its own.
@@ -29,8 +29,9 @@ Status LockOne(RecordLocks& locks, const std::string& path, long recordNo) {
 }
 
 TEST_F(RecordLocksTest, LockFilesLieInTheKwlockFolder) {
-    EXPECT_EQ(RecordLocks::LockFilePath(data), dir / ".kwlock/TICKETS.DAT");
-    EXPECT_EQ(RecordLocks::LockFilePath(dir / "sub/../Tickets.Dat"), dir / ".kwlock/TICKETS.DAT");
+    EXPECT_EQ(RecordLocks::LockFilePath(data), dir.File(".kwlock/TICKETS.DAT"));
+    EXPECT_EQ(RecordLocks::LockFilePath(dir.File("sub/../Tickets.Dat")),
+              dir.File(".kwlock/TICKETS.DAT"));
     mode_t old = umask(002);
     RecordLocks locks;
     Status locked = LockOne(locks, data, 1);
@@ -38,8 +39,8 @@ TEST_F(RecordLocksTest, LockFilesLieInTheKwlockFolder) {
     ASSERT_TRUE(locked.ok()) << locked.message();
     struct stat folder {
     }, file{};
-    ASSERT_EQ(stat((dir / ".kwlock").c_str(), &folder), 0);
-    ASSERT_EQ(stat((dir / ".kwlock/TICKETS.DAT").c_str(), &file), 0);
+    ASSERT_EQ(stat(dir.File(".kwlock").c_str(), &folder), 0);
+    ASSERT_EQ(stat(dir.File(".kwlock/TICKETS.DAT").c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0775u);
     EXPECT_EQ(file.st_mode & 0777, 0664u);
 }
@@ -52,11 +53,12 @@ TEST_F(RecordLocksTest, TwoWorkstationsContendForRecords) {
     EXPECT_FALSE(LockOne(second, data, 7).ok());
     ASSERT_TRUE(second.ClearRecord(data, 7).ok());  // out of the log set again
     EXPECT_TRUE(LockOne(second, data, 8).ok());
-    EXPECT_TRUE(LockOne(second, dir / "TICKETS.DAT", 9).ok());  // the same lock file for any case
+    EXPECT_TRUE(
+        LockOne(second, dir.File("TICKETS.DAT"), 9).ok());  // the same lock file for any case
 
     ASSERT_TRUE(first.ClearRecord(data, 7).ok());
     EXPECT_TRUE(LockOne(second, data, 7).ok());
-    EXPECT_FALSE(LockOne(first, dir / "tickets.dat", 7).ok());
+    EXPECT_FALSE(LockOne(first, dir.File("tickets.dat"), 7).ok());
 }
 
 TEST_F(RecordLocksTest, AFailedLockSetHoldsNothingItTook) {
@@ -82,7 +84,7 @@ TEST_F(RecordLocksTest, ClearFileAndTheEndReleaseEverything) {
         other.ClearRecord(data, 300);
         ASSERT_TRUE(locks.ClearFile(data).ok());
         EXPECT_TRUE(LockOne(other, data, 300).ok());
-        ASSERT_TRUE(locks.ClearFile(dir / "Never.Dat").ok());  // a file never locked
+        ASSERT_TRUE(locks.ClearFile(dir.File("Never.Dat")).ok());  // a file never locked
         ASSERT_TRUE(LockOne(locks, data, 400).ok());
     }
     EXPECT_TRUE(LockOne(other, data, 400).ok());
@@ -112,11 +114,11 @@ TEST_F(RecordLocksTest, RecordNumbersOutsideTheLockRangeAreRefused) {
 }
 
 TEST_F(RecordLocksTest, AnUnwritableLockFolderIsAnError) {
-    std::filesystem::create_directories(dir / "locked");
+    std::filesystem::create_directories(dir.File("locked"));
     dir.Write("locked/.kwlock", "a file where the folder should be");
     RecordLocks locks(milliseconds(0));
-    EXPECT_FALSE(LockOne(locks, dir / "locked/DATA.DAT", 1).ok());
-    EXPECT_FALSE(locks.LockIndex(dir / "locked/DATA.IDX").ok());
+    EXPECT_FALSE(LockOne(locks, dir.File("locked/DATA.DAT"), 1).ok());
+    EXPECT_FALSE(locks.LockIndex(dir.File("locked/DATA.IDX")).ok());
 }
 
 // Two processes: the child asks for the record the parent holds.

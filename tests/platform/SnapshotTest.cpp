@@ -3,13 +3,13 @@
 #include <sstream>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/Display.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 void Put(ScreenImage& image, int row, int col, std::uint8_t character, std::uint8_t attribute) {
     std::size_t at = static_cast<std::size_t>(((row - 1) * kScreenCols + (col - 1)) * 2);
@@ -75,7 +75,7 @@ TEST(SnapshotTest, HeadlessDisplayAppendsNumberedSnapshotsWithTheirBells) {
     dir.Write("screens.txt", "earlier run\n");
     ScreenImage image = SmallImage();
     {
-        auto display = MakeHeadlessDisplay(dir / "screens.txt");
+        auto display = MakeHeadlessDisplay(dir.File("screens.txt"));
         display->Present(image);
         display->Bell();
         display->Bell();
@@ -98,7 +98,7 @@ TEST(SnapshotTest, MakeDisplayHonoursTheHeadlessSetting) {
     TempDir dir;
     Settings settings;
     settings.display = DisplayKind::Headless;
-    settings.screenPath = dir / "out.txt";
+    settings.screenPath = dir.File("out.txt");
     auto display = MakeDisplay(settings);
     display->Snapshot(SmallImage());
     EXPECT_EQ(dir.Read("out.txt"), FormatSnapshot(SmallImage(), 1, 0));

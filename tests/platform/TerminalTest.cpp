@@ -15,14 +15,14 @@
 #include <memory>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/Display.h"
 #include "platform/KeySource.h"
+#include "support/TempDir.h"
 
 namespace kw::platform {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 ScreenImage BoxImage() {
     ScreenImage image;
@@ -122,45 +122,34 @@ TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
     EXPECT_EQ(run.output.find("of at least 80 columns"), std::string::npos);
 }
 
-TEST(TerminalTest, KeysArriveAsKeyCodeTexts) {
+// The key code texts of the first count keys read in a terminal of 25 by 80
+// where typed is typed once the first page is up, each followed by a blank.
+std::string KeyCodesOf(const std::string& typed, int count) {
     TempDir dir;
-    std::string keysFile = dir / "keys.txt";
-    // A, Enter, Backspace (DEL and ^H), Esc alone, Up, Home, F1, Del, PgDn, é, then q.
-    std::string typed = "A\r\x7f\x08\033";
+    std::string keysFile = dir.File("keys.txt");
     TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
         auto display = MakeDisplay(TerminalSettings());
         Settings settings = TerminalSettings();
         auto keys = MakeKeySource(settings, *display);
         display->Present(BoxImage());
         std::ofstream out(keysFile);
-        for (int i = 0; i < 5; ++i) out << keys->Next().code << ' ';
+        for (int i = 0; i < count; ++i) out << keys->Next().code << ' ';
         display->Restore();
         return 0;
     });
     EXPECT_EQ(run.exitCode, 0);
-    std::ifstream in(keysFile);
-    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, "65 13 8 8 27 ");
+    return dir.Read("keys.txt");
+}
+
+TEST(TerminalTest, KeysArriveAsKeyCodeTexts) {
+    // A, Enter, Backspace (DEL and ^H), Esc alone.
+    EXPECT_EQ(KeyCodesOf("A\r\x7f\x08\033", 5), "65 13 8 8 27 ");
 }
 
 TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
-    TempDir dir;
-    std::string keysFile = dir / "keys.txt";
-    std::string typed = "\033OA\033OH\033OP\033[3~\033[6~\xc3\xa9q";
-    TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
-        auto display = MakeDisplay(TerminalSettings());
-        Settings settings = TerminalSettings();
-        auto keys = MakeKeySource(settings, *display);
-        display->Present(BoxImage());
-        std::ofstream out(keysFile);
-        for (int i = 0; i < 7; ++i) out << keys->Next().code << ' ';
-        display->Restore();
-        return 0;
-    });
-    EXPECT_EQ(run.exitCode, 0);
-    std::ifstream in(keysFile);
-    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, "072 071 059 083 081 130 113 ");
+    // Up, Home, F1, Del, PgDn, é, then q.
+    EXPECT_EQ(KeyCodesOf("\033OA\033OH\033OP\033[3~\033[6~\xc3\xa9q", 7),
+              "072 071 059 083 081 130 113 ");
 }
 
 TEST(TerminalTest, ASmallTerminalShowsANotice) {
@@ -177,7 +166,7 @@ TEST(TerminalTest, ASmallTerminalShowsANotice) {
 
 TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
     TempDir dir;
-    std::string keysFile = dir / "keys.txt";
+    std::string keysFile = dir.File("keys.txt");
     int step = 0;
     auto react = [&step](int master, const std::string& output) {
         if (step == 0 && output.find("Please make it larger.") != std::string::npos) {
@@ -211,8 +200,8 @@ TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
 
 TEST(TerminalTest, WithoutAUsableTerminalTheDisplayIsHeadless) {
     TempDir dir;
-    std::string screens = dir / "screens.txt";
-    std::string complaints = dir / "stderr.txt";
+    std::string screens = dir.File("screens.txt");
+    std::string complaints = dir.File("stderr.txt");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

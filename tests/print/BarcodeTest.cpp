@@ -7,6 +7,7 @@
 
 #include "print/Barcode.h"
 #include "print/PrinterControl.h"
+#include "support/Code39Table.h"
 
 namespace kw::print {
 namespace {
@@ -26,17 +27,7 @@ std::string Repeat(const std::string& s, int times) {
     return out;
 }
 
-// An independent Code 39 reader: the element widths of the standard table,
-// N narrow and W wide, bar and space alternating from a bar.
-const std::map<std::string, char>& Code39Table() {
-    static const std::map<std::string, char> table = {
-        {"NNNWWNWNN", '0'}, {"WNNWNNNNW", '1'}, {"NNWWNNNNW", '2'}, {"WNWWNNNNN", '3'},
-        {"NNNWWNNNW", '4'}, {"WNNWWNNNN", '5'}, {"NNWWWNNNN", '6'}, {"NNNWNNWNW", '7'},
-        {"WNNWNNWNN", '8'}, {"NNWWNNWNN", '9'}, {"WNNNNWNNW", 'A'}, {"NWWNNNWNN", ' '},
-        {"NWNNWNWNN", '*'},
-    };
-    return table;
-}
+using test::Code39Table;
 
 // Reads bar columns (true) and space columns back into characters: runs of equal
 // columns are elements, 1 column narrow and wideColumns wide, nine to a character,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/Drives.h"
+#include "support/TempDir.h"
 
 namespace kw::screen {
 namespace {
@@ -15,21 +16,18 @@ namespace fs = std::filesystem;
 class DrivesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("kw_drives_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const char* d : {"c", "f", "g", "work"}) fs::create_directories(root / d);
+        for (const char* d : {"c", "f", "g", "work"}) fs::create_directories(root.File(d));
     }
-    void TearDown() override { fs::remove_all(root); }
-    void Touch(const char* dir, const char* name) { std::ofstream(root / dir / name) << "x"; }
+    void Touch(const char* dir, const char* name) {
+        root.Write(std::string(dir) + "/" + name, "x");
+    }
     platform::DosFileSystem Drives() {
-        return platform::DosFileSystem({{'C', (root / "c").string()},
-                                        {'F', (root / "f").string()},
-                                        {'G', (root / "g").string()}},
-                                       (root / "work").string());
+        return platform::DosFileSystem(
+            {{'C', root.File("c")}, {'F', root.File("f")}, {'G', root.File("g")}},
+            root.File("work"));
     }
 
-    fs::path root;
+    test::TempDir root;
 };
 
 TEST_F(DrivesTest, FindFileDriveSearchesFromCUpwards) {

@@ -25,9 +25,12 @@ public:
     std::string Path() const { return path_.string(); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-        out << bytes;
+    // Writes a file below the directory (making its folders) and gives its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        return file.string();
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name), std::ios::binary);

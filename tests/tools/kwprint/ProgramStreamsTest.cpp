@@ -10,6 +10,7 @@
 
 #include "PageChecks.h"
 #include "ProgramStreams.h"
+#include "support/LineText.h"
 #include "tools/kwprint/PageRenderer.h"
 #include "tools/kwprint/PrinterStream.h"
 #include "tools/kwprint/PrinterVocabulary.h"
@@ -17,15 +18,7 @@
 namespace kw::kwprint {
 namespace {
 
-// A line with each text starting at its column (from 1), blanks between.
-std::string At(const std::vector<std::pair<size_t, std::string>>& pieces) {
-    std::string line;
-    for (const auto& [column, text] : pieces) {
-        line.resize(column - 1, ' ');
-        line += text;
-    }
-    return line;
-}
+using ::kw::test::At;
 
 double ElitePitch(int printerType) {
     const PrinterVocabulary vocabulary(printerType);
