@@ -212,7 +212,7 @@ namespace {
 // record is as damaged) must not hand out that number cut to 16 bits: the
 // caller would write the new data record over another one.
 TEST(IndexKitDamagedStack, RecordAbove65535IsDamageNotAWrappedNumber) {
-    TempDrive drive;
+    test::TempDir drive;
     {
         KitOnDrive kit(drive);
         ASSERT_EQ(kit.Call("C\\F:STK.IDX\\4\\1\\A\\1").result, 0);
@@ -230,14 +230,14 @@ TEST(IndexKitDamagedStack, RecordAbove65535IsDamageNotAWrappedNumber) {
         {100000, 70000, R::kDamaged, 0},     // 70000 would wrap to 4464
         {0x10001, 0x10001, R::kDamaged, 0},  // would wrap to 1, a record in use
     };
-    const Bytes nodes = ReadAll(drive.Path("STK.IDX"));
-    Bytes map = ReadAll(drive.Path("STK.MAP"));
+    const Bytes nodes = ReadAll(drive.File("STK.IDX"));
+    Bytes map = ReadAll(drive.File("STK.MAP"));
     ASSERT_EQ(map.size(), 132u);
     for (const Case& c : cases) {
         PutLe32(map.data() + 1, c.highest);
         PutLe32(map.data() + 128, c.stacked);
-        WriteAll(drive.Path("STK.IDX"), nodes);
-        WriteAll(drive.Path("STK.MAP"), map);
+        WriteAll(drive.File("STK.IDX"), nodes);
+        WriteAll(drive.File("STK.MAP"), map);
         KitOnDrive kit(drive);
         ASSERT_EQ(kit.Call("O\\F:STK.IDX\\1").result, 0);
         Reply r = kit.Call("I\\1\\CC");
@@ -245,8 +245,8 @@ TEST(IndexKitDamagedStack, RecordAbove65535IsDamageNotAWrappedNumber) {
         EXPECT_EQ(r.record, c.record) << c.stacked;
         if (c.result != R::kOk) {
             // Nothing was written.
-            EXPECT_EQ(ReadAll(drive.Path("STK.IDX")), nodes) << c.stacked;
-            EXPECT_EQ(ReadAll(drive.Path("STK.MAP")), map) << c.stacked;
+            EXPECT_EQ(ReadAll(drive.File("STK.IDX")), nodes) << c.stacked;
+            EXPECT_EQ(ReadAll(drive.File("STK.MAP")), map) << c.stacked;
         }
     }
 }
