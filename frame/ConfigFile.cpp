@@ -25,24 +25,30 @@ void CheckFileExists(ProgramContext& ctx) {
                                    std::to_string(wanted) + " Items");
 }
 
-std::vector<std::string> ReadConfigItems(ProgramContext& ctx, const std::string& fileName,
-                                         int count) {
+ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count,
+                            const std::function<void(const ConfigItems&)>& whileOpen) {
     constexpr int kConfigFileNo = 1;
     std::string text;
     if (auto opened = ctx.files.Open(kConfigFileNo, fileName, platform::FileMode::Input); opened) {
         auto content = ctx.files.ReadAll(kConfigFileNo);
         if (content) text = std::move(content.value());
-        ctx.files.Close(kConfigFileNo);
     }
-    ctx.network.ClearFile(fileName);
+    auto closeAndRelease = [&] {
+        ctx.files.Close(kConfigFileNo);
+        ctx.network.ClearFile(fileName);
+    };
 
     auto reader = data::ItemReader::ForTextFile(text);
-    std::vector<std::string> items;
+    ConfigItems items;
     items.reserve(count);
     while (static_cast<int>(items.size()) < count && !reader.AtEnd())
         items.push_back(reader.NextText());
-    if (static_cast<int>(items.size()) < count)
+    if (static_cast<int>(items.size()) < count) {
+        closeAndRelease();
         EndShortConfigFile(ctx, fileName, static_cast<int>(items.size()), count);
+    }
+    if (whileOpen) whileOpen(items);
+    closeAndRelease();
     return items;
 }
 

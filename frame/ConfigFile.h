@@ -1,6 +1,7 @@
 #pragma once
 // Reading the configuration files of the current directory at start-up, and
 // the fixed ends a missing or short one brings.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ namespace kw::frame {
 void CheckFileExists(ProgramContext& ctx);
 
 // Reads the first `count` items of a text configuration file under file
-// number 1, closes and releases it. A file holding fewer items ends the
-// program with a message naming the file and how many items it holds.
-std::vector<std::string> ReadConfigItems(ProgramContext& ctx, const std::string& fileName,
-                                         int count);
+// number 1, hands them to `whileOpen` (when given) with the file still open,
+// then closes and releases it. A file holding fewer items ends the program
+// with a message naming the file and how many items it holds.
+using ConfigItems = std::vector<std::string>;
+ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count,
+                            const std::function<void(const ConfigItems&)>& whileOpen = {});
 
 // The fixed end for a configuration file that ends before its items are all read.
 [[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,

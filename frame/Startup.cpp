@@ -20,6 +20,12 @@ constexpr int kFirstValidYear = 1986;
 
 long NumericValue(const std::string& text) { return data::NumericValueOf(text); }
 
+// Whether the numeric value of a text (not only its integer part) is above 0.
+bool IsAboveZero(const std::string& text) {
+    const data::DecimalReal value = data::DecimalReal::FromText(text);
+    return !value.IsZero() && !value.IsNegative();
+}
+
 std::string Trim(const std::string& text) {
     auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
@@ -33,8 +39,8 @@ std::string TwoDigits(int value) {
     return buffer;
 }
 
-// The fields of one Kw2.Mas record; a record that cannot be read counts as
-// empty (its file error has been reported).
+// The fields of one Kw2.Mas record; a record that cannot be read (one
+// beyond the end of the file) reads as empty fields, giving codes of 00.
 std::vector<std::string> ReadStationRecord(ProgramContext& ctx, long recordNo, int fields) {
     std::string bytes;
     if (auto record = ctx.files.ReadRecord(kConfigFileNo, recordNo); record) bytes = *record;
@@ -76,15 +82,20 @@ void CheckSystemDate(ProgramContext& ctx) {
 void ReadFileTable(ProgramContext& ctx) {
     ctx.shared.CurrentFileName = "Kw1.Mas";
     CheckFileExists(ctx);
-    auto items = ReadConfigItems(ctx, "Kw1.Mas", kFileTableEntries * kItemsPerEntry);
-    for (int entry = 1; entry <= kFileTableEntries; ++entry) {
-        for (int item = 1; item < kItemsPerEntry; ++item)
-            ctx.shared.FileTable.Set(item, entry, items[(entry - 1) * kItemsPerEntry + item]);
-        if (NumericValue(ctx.shared.FileTable(4, entry)) > 0) {
-            std::string path = ctx.shared.FileTable(1, entry) + ":" + ctx.shared.FileTable(5, entry);
-            if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
+    // Each listed data file is released while the table is still open; the
+    // table itself is closed and released after its last entry.
+    auto storeAndRelease = [&](const ConfigItems& items) {
+        auto& table = ctx.shared.FileTable;
+        for (int entry = 1; entry <= kFileTableEntries; ++entry) {
+            for (int item = 1; item < kItemsPerEntry; ++item)
+                table.Set(item, entry, items[(entry - 1) * kItemsPerEntry + item]);
+            if (IsAboveZero(table(4, entry))) {
+                std::string path = table(1, entry) + ":" + table(5, entry);
+                if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
+            }
         }
-    }
+    };
+    ReadConfigItems(ctx, "Kw1.Mas", kFileTableEntries * kItemsPerEntry, storeAndRelease);
 }
 
 void ReadWorkstation(ProgramContext& ctx) {

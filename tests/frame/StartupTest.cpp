@@ -5,6 +5,7 @@
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
 #include "platform/ProgramEnd.h"
+#include "platform/RecordLocks.h"
 
 namespace kw::frame {
 namespace {
@@ -190,6 +191,68 @@ TEST_F(StartupTest, ConnectionNumberChoosesTheStationRecord) {
         EXPECT_EQ(run.ctx->shared.WorkstationNumber(), c.number);
         EXPECT_EQ(run.ctx->shared.StationOptions(), c.options);
     }
+}
+
+// Kw1.Mas with entry 1 as given and the other entries unused.
+std::string FileTableWithFirstEntry(const std::string& entry) {
+    std::string text = entry + "\r\n";
+    for (int i = 2; i <= 20; ++i) text += "\"Unused\",\"C\",\"C\",\"C\",0,\"\",0\r\n";
+    return text;
+}
+
+// Whether another workstation can lock record 1 of a file of the installation now.
+bool OtherCanLock(const ProgramRun& run, const std::string& dosName) {
+    platform::RecordLocks other(std::chrono::milliseconds(10));
+    other.LogRecord(run.ctx->fs.Resolve(dosName), 1);
+    return other.LockRecordSet().ok();
+}
+
+// This workstation holds a lock on record 1 of each file, as an earlier run may have left it.
+void HoldLocks(ProgramRun& run, const std::vector<std::string>& dosNames) {
+    for (const auto& name : dosNames) run.ctx->locks.LogRecord(run.ctx->fs.Resolve(name), 1);
+    ASSERT_TRUE(run.ctx->locks.LockRecordSet().ok());
+}
+
+TEST_F(StartupTest, ReleasesTheConfigurationFilesTheProgramFileAndListedDataFiles) {
+    struct Case {
+        std::string length;  // record length of the entry listing KWC1.DAT
+        bool dataFileReleased;
+    };
+    for (const auto& c : {Case{"248", true}, Case{"0", false}, Case{"", false}, Case{".5", true},
+                          Case{"-1", false}}) {
+        TempDir other;
+        test::WriteSmallInstallation(other);
+        other.Write("Kw1.Mas",
+                    FileTableWithFirstEntry("\"Customers\",\"C\",\"C\",\"C\"," + c.length +
+                                            ",\"KWC1.DAT\",2"));
+        other.Write("KWC1.DAT", "");
+        ProgramRun run(other);
+        const std::vector<std::string> touched = {"Kw1.Mas", "Kw2.Mas", "KwB1.Mas", "KW3.MAS",
+                                                  "CUSREP.Exe"};
+        std::vector<std::string> held = touched;
+        held.push_back("KWC1.DAT");
+        HoldLocks(run, held);
+        ASSERT_EQ(run.Start().status, 0) << c.length;
+        for (const auto& name : touched) EXPECT_TRUE(OtherCanLock(run, name)) << name;
+        EXPECT_EQ(OtherCanLock(run, "KWC1.DAT"), c.dataFileReleased) << "length '" << c.length << "'";
+    }
+}
+
+TEST_F(StartupTest, DataFilesAreReleasedBeforeTheFileTableIsClosedAndReleased) {
+    // A listed data file whose name the network shell refuses ends the program
+    // while it is released: the file table is then still open and logged.
+    dir.Write("Kw1.Mas", FileTableWithFirstEntry("\"Odd\",\"C\",\"C\",\"C\",10,\" X.DAT\",0"));
+    dir.Write(" X.DAT", "");
+    ProgramRun run(dir);
+    HoldLocks(run, {"Kw1.Mas"});
+    try {
+        ReadFileTable(*run.ctx);
+        ADD_FAILURE() << "the odd name did not end the program";
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_EQ(end.message, "Illegal FCB Passed In >C: X.DAT");
+    }
+    EXPECT_TRUE(run.ctx->files.IsOpen(1));
+    EXPECT_FALSE(OtherCanLock(run, "Kw1.Mas"));
 }
 
 TEST(StartupRules, StationCodesAndCityLine) {
