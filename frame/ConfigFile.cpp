@@ -20,9 +20,9 @@ void CheckFileExists(ProgramContext& ctx) {
 }
 
 [[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,
-                                     int wanted) {
+                                     int wanted, const std::string& what) {
     EndWithMessageAtRow10(ctx, "File " + fileName + " Holds " + std::to_string(found) + " Of " +
-                                   std::to_string(wanted) + " Items");
+                                   std::to_string(wanted) + " " + what);
 }
 
 ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count,

@@ -24,6 +24,6 @@ ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, in
 
 // The fixed end for a configuration file that ends before its items are all read.
 [[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,
-                                     int wanted);
+                                     int wanted, const std::string& what = "Items");
 
 }  // namespace kw::frame

@@ -41,10 +41,19 @@ std::string TwoDigits(int value) {
 
 // The fields of one Kw2.Mas record; a record that cannot be read (one
 // beyond the end of the file) reads as empty fields, giving codes of 00.
+// The fields of one Kw2.Mas record. The station table is a configuration
+// file: a record it does not hold stops the start-up with the count it has,
+// rather than running the workstation with empty options (no printer strings).
 std::vector<std::string> ReadStationRecord(ProgramContext& ctx, long recordNo, int fields) {
-    std::string bytes;
-    if (auto record = ctx.files.ReadRecord(kConfigFileNo, recordNo); record) bytes = *record;
-    data::ItemReader reader(bytes);
+    auto record = ctx.files.ReadRecord(kConfigFileNo, recordNo);
+    if (!record) {
+        const long held = ctx.files.RecordCount(kConfigFileNo);
+        ctx.files.Close(kConfigFileNo);
+        ctx.network.ClearFile("Kw2.Mas");
+        EndShortConfigFile(ctx, "Kw2.Mas", static_cast<int>(held), static_cast<int>(recordNo),
+                           "Records");
+    }
+    data::ItemReader reader(*record);
     std::vector<std::string> values;
     for (int i = 0; i < fields; ++i) values.push_back(reader.NextText());
     return values;

@@ -166,6 +166,24 @@ TEST_F(StartupTest, StationAboveTheCountStops) {
     EXPECT_NE(run.ctx->screen.video.RowText(1).find("ERROR STATION # 5 > 4"), std::string::npos);
 }
 
+TEST_F(StartupTest, StationTableWithoutTheStationsRecordStops) {
+    struct Case {
+        std::vector<std::string> records;
+        std::optional<int> station;
+        std::string message;
+    };
+    for (const auto& c : {Case{{"3,0,0"}, std::nullopt, "File Kw2.Mas Holds 1 Of 2 Records"},
+                          Case{{"3,0,0", "7", "9"}, 3, "File Kw2.Mas Holds 3 Of 4 Records"},
+                          Case{{}, std::nullopt, "File Kw2.Mas Holds 0 Of 1 Records"}}) {
+        dir.Write("Kw2.Mas", test::StationTable(c.records));
+        ProgramRun run(dir, {2026, 12, 22}, c.station);
+        auto outcome = run.Start();
+        EXPECT_EQ(outcome.status, platform::kExitFatal);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(run.Text(10, 10, c.message.size()), c.message);
+    }
+}
+
 TEST_F(StartupTest, SingleWorkstationMarkerRunsAsStationOne) {
     dir.Write("Kw2.Mas", test::StationTable({"4,0,0", "9, 12 ,,7", "7", "7", "7", "7", "7"}));
     dir.Write("Kw5.Mas", "");
