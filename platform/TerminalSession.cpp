@@ -45,6 +45,18 @@ std::string ShapeSequence(const ScreenImage& image) {
     return underline ? "\033[3 q" : "\033[1 q";
 }
 
+// The keypad sequence (smkx) of most terminals also puts the keypad into
+// application mode, where + - * and the digits arrive as ESC O sequences that
+// many terminal descriptions do not name (they would read as Esc and two
+// letters). The keypad goes back to numeric mode, so it types its characters
+// as the PC's keypad does; the cursor keys keep the mode smkx gave them.
+void KeepKeypadNumeric() {
+    const char* transmit = tigetstr("smkx");
+    if (transmit == nullptr || transmit == reinterpret_cast<char*>(-1)) return;
+    if (std::strstr(transmit, "\033=") == nullptr) return;
+    putp("\033>");
+}
+
 void SendToTerminal(const std::string& sequence) {
     std::fputs(sequence.c_str(), stdout);
     std::fflush(stdout);
@@ -71,6 +83,7 @@ std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    KeepKeypadNumeric();
     set_escdelay(kEscapeDelayMs);
     session->cursorShapes_ = TakesCursorShapes();
     session->SetUpColours();

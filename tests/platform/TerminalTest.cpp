@@ -163,6 +163,29 @@ TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
     EXPECT_EQ(got, "072 071 059 083 081 130 113 ");
 }
 
+// The keypad's + - * type 43, 45, 42 whether the terminal sends them as
+// characters or, its keypad still in application mode, as ESC O sequences.
+TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
+    TempDir dir;
+    std::string keysFile = dir / "keys.txt";
+    std::string typed = "+-*\033Ok\033Om\033Ojq";
+    TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
+        auto display = MakeDisplay(TerminalSettings());
+        auto keys = MakeKeySource(TerminalSettings(), *display);
+        display->Present(BoxImage());
+        std::ofstream out(keysFile);
+        for (int i = 0; i < 7; ++i) out << keys->Next().code << ' ';
+        display->Restore();
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(dir.Read("keys.txt"), "43 45 42 43 45 42 113 ");
+    // The keypad is put back to numeric mode after the keypad sequence.
+    std::size_t transmit = run.output.find("\033[?1h\033=");
+    ASSERT_NE(transmit, std::string::npos);
+    EXPECT_NE(run.output.find("\033>", transmit), std::string::npos);
+}
+
 TEST(TerminalTest, ASmallTerminalShowsANotice) {
     TerminalRun run = RunInTerminal(20, 60, nullptr, [] {
         auto display = MakeDisplay(TerminalSettings());
