@@ -40,9 +40,13 @@ bool TakesCursorShapes() {
 
 // DECSCUSR for a visible cursor: a few scan lines at the bottom of the cell
 // are an underline, anything taller a block; both blink like the PC's.
-std::string ShapeSequence(const ScreenImage& image) {
-    bool underline = image.cursorStart >= 4 && image.cursorEnd - image.cursorStart <= 3;
+std::string ShapeSequence(int startLine, int endLine) {
+    bool underline = startLine >= 4 && endLine - startLine <= 3;
     return underline ? "\033[3 q" : "\033[1 q";
+}
+
+std::string ShapeSequence(const ScreenImage& image) {
+    return ShapeSequence(image.cursorStart, image.cursorEnd);
 }
 
 // The keypad sequence (smkx) of most terminals also puts the keypad into
@@ -253,6 +257,15 @@ void TerminalSession::Resized() {
     } else {
         refresh();
     }
+}
+
+void SetTerminalCursorShape(int startLine, int endLine) {
+    if (isatty(STDOUT_FILENO) == 0 || !TakesCursorShapes()) return;
+    ScreenImage shape;
+    shape.cursorStart = startLine;
+    shape.cursorEnd = endLine;
+    SendToTerminal(shape.cursorVisible() ? "\033[?25h" + ShapeSequence(startLine, endLine)
+                                         : std::string("\033[?25l"));
 }
 
 }  // namespace kw::platform

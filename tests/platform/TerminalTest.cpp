@@ -186,6 +186,26 @@ TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
     EXPECT_NE(run.output.find("\033>", transmit), std::string::npos);
 }
 
+// The cursor shape alone, kept after the program: nothing drawn, no reset.
+TEST(TerminalTest, TheCursorShapeAloneIsSetAndKept) {
+    const struct {
+        int start, end;
+        const char* output;
+    } cases[] = {
+        {12, 13, "\033[?25h\033[3 q"},  // the normal cursor: an underline
+        {0, 13, "\033[?25h\033[1 q"},   // a block
+        {14, 14, "\033[?25l"},          // hidden
+    };
+    for (const auto& c : cases) {
+        TerminalRun run = RunInTerminal(25, 80, nullptr, [&] {
+            SetTerminalCursorShape(c.start, c.end);
+            return 0;
+        });
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.output) << c.start << "-" << c.end;
+    }
+}
+
 TEST(TerminalTest, ASmallTerminalShowsANotice) {
     TerminalRun run = RunInTerminal(20, 60, nullptr, [] {
         auto display = MakeDisplay(TerminalSettings());
