@@ -49,6 +49,11 @@ std::string ShapeSequence(const ScreenImage& image) {
     return ShapeSequence(image.cursorStart, image.cursorEnd);
 }
 
+void SendToTerminal(const std::string& sequence) {
+    std::fputs(sequence.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 // The keypad sequence (smkx) of most terminals also puts the keypad into
 // application mode, where + - * and the digits arrive as ESC O sequences that
 // many terminal descriptions do not name (they would read as Esc and two
@@ -58,12 +63,7 @@ void KeepKeypadNumeric() {
     const char* transmit = tigetstr("smkx");
     if (transmit == nullptr || transmit == reinterpret_cast<char*>(-1)) return;
     if (std::strstr(transmit, "\033=") == nullptr) return;
-    putp("\033>");
-}
-
-void SendToTerminal(const std::string& sequence) {
-    std::fputs(sequence.c_str(), stdout);
-    std::fflush(stdout);
+    SendToTerminal("\033>");
 }
 
 }  // namespace

@@ -165,14 +165,26 @@ TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
 
 // The keypad's + - * type 43, 45, 42 whether the terminal sends them as
 // characters or, its keypad still in application mode, as ESC O sequences.
+// The keypad goes back to numeric mode at once, before any key is read, also
+// while the cursor is hidden (nothing else flushes the output then).
 TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
     TempDir dir;
     std::string keysFile = dir / "keys.txt";
-    std::string typed = "+-*\033Ok\033Om\033Ojq";
-    TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
+    auto sent = std::make_shared<bool>(false);
+    auto react = [sent](int master, const std::string& output) {
+        std::size_t transmit = output.find("\033[?1h\033=");
+        if (*sent || transmit == std::string::npos ||
+            output.find("\033>", transmit) == std::string::npos)
+            return;
+        std::string typed = "+-*\033Ok\033Om\033Ojq";
+        *sent = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+    };
+    TerminalRun run = RunInTerminal(25, 80, react, [&] {
         auto display = MakeDisplay(TerminalSettings());
         auto keys = MakeKeySource(TerminalSettings(), *display);
-        display->Present(BoxImage());
+        ScreenImage image = BoxImage();
+        image.cursorStart = image.cursorEnd = 14;  // hidden, as while a window waits
+        display->Present(image);
         std::ofstream out(keysFile);
         for (int i = 0; i < 7; ++i) out << keys->Next().code << ' ';
         display->Restore();
@@ -180,10 +192,6 @@ TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
     });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(dir.Read("keys.txt"), "43 45 42 43 45 42 113 ");
-    // The keypad is put back to numeric mode after the keypad sequence.
-    std::size_t transmit = run.output.find("\033[?1h\033=");
-    ASSERT_NE(transmit, std::string::npos);
-    EXPECT_NE(run.output.find("\033>", transmit), std::string::npos);
 }
 
 // The cursor shape alone, kept after the program: nothing drawn, no reset.
