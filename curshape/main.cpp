@@ -1,5 +1,7 @@
 // CURSHAPE: sets the text cursor to the system's normal shape, scan lines 12
-// to 13. It takes no arguments and prints nothing.
+// to 13. It takes no arguments and prints nothing: the terminal receives the
+// cursor shape alone and keeps it after the program ends; the page itself
+// stays off the terminal and is only recorded for the snapshot.
 #include <exception>
 #include <iostream>
 
@@ -11,12 +13,13 @@
 int main() {
     try {
         const kw::platform::Settings settings = kw::platform::Settings::FromEnvironment();
-        auto display = kw::platform::MakeDisplay(settings);
+        auto display = kw::platform::MakeHeadlessDisplay(settings.screenPath.value_or(""));
         kw::screen::Video video(*display);
         video.SetCursorShape(12, 13);
-        video.Flush();
+        if (settings.display == kw::platform::DisplayKind::Terminal) {
+            kw::platform::SetTerminalCursorShape(12, 13);
+        }
         video.Snapshot();  // the last screen of every run is on record
-        display->Restore();
         return kw::platform::kExitNormal;
     } catch (const std::exception& e) {
         std::cerr << "CURSHAPE: " << e.what() << '\n';

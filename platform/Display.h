@@ -28,7 +28,7 @@ struct ScreenImage {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Shows the page; a terminal redraws only the cells that changed.
     virtual void Present(const ScreenImage& image) = 0;
@@ -44,6 +44,11 @@ public:
 std::unique_ptr<Display> MakeDisplay(const Settings& settings);
 // A headless display writing its snapshots to the given file ("" for none).
 std::unique_ptr<Display> MakeHeadlessDisplay(const std::string& screenPath);
+
+// Sets the cursor of the terminal on standard output to the shape of scan
+// lines startLine..endLine (14-14 hides it) and leaves it so, drawing nothing
+// else; nothing when standard output is no terminal that takes cursor shapes.
+void SetTerminalCursorShape(int startLine, int endLine);
 
 // The text of one snapshot, as appended to KW_SCREEN (number n, bells since the last one).
 std::string FormatSnapshot(const ScreenImage& image, int number, int bells);

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/CodePage437.h"
 #include "platform/KeyCodes.h"
 
@@ -47,6 +49,18 @@ const char* FunctionKeyCode(wint_t key) {
     }
     for (int n = 1; n <= 12; ++n) {
         if (key == static_cast<wint_t>(KEY_F(n))) return keycode::kFunction[n - 1];
+    }
+    // A keypad still in application mode: the keys the terminal description
+    // names by their extended names type their characters.
+    static constexpr struct {
+        const char* name;
+        const char* code;
+    } kKeypad[] = {{"kpADD", "43"}, {"kpSUB", "45"}, {"kpMUL", "42"}, {"kpDIV", "47"},
+                   {"kpDOT", "46"}, {"kpCMA", "44"}, {"kpZRO", "48"}};
+    if (const char* name = keyname(static_cast<int>(key))) {
+        for (const auto& pad : kKeypad) {
+            if (std::strcmp(name, pad.name) == 0) return pad.code;
+        }
     }
     return nullptr;
 }

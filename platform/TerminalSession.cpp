@@ -40,14 +40,30 @@ bool TakesCursorShapes() {
 
 // DECSCUSR for a visible cursor: a few scan lines at the bottom of the cell
 // are an underline, anything taller a block; both blink like the PC's.
-std::string ShapeSequence(const ScreenImage& image) {
-    bool underline = image.cursorStart >= 4 && image.cursorEnd - image.cursorStart <= 3;
+std::string ShapeSequence(int startLine, int endLine) {
+    bool underline = startLine >= 4 && endLine - startLine <= 3;
     return underline ? "\033[3 q" : "\033[1 q";
+}
+
+std::string ShapeSequence(const ScreenImage& image) {
+    return ShapeSequence(image.cursorStart, image.cursorEnd);
 }
 
 void SendToTerminal(const std::string& sequence) {
     std::fputs(sequence.c_str(), stdout);
     std::fflush(stdout);
+}
+
+// The keypad sequence (smkx) of most terminals also puts the keypad into
+// application mode, where + - * and the digits arrive as ESC O sequences that
+// many terminal descriptions do not name (they would read as Esc and two
+// letters). The keypad goes back to numeric mode, so it types its characters
+// as the PC's keypad does; the cursor keys keep the mode smkx gave them.
+void KeepKeypadNumeric() {
+    const char* transmit = tigetstr("smkx");
+    if (transmit == nullptr || transmit == reinterpret_cast<char*>(-1)) return;
+    if (std::strstr(transmit, "\033=") == nullptr) return;
+    SendToTerminal("\033>");
 }
 
 }  // namespace
@@ -71,6 +87,7 @@ std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    KeepKeypadNumeric();
     set_escdelay(kEscapeDelayMs);
     session->cursorShapes_ = TakesCursorShapes();
     session->SetUpColours();
@@ -240,6 +257,15 @@ void TerminalSession::Resized() {
     } else {
         refresh();
     }
+}
+
+void SetTerminalCursorShape(int startLine, int endLine) {
+    if (isatty(STDOUT_FILENO) == 0 || !TakesCursorShapes()) return;
+    ScreenImage shape;
+    shape.cursorStart = startLine;
+    shape.cursorEnd = endLine;
+    SendToTerminal(shape.cursorVisible() ? "\033[?25h" + ShapeSequence(startLine, endLine)
+                                         : std::string("\033[?25l"));
 }
 
 }  // namespace kw::platform

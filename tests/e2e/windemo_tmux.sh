@@ -85,6 +85,12 @@ wait_for "Customer 20" || exit 1
 [[ $(cells 6 10 20) == "Customer 11         " ]] || fail "after PgDn: \"$(cells 6 10 20)\""
 [[ $(cells 15 10 20) == "Customer 20         " ]] || fail "after PgDn: \"$(cells 15 10 20)\""
 barred 6 "Customer 11" || fail "the bar is not on customer 11 after PgDn"
+# The keypad's + - * type their characters (no item begins with them), never
+# an Esc: the list stays, its bar where it was.
+keys KP+ KP- KP*
+sleep 0.5
+pane | grep -qF "Pick a Customer" || fail "the keypad keys left the list"
+barred 6 "Customer 11" || fail "the bar moved on the keypad keys"
 keys Escape
 wait_for "Select Option" || exit 1
 [[ $(cells 4 29 22) == "$top" ]] || fail "the menu is back"

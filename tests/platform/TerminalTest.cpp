@@ -152,6 +152,57 @@ TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
               "072 071 059 083 081 130 113 ");
 }
 
+// The keypad's + - * type 43, 45, 42 whether the terminal sends them as
+// characters or, its keypad still in application mode, as ESC O sequences.
+// The keypad goes back to numeric mode at once, before any key is read, also
+// while the cursor is hidden (nothing else flushes the output then).
+TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
+    TempDir dir;
+    std::string keysFile = dir / "keys.txt";
+    auto sent = std::make_shared<bool>(false);
+    auto react = [sent](int master, const std::string& output) {
+        std::size_t transmit = output.find("\033[?1h\033=");
+        if (*sent || transmit == std::string::npos ||
+            output.find("\033>", transmit) == std::string::npos)
+            return;
+        std::string typed = "+-*\033Ok\033Om\033Ojq";
+        *sent = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+    };
+    TerminalRun run = RunInTerminal(25, 80, react, [&] {
+        auto display = MakeDisplay(TerminalSettings());
+        auto keys = MakeKeySource(TerminalSettings(), *display);
+        ScreenImage image = BoxImage();
+        image.cursorStart = image.cursorEnd = 14;  // hidden, as while a window waits
+        display->Present(image);
+        std::ofstream out(keysFile);
+        for (int i = 0; i < 7; ++i) out << keys->Next().code << ' ';
+        display->Restore();
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(dir.Read("keys.txt"), "43 45 42 43 45 42 113 ");
+}
+
+// The cursor shape alone, kept after the program: nothing drawn, no reset.
+TEST(TerminalTest, TheCursorShapeAloneIsSetAndKept) {
+    const struct {
+        int start, end;
+        const char* output;
+    } cases[] = {
+        {12, 13, "\033[?25h\033[3 q"},  // the normal cursor: an underline
+        {0, 13, "\033[?25h\033[1 q"},   // a block
+        {14, 14, "\033[?25l"},          // hidden
+    };
+    for (const auto& c : cases) {
+        TerminalRun run = RunInTerminal(25, 80, nullptr, [&] {
+            SetTerminalCursorShape(c.start, c.end);
+            return 0;
+        });
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.output) << c.start << "-" << c.end;
+    }
+}
+
 TEST(TerminalTest, ASmallTerminalShowsANotice) {
     TerminalRun run = RunInTerminal(20, 60, nullptr, [] {
         auto display = MakeDisplay(TerminalSettings());
