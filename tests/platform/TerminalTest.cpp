@@ -158,7 +158,7 @@ TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
 // while the cursor is hidden (nothing else flushes the output then).
 TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
     TempDir dir;
-    std::string keysFile = dir / "keys.txt";
+    std::string keysFile = dir.File("keys.txt");
     auto sent = std::make_shared<bool>(false);
     auto react = [sent](int master, const std::string& output) {
         std::size_t transmit = output.find("\033[?1h\033=");
