@@ -1,0 +1,30 @@
+#include "stmprt/ArLimit.h"
+
+#include "data/FileTable.h"
+#include "data/ItemList.h"
+
+namespace kw::stmprt {
+
+void InitLimitRecord(LimitRecord& limit) { limit = LimitRecord{}; }
+
+LimitRecord DecodeLimitRecord(std::string_view bytes) {
+    data::ItemReader r(bytes);
+    LimitRecord limit;
+    limit.LimitText1 = r.NextText();
+    limit.LimitAmount = r.NextNumber();
+    r.NextText();  // reserved
+    r.NextText();  // reserved
+    return limit;
+}
+
+platform::Result<std::string> EncodeLimitRecord(const LimitRecord& limit) {
+    return data::WriteItems({limit.LimitText1, limit.LimitAmount, "", ""}, 0);
+}
+
+long LimitRecordNumber(std::string_view limitCode) {
+    std::string code(limitCode);
+    std::erase(code, ' ');
+    return data::NumericValueOf(code);
+}
+
+}  // namespace kw::stmprt

@@ -1,0 +1,60 @@
+#include "stmprt/StatementSettings.h"
+
+#include <vector>
+
+#include "data/ItemList.h"
+#include "screen/FileErrors.h"
+
+namespace kw::stmprt {
+
+StatementSettings DecodeStatementSettings(std::string_view text) {
+    data::ItemReader r = data::ItemReader::ForTextFile(text);
+    StatementSettings settings;
+    for (int i = 1; i <= kStmtNumberCount; ++i) settings.StmtNumbers[i] = r.NextInteger();
+    for (int i = 1; i <= kStmtTextCount; ++i) settings.StmtTexts[i] = r.NextText();
+    return settings;
+}
+
+platform::Result<std::string> EncodeStatementSettings(const StatementSettings& settings) {
+    std::vector<data::Item> numbers;
+    for (int i = 1; i <= kStmtNumberCount; ++i) numbers.emplace_back(settings.StmtNumbers[i]);
+    auto text = data::WriteItems(numbers, 0);
+    if (!text) return text;
+    std::string file = *text;
+    for (int i = 1; i <= kStmtTextCount; ++i) {
+        auto line = data::WriteItems({settings.StmtTexts[i]}, 0);
+        if (!line) return line;
+        file += *line;
+    }
+    return file;
+}
+
+std::string PitchFor(std::string_view pitchCode, const print::PrinterStrings& strings) {
+    if (pitchCode == "1") return strings.PrnPitchCompressed;
+    if (pitchCode == "3") return strings.PrnPitchNormal;
+    return strings.PrnPitchElite;
+}
+
+StatementSettings LoadStmtSettings(screen::Screen& screen, platform::FileSet& files,
+                                   const data::FileTable& table, data::Network& network,
+                                   const print::PrinterStrings& strings) {
+    data::FilePaths paths;
+    data::PrepareFileNames(table, kSettingsFileEntry, paths);
+    StatementSettings settings;
+    if (!files.Open(kSettingsFileNo, paths.DataPath, platform::FileMode::Input)) {
+        screen::ShowFileError(screen, paths.DataPath);
+    } else {
+        auto text = files.ReadAll(kSettingsFileNo);
+        if (text) {
+            settings = DecodeStatementSettings(*text);
+        } else {
+            screen::ShowFileError(screen, paths.DataPath);
+        }
+        files.Close(kSettingsFileNo);
+    }
+    network.ClearFile(paths.DataPath);
+    settings.PrintPitch = PitchFor(settings.StmtTexts[2], strings);
+    return settings;
+}
+
+}  // namespace kw::stmprt
