@@ -1,0 +1,78 @@
+#pragma once
+// The state of the statement program for its whole run: the program context
+// and data services, the stored settings, the settings of the current run,
+// the run state, the A/R working copies, the department names and the state
+// of the statement being printed.
+#include <string>
+
+#include "data/DepartmentNames.h"
+#include "frame/ProgramContext.h"
+#include "frame/ProgramData.h"
+#include "stmprt/ArItemWalk.h"
+#include "stmprt/ArRecords.h"
+#include "stmprt/StatementSettings.h"
+
+namespace kw::stmprt {
+
+// The fixed file numbers of the statement program (the item file is
+// kItemFileNo 2, the settings file kSettingsFileNo 12).
+constexpr int kCustomerFileNo = 1;
+constexpr int kTermsFileNo = 3;
+constexpr int kMessageFileNo = 5;
+constexpr int kDepartmentFileNo = 6;
+constexpr int kListFileNo = 7;
+
+// The settings of one run, set by the run settings form.
+struct RunSettings {
+    std::string StatementDate;  // "MM/DD/YY", printed on the statements
+    std::string NextBillDate;   // "MM/DD/YY", next billing / finance-charge date
+    bool CreditOnly = false;    // only customers whose balance is below zero
+    bool PastDueNotice = false;
+    bool PtdFcNotice = false;
+    bool PauseEach = false;  // ask print or skip before each statement
+};
+
+// The state of one statement run, reset at its start.
+struct RunState {
+    int RunChoice = 0;  // 1 everyone, 2 one customer, 3 one billing cycle
+    bool EveryoneRun = false;
+    std::string CycleCode = "  ";
+    int SortMode = 0;
+    int OneCustomerRecord = 0;
+    std::string ListFileName;
+    unsigned ListCount = 0;
+    bool RunCancelled = false;  // Esc at a pause prompt
+    std::string ItemKeyCode;    // the customer's Code padded to 10: the key of its items
+};
+
+// The state of the statement being printed.
+struct StatementState {
+    int StatementPage = 0;
+    int BodyLines = 0;  // lines used on the page's item area, from 1 after the heading
+    bool RightColumnNext = false;  // the line is open at column 40 after a left entry
+    std::string TermsLine;         // the customer's terms text
+    std::string HeadingDate;       // the date of the heading (prefixed on plain paper)
+    bool StatementGoesOut = false;
+};
+
+struct StatementSession {
+    explicit StatementSession(frame::ProgramContext& context)
+        : ctx(context),
+          data(context),
+          ar(context.screen, context.files, context.shared.FileTable, context.network) {}
+    StatementSession(const StatementSession&) = delete;
+    StatementSession& operator=(const StatementSession&) = delete;
+
+    frame::ProgramContext& ctx;
+    frame::ProgramData data;
+    StatementSettings settings;  // the stored settings, loaded for each run and forms test
+    RunSettings run;
+    RunState runState;
+    ArRecords ar;  // the A/R working copies and record operations
+    data::DepartmentNames departmentNames;
+    StatementState statement;
+    // Set by the first payment printed and kept for the program run.
+    std::string PaymentText;
+};
+
+}  // namespace kw::stmprt
