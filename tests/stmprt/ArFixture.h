@@ -33,6 +33,7 @@ class ArFixture {
         index = std::make_unique<data::IndexAccess>(vars, *port, fx.s, *net, *files);
         ar = std::make_unique<ArRecords>(fx.s, *files, table, *net);
         Entry(8, "KWA1.DAT", 128);
+        table.Set(6, 8, "1");  // the item file has an index of one key
         Entry(14, "KWA4.DAT", 128);
         Entry(15, "KWA5.DAT", 128);
         Entry(16, "KWA2.DAT", 128);
