@@ -50,6 +50,12 @@ const std::vector<FileTableEntry>& DemoFileTable() {
     return table;
 }
 
+const FileTableEntry& DemoFileEntry(int entry) {
+    for (const auto& e : DemoFileTable())
+        if (e.entry == entry) return e;
+    return DemoFileTable().front();
+}
+
 platform::Status WriteConfigFiles(const std::string& dir) {
     // Kw1.Mas: 20 entries of 7 items each, one entry a line.
     std::string fileTable;

@@ -20,6 +20,8 @@ struct FileTableEntry {
 
 // The data files of the demo installation, by file-table entry.
 const std::vector<FileTableEntry>& DemoFileTable();
+// The data file of a file-table entry (the first one for an entry not in use).
+const FileTableEntry& DemoFileEntry(int entry);
 
 platform::Status WriteConfigFiles(const std::string& dir);
 

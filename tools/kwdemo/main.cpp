@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Directory.h"
+#include "tools/kwdemo/ArFiles.h"
 #include "tools/kwdemo/ConfigFiles.h"
 #include "tools/kwdemo/DataFiles.h"
 #include "tools/kwdemo/DemoData.h"
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
     if (auto s = kw::demo::WriteCustomerFile(dir, data.customers); !s) return Failed(s);
     if (auto s = kw::demo::WriteTicketFile(dir, data.tickets); !s) return Failed(s);
     if (auto s = kw::demo::WriteDepartmentTable(dir); !s) return Failed(s);
+    if (auto s = kw::demo::WriteArFiles(dir, data.customers); !s) return Failed(s);
     return 0;
 }
