@@ -1,5 +1,6 @@
-// kwprint on the printouts of the customer report program's own print code:
-// the report pages and the labels and cards with their bar codes.
+// kwprint on the printouts of the customer report program's own print code
+// (the report pages and the labels and cards with their bar codes) and of the
+// statement program's (a plain-paper and a pre-printed statement).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,7 @@
 
 #include "PageChecks.h"
 #include "ProgramStreams.h"
+#include "stmprt/StatementFixture.h"
 #include "support/LineText.h"
 #include "tools/kwprint/PageRenderer.h"
 #include "tools/kwprint/PrinterStream.h"
@@ -161,6 +163,116 @@ TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
         }
     }
     if (!zbar) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the images were not read";
+}
+
+// A statement of a customer with three charges and a payment, as a run prints
+// it: the pitch string first, then the statement; the stream of a printer type.
+std::string StatementStream(int printerType, long layout) {
+    stmprt::testing::StatementInstallation program(printerType);
+    auto& settings = program.session->settings;
+    settings.StmtNumbers[2] = layout;
+    data::CustomerRecord c = stmprt::testing::AccountCustomer("5551234", "SMITH", "JOHN");
+    c.Address1 = "12 ELM STREET";
+    c.City = "SPRINGFIELD";
+    c.State = "MA";
+    c.Zip = "01101";
+    c.FinanceChargeToggle = "Y";
+    c.CurrentCharges = data::DecimalReal::FromText("24.5");
+    c.CurrentBalance = data::DecimalReal::FromText("24.5");
+    const int record = program.AddCustomer(c);
+    using stmprt::testing::Entry;
+    program.AddItem(c.Code, "1", Entry("4", "011095", "A123", 0, 3, "12.5"), "4");
+    program.AddItem(c.Code, "2", Entry("4", "011295", "B77", 1, 0, "7"), "4");
+    program.AddItem(c.Code, "3", Entry("4", "011495", "C5", 2, 1, "5"), "4");
+    program.AddItem(c.Code, "4", Entry("1", "012095", "", 0, 0, "10"), "4");
+    program.OpenFiles();
+    program.session->data.printer.Control(settings.PrintPitch);
+    program.PrintFor(record);
+    return program.Printed();
+}
+
+// A plain-paper statement in 12 pitch: one page, the rules, the title, the
+// column headings and the heading of the totals underlined, the rest not.
+TEST(ProgramStreamsTest, PlainPaperStatement) {
+    for (int type : {7, 8, 9, 1}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const Printout out = InterpretPrinterStream(type, StatementStream(type, 1));
+        EXPECT_EQ(out.skippedBytes, 0);
+        EXPECT_EQ(out.cutOffCharacters, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        const Page& page = out.pages[0];
+        for (const TextRun& run : page.text) {
+            EXPECT_DOUBLE_EQ(run.pitch, ElitePitch(type)) << run.text;
+            EXPECT_DOUBLE_EQ(run.pitch, kPitchElite) << run.text;
+        }
+        const auto underlined = [&page](int line) {
+            const auto runs = page.RunsOnLine(line);
+            if (runs.empty()) return false;
+            for (const TextRun* run : runs) {
+                if (!run->underline) return false;
+            }
+            return true;
+        };
+        for (int line : {1, 2, 20, 22, 24, 25, 53, 58}) EXPECT_TRUE(underlined(line)) << line;
+        // Line 54 holds only the underline-off string.
+        EXPECT_EQ(page.LineText(54), "");
+        for (int line : {4, 5, 13, 14, 18, 21, 23, 27, 28}) {
+            for (const TextRun* run : page.RunsOnLine(line)) EXPECT_FALSE(run->underline) << line;
+        }
+        // The rule of line 1: 75 underlined blanks from column 1.
+        const auto rule = page.RunsOnLine(1);
+        ASSERT_EQ(rule.size(), 1u);
+        EXPECT_EQ(rule[0]->text, std::string(75, ' '));
+        EXPECT_EQ(rule[0]->column, 1);
+        EXPECT_NEAR(rule[0]->Right(), kLeftMargin + 75 * 72.0 / kPitchElite, 1e-9);
+        EXPECT_EQ(page.LineText(2), At({{32, "S T A T E M E N T"}}) + std::string(27, ' '));
+        EXPECT_EQ(page.LineText(4), At({{58, "Page:  1"}}));
+        EXPECT_EQ(page.LineText(13), At({{1, "TO: JOHN SMITH"}, {47, "Account No.   Balance Due"}}));
+        EXPECT_EQ(page.LineText(14),
+                  At({{5, "12 ELM STREET"}, {46, "5551234-B7"}, {66, "$24.50"}}));
+        EXPECT_EQ(page.LineText(18), At({{45, "Amount Enclosed  $$ ___________"}}));
+        EXPECT_EQ(page.LineText(25).substr(0, 76),
+                  At({{1, "Date  Item Description    Pc  Amount"},
+                      {40, "Date  Item Description    Pc  Amount"}}));
+        EXPECT_EQ(page.LineText(27), At({{1, "01/10     A123 DRY CLEA    3   12.50"},
+                                         {40, "01/12      B77 LAUNDRY          7.00"}}));
+        EXPECT_EQ(page.LineText(28), At({{1, "01/14       C5 ALTERATI    1    5.00"},
+                                         {40, "01/20 Payment-Thank You       -10.00"}}));
+        EXPECT_EQ(page.LineText(56), At({{12, "General message two"}}));
+        EXPECT_EQ(page.LineText(60),
+                  "Finance charges are computed on a monthly periodic rate of  1.50%");
+    }
+}
+
+// A pre-printed statement: only the data, at the places of the form, in 12
+// pitch, nothing underlined.
+TEST(ProgramStreamsTest, PrePrintedStatement) {
+    for (int type : {7, 8}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const Printout out = InterpretPrinterStream(type, StatementStream(type, 0));
+        EXPECT_EQ(out.skippedBytes, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        const Page& page = out.pages[0];
+        for (const TextRun& run : page.text) {
+            EXPECT_FALSE(run.underline) << run.text;
+            EXPECT_DOUBLE_EQ(run.pitch, kPitchElite) << run.text;
+        }
+        for (int line : {1, 2, 3, 5, 7, 9, 10, 11, 12}) EXPECT_EQ(page.LineText(line), "") << line;
+        EXPECT_EQ(page.LineText(4), At({{68, "1"}}));
+        EXPECT_EQ(page.LineText(6), At({{64, "01/31/95"}}));
+        EXPECT_EQ(page.LineText(8), At({{56, "Due Upon Receipt"}}));
+        EXPECT_EQ(page.LineText(13), At({{5, "JOHN SMITH"}}));
+        EXPECT_EQ(page.LineText(14),
+                  At({{5, "12 ELM STREET"}, {46, "5551234-B7"}, {66, "$24.50"}}));
+        EXPECT_EQ(page.LineText(15), At({{5, "SPRINGFIELD, MA.   01101"}}));
+        EXPECT_EQ(page.LineText(23),
+                  At({{9, "0.00"}, {23, "0.00"}, {36, "0.00"}, {50, "24.50"}, {66, "$24.50"}}));
+        EXPECT_EQ(page.LineText(27), At({{1, "01/10     A123 DRY CLEA    3   12.50"},
+                                         {40, "01/12      B77 LAUNDRY          7.00"}}));
+        EXPECT_EQ(page.LineText(56), At({{15, "General message two"}}));
+        EXPECT_EQ(page.LineText(59), At({{64, "02/28/95"}}));
+        EXPECT_EQ(page.LineText(60), At({{27, "18.00%"}, {60, "1.50%"}}));
+    }
 }
 
 }  // namespace
