@@ -16,7 +16,8 @@ std::string PanelCodeText(const std::string& code) {
     // Padded so that every piece exists; the fields cut and pad the rest.
     const std::string padded = code + "          ";
     if (data::NumericValueOf(code.substr(0, 7)) != 0)
-        return print::FormatTemplate("\\ \\_-\\     \\", {padded.substr(0, 3), padded.substr(3, 7)});
+        return print::FormatTemplate("\\ \\_-\\     \\",
+                                     {padded.substr(0, 3), padded.substr(3, 7)});
     return print::FormatTemplate("\\     \\ \\ \\", {padded.substr(0, 7), padded.substr(7, 3)});
 }
 

@@ -10,9 +10,7 @@ std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 
 // The mask lines, each printed from column 5 as it stands ("" is a blank line).
 void PrintMasks(print::Printer& printer, const std::string& pitch) {
-    const auto from5 = [&printer](const std::string& text) {
-        printer.Tab(5).Text(text).EndLine();
-    };
+    const auto from5 = [&printer](const std::string& text) { printer.Tab(5).Text(text).EndLine(); };
     const auto blank = [&printer](int count) {
         for (int i = 0; i < count; ++i) printer.EndLine();
     };
@@ -40,8 +38,8 @@ void PrintMasks(print::Printer& printer, const std::string& pitch) {
 void FormsTest(StatementSession& session) {
     auto& ctx = session.ctx;
     screen::Screen& s = ctx.screen;
-    session.settings = LoadStmtSettings(s, ctx.files, ctx.shared.FileTable, ctx.network,
-                                        ctx.printerStrings);
+    session.settings =
+        LoadStmtSettings(s, ctx.files, ctx.shared.FileTable, ctx.network, ctx.printerStrings);
     screen::ShowKeyBar(s, " <Esc>=Cancel ");
     screen::ShowMessage(s, "Ready Printer With Statements...Press <->");
     s.input.ExitKeyTables = "10005";

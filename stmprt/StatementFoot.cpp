@@ -58,8 +58,7 @@ void PrintMessages(StatementSession& session, int m) {
 // customer; none otherwise.
 bool FinanceChargeTerms(const StatementSession& session, DecimalReal& annual) {
     annual = DecimalReal::FromText(session.settings.StmtTexts[10]);
-    return session.data.customerState.Customer.FinanceChargeToggle == "Y" &&
-           annual > DecimalReal();
+    return session.data.customerState.Customer.FinanceChargeToggle == "Y" && annual > DecimalReal();
 }
 
 void PrintPrePrintedFoot(StatementSession& session) {
@@ -72,8 +71,7 @@ void PrintPrePrintedFoot(StatementSession& session) {
     DecimalReal annual;
     if (FinanceChargeTerms(session, annual)) {
         const std::string blanks26(26, ' ');
-        printer.Template(std::string(63, ' ') + "\\      \\", {session.run.NextBillDate})
-            .EndLine();
+        printer.Template(std::string(63, ' ') + "\\      \\", {session.run.NextBillDate}).EndLine();
         printer
             .Template(blanks26 + "##.##_%" + blanks26 + "##.##_%",
                       {annual, annual / DecimalReal::FromInt(12)})
@@ -96,7 +94,9 @@ void PrintPlainFoot(StatementSession& session) {
     printer.Control(strings.PrnUnderlineOn).Text(kBlanks75).EndLine();
     printer.Control(strings.PrnUnderlineOff).EndLine();
     PrintMessages(session, kPlainMessageColumn);
-    printer.Control(strings.PrnUnderlineOn).Text(kBlanks75).Control(strings.PrnUnderlineOff)
+    printer.Control(strings.PrnUnderlineOn)
+        .Text(kBlanks75)
+        .Control(strings.PrnUnderlineOff)
         .EndLine();
     DecimalReal annual;
     if (FinanceChargeTerms(session, annual)) {

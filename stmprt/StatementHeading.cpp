@@ -12,8 +12,7 @@ namespace {
 using print::Printer;
 
 const std::string kBlanks75(75, ' ');
-const std::string kTitle =
-    std::string(31, ' ') + "S T A T E M E N T" + std::string(27, ' ');
+const std::string kTitle = std::string(31, ' ') + "S T A T E M E N T" + std::string(27, ' ');
 const std::string kTotalsTemplate =
     "  ###,###.##    ###,###.##   ###,###.##     ###,###.##     $$###,###.##    ";
 // Address1, the account number and the balance due (columns 5, 46 and 60).
@@ -108,15 +107,15 @@ void PrintPlainPaper(StatementSession& session) {
     const TermsColumn terms = PlainTermsColumn(st.TermsLine, st.HeadingDate);
     st.HeadingDate = terms.HeadingDate;
 
-    printer.Control(strings.PrnUnderlineOn).Text(kBlanks75).EndLine();   // 1
-    printer.Text(kTitle).Control(strings.PrnUnderlineOff).EndLine();     // 2
+    printer.Control(strings.PrnUnderlineOn).Text(kBlanks75).EndLine();  // 1
+    printer.Text(kTitle).Control(strings.PrnUnderlineOff).EndLine();    // 2
     BlankLines(printer, 1);
     printer.Tab(5).Template(Blanks(53) + "Page:###", {st.StatementPage}).EndLine();  // 4
     printer.Tab(5).Template(businessTemplate, {site[frame::kSiteBusinessName]}).EndLine();
     printer.Tab(5)
         .Template(businessTemplate, {site[frame::kSiteAddress1], st.HeadingDate})
-        .EndLine();                                                              // 6
-    printer.Tab(5).Template(Field(37), {lineA}).EndLine();                      // 7
+        .EndLine();                                                            // 6
+    printer.Tab(5).Template(Field(37), {lineA}).EndLine();                     // 7
     printer.Tab(5).Template(businessTemplate, {lineB, terms.Text}).EndLine();  // 8
     BlankLines(printer, 2);
     if (HasNextBilling(c)) {
@@ -127,23 +126,24 @@ void PrintPlainPaper(StatementSession& session) {
     BlankLines(printer, 1);
     printer
         .Template("TO: " + Field(34) + "        Account No.   Balance Due", {CustomerNameText(c)})
-        .EndLine();                                                     // 13
-    PrintAccountLine(printer, c);                                       // 14
-    printer.Tab(5).Template(Field(33), {address.Second}).EndLine();     // 15
-    printer.Tab(5).Template(Field(33), {address.City}).EndLine();       // 16
+        .EndLine();                                                  // 13
+    PrintAccountLine(printer, c);                                    // 14
+    printer.Tab(5).Template(Field(33), {address.Second}).EndLine();  // 15
+    printer.Tab(5).Template(Field(33), {address.City}).EndLine();    // 16
     BlankLines(printer, 1);
     // Printed as it stands: the dollar signs and underscores are words of the form.
     printer.Text(Blanks(44) + "Amount Enclosed  $$ ___________").EndLine();  // 18
     BlankLines(printer, 1);
-    printer.Control(strings.PrnUnderlineOn).Text(kBlanks75).Control(strings.PrnUnderlineOff)
+    printer.Control(strings.PrnUnderlineOn)
+        .Text(kBlanks75)
+        .Control(strings.PrnUnderlineOff)
         .EndLine();  // 20
-    printer
-        .Text("    Previous      Credits &     Finance        Current          Balance    ")
+    printer.Text("    Previous      Credits &     Finance        Current          Balance    ")
         .EndLine();
     printer.Control(strings.PrnUnderlineOn)
         .Text("    Balance   -   Payments   +  Charge    +    Charges  =         Due      ")
         .Control(strings.PrnUnderlineOff)
-        .EndLine();              // 22
+        .EndLine();               // 22
     PrintTotalsLine(printer, c);  // 23
     // The rule runs on into the column headings, which end the underlining.
     printer.Control(strings.PrnUnderlineOn).Text(kBlanks75).EndLine();  // 24

@@ -48,7 +48,7 @@ struct RunState {
 // The state of the statement being printed.
 struct StatementState {
     int StatementPage = 0;
-    int BodyLines = 0;  // lines used on the page's item area, from 1 after the heading
+    int BodyLines = 0;             // lines used on the page's item area, from 1 after the heading
     bool RightColumnNext = false;  // the line is open at column 40 after a left entry
     std::string TermsLine;         // the customer's terms text
     std::string HeadingDate;       // the date of the heading (prefixed on plain paper)

@@ -8,7 +8,8 @@ bool StatementWanted(const StatementSession& session) {
     const data::CustomerRecord& customer = session.data.customerState.Customer;
     const data::DecimalReal& balance = customer.CurrentBalance;
     const data::DecimalReal zero;
-    if (!session.runState.EveryoneRun && TrimBlanks(session.runState.CycleCode) != customer.BillCycle)
+    if (!session.runState.EveryoneRun &&
+        TrimBlanks(session.runState.CycleCode) != customer.BillCycle)
         return false;
     if (balance.IsZero() || (balance > zero && balance < data::DecimalReal::FromText(".02")))
         return false;

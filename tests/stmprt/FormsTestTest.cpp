@@ -51,9 +51,9 @@ TEST_F(FormsTestTest, SameMasksWhateverTheLayout) {
         std::string pitchCode;
         std::string pitch;  // printer type 8
     } cases[] = {
-        {0, "1", "\x0f"},     // pre-printed forms, compressed
-        {1, "2", "\x1b:"},    // plain paper, 12 per inch
-        {5, "3", "\x12"},     // plain paper, normal
+        {0, "1", "\x0f"},   // pre-printed forms, compressed
+        {1, "2", "\x1b:"},  // plain paper, 12 per inch
+        {5, "3", "\x12"},   // plain paper, normal
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("layout " + std::to_string(c.layout));

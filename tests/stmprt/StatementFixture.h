@@ -46,9 +46,8 @@ inline data::CustomerRecord AccountCustomer(const std::string& code, const std::
 }
 
 // An A/R entry: kind, date MMDDYY, ticket, department, pieces, amount as text.
-inline ItemRecord Entry(const std::string& type, const std::string& date,
-                        const std::string& ticket, int department, int pieces,
-                        const std::string& amount) {
+inline ItemRecord Entry(const std::string& type, const std::string& date, const std::string& ticket,
+                        int department, int pieces, const std::string& amount) {
     ItemRecord item;
     InitItemRecord(item);
     item.ItemType = type;
@@ -145,8 +144,8 @@ class StatementInstallation {
 
     // Appends an item of a customer to the item file, filed under key 1 made
     // of the code, a kind (the item's type unless given) and the number.
-    void AddItem(const std::string& customerCode, const std::string& number,
-                 const ItemRecord& item, const std::string& keyKind = "") {
+    void AddItem(const std::string& customerCode, const std::string& number, const ItemRecord& item,
+                 const std::string& keyKind = "") {
         auto encoded = EncodeItemRecord(item);
         ASSERT_TRUE(encoded.ok());
         ASSERT_LE(encoded->size(), static_cast<std::size_t>(kItemRecordLength));
@@ -165,7 +164,8 @@ class StatementInstallation {
     // The terms table: record i + 1 is terms[i].
     void SetTerms(const std::vector<TermsRecord>& terms) {
         std::string bytes;
-        for (const TermsRecord& t : terms) bytes += Padded(EncodeTermsRecord(t), kTermsRecordLength);
+        for (const TermsRecord& t : terms)
+            bytes += Padded(EncodeTermsRecord(t), kTermsRecordLength);
         dir.Write("KWA2.DAT", bytes);
     }
     // The statement message table: record i + 1 is messages[i].

@@ -50,39 +50,39 @@ data::CustomerRecord Smith() {
 }
 
 // The totals line of Smith().
-const std::string kSmithTotals = "      100.00          0.00         1.50          74.00          $175.50    ";
+const std::string kSmithTotals =
+    "      100.00          0.00         1.50          74.00          $175.50    ";
 
 // The plain-paper heading of Smith() on page n, terms "2/10 Net 30 Days".
 Lines PlainHeading(int page) {
     const std::string columns = "Date  Item Description    Pc  Amount";
-    return {kOn + k75,
-            B(31) + "S T A T E M E N T" + B(27) + kOff,
-            "",
-            At({{58, "Page:  " + std::to_string(page)}}),
-            B(4) + P("Kingsway Cleaners", 37) + B(6),
-            B(4) + P("100 Main Street", 37) + B(6) + P("  Date: 01/31/95", 37) + B(6),
-            B(4) + P("Suite 4", 37),
-            B(4) + P("Springfield  MA    01101", 37) + B(6) + P(" Terms: 2/10 Net 30 Days", 37) +
-                B(6),
-            "",
-            "",
-            B(49) + "Next Billing: 02/28/95",
-            "",
-            "TO: " + P("JOHN SMITH", 34) + "        Account No.   Balance Due",
-            B(4) + P("12 ELM STREET", 35) + B(6) + P("5551234-B7", 14) + "     $175.50",
-            B(4) + P("SPRINGFIELD, MA.   01101-1234", 33),
-            B(4) + P("", 33),
-            "",
-            B(44) + "Amount Enclosed  $$ ___________",
-            "",
-            kOn + k75 + kOff,
-            "    Previous      Credits &     Finance        Current          Balance    ",
-            kOn + "    Balance   -   Payments   +  Charge    +    Charges  =         Due      " +
-                kOff,
-            kSmithTotals,
-            kOn + k75,
-            columns + "   " + columns + kOff,
-            ""};
+    return {
+        kOn + k75,
+        B(31) + "S T A T E M E N T" + B(27) + kOff,
+        "",
+        At({{58, "Page:  " + std::to_string(page)}}),
+        B(4) + P("Kingsway Cleaners", 37) + B(6),
+        B(4) + P("100 Main Street", 37) + B(6) + P("  Date: 01/31/95", 37) + B(6),
+        B(4) + P("Suite 4", 37),
+        B(4) + P("Springfield  MA    01101", 37) + B(6) + P(" Terms: 2/10 Net 30 Days", 37) + B(6),
+        "",
+        "",
+        B(49) + "Next Billing: 02/28/95",
+        "",
+        "TO: " + P("JOHN SMITH", 34) + "        Account No.   Balance Due",
+        B(4) + P("12 ELM STREET", 35) + B(6) + P("5551234-B7", 14) + "     $175.50",
+        B(4) + P("SPRINGFIELD, MA.   01101-1234", 33),
+        B(4) + P("", 33),
+        "",
+        B(44) + "Amount Enclosed  $$ ___________",
+        "",
+        kOn + k75 + kOff,
+        "    Previous      Credits &     Finance        Current          Balance    ",
+        kOn + "    Balance   -   Payments   +  Charge    +    Charges  =         Due      " + kOff,
+        kSmithTotals,
+        kOn + k75,
+        columns + "   " + columns + kOff,
+        ""};
 }
 
 // The plain-paper foot of Smith(): general messages, finance-charge terms.
@@ -137,18 +137,19 @@ class StatementPrinterTest : public testing::StatementFixture {
 };
 
 TEST_F(StatementPrinterTest, PlainPaperPageWithEntriesInTwoColumns) {
-    const Lines lines =
-        Statement(Smith(), {Entry("4", "011095", "A123", 0, 3, "12.5"),
-                            Entry("4", "011295", " B77 ", 1, 0, "7"),
-                            Entry("3", "011495", "123456789", 2, 0, "4.25"),
-                            Entry("1", "012095", "", 0, 0, "50"),
-                            Entry("2", "011595", "CR9", 0, 0, "5")});
+    const Lines lines = Statement(
+        Smith(),
+        {Entry("4", "011095", "A123", 0, 3, "12.5"), Entry("4", "011295", " B77 ", 1, 0, "7"),
+         Entry("3", "011495", "123456789", 2, 0, "4.25"), Entry("1", "012095", "", 0, 0, "50"),
+         Entry("2", "011595", "CR9", 0, 0, "5")});
     Lines expected = PlainHeading(1);
     // A charge at column 1, the next from column 40; a department name without
     // its surrounding blanks, cut to 8; no pieces column for 0 pieces.
-    expected.push_back("01/10     A123 DRY CLEA    3   12.50   01/12      B77 LAUNDRY          7.00");
+    expected.push_back(
+        "01/10     A123 DRY CLEA    3   12.50   01/12      B77 LAUNDRY          7.00");
     // A payment right after a left-column entry: from column 40, then a blank line.
-    expected.push_back("01/14 23456789   DB             4.25   01/20 Payment-Thank You       -50.00");
+    expected.push_back(
+        "01/14 23456789   DB             4.25   01/20 Payment-Thank You       -50.00");
     expected.push_back("");
     // An odd last entry: its line is ended by the first filling blank line.
     expected.push_back("01/15      CR9   CR            -5.00   ");
@@ -206,14 +207,16 @@ TEST_F(StatementPrinterTest, PrePrintedPageWithNoticesAndMessageRecord) {
 
 TEST_F(StatementPrinterTest, CreditBalanceNoticeAndNoFinanceChargeTerms) {
     session->run.CreditOnly = true;
-    session->run.PastDueNotice = true;  // a credit-only run never sets it; shown here it still prints
+    session->run.PastDueNotice =
+        true;  // a credit-only run never sets it; shown here it still prints
     data::CustomerRecord c = Smith();
     c.CurrentBalance = N("-12.3");
     c.PreviousBalance = N("0");
     c.FinanceChargeToggle = "N";
     const Lines lines = Statement(c);
     ASSERT_EQ(lines.size(), 26u + 24u + 9u);
-    EXPECT_EQ(lines[13], B(4) + P("12 ELM STREET", 35) + B(6) + P("5551234-B7", 14) + "     -$12.30");
+    EXPECT_EQ(lines[13],
+              B(4) + P("12 ELM STREET", 35) + B(6) + P("5551234-B7", 14) + "     -$12.30");
     // The past-due notice needs a previous balance; the credit notice stands first.
     EXPECT_EQ(lines[26], "* CREDIT BALANCE DUE - NO PAYMENT REQUIRED *");
     for (std::size_t i = 27; i < 50; ++i) EXPECT_EQ(lines[i], "") << i;
@@ -357,7 +360,8 @@ TEST_F(StatementPrinterTest, PrintOrSkipPrompt) {
         EXPECT_EQ(one.session->statement.StatementGoesOut, c.printed);
         EXPECT_EQ(one.session->runState.RunCancelled, c.cancelled);
         EXPECT_EQ(one.keys->events.size(), 0u);
-        EXPECT_NE(one.KeyBar().find("<P>=print      <S>=skip      <Esc>=cancel"), std::string::npos);
+        EXPECT_NE(one.KeyBar().find("<P>=print      <S>=skip      <Esc>=cancel"),
+                  std::string::npos);
         // The customer panel stands in the box of rows 2 to 5.
         EXPECT_EQ(one.ScreenRow(3).substr(4, 11), "Code:555-12");
         EXPECT_EQ(one.ScreenRow(3).substr(24, 17), "Balance:   175.50");
@@ -378,10 +382,10 @@ TEST_F(StatementPrinterTest, StatementWantedRule) {
         const char* cycle;
         bool wanted;
     } cases[] = {
-        {"0", false, true, "  ", false},     {".01", false, true, "  ", false},
-        {".02", false, true, "  ", true},    {"-5", false, true, "  ", false},
-        {"-5", true, true, "  ", true},      {"5", true, true, "  ", false},
-        {"-.01", true, true, "  ", true},    {"5", false, false, " 1", true},
+        {"0", false, true, "  ", false},  {".01", false, true, "  ", false},
+        {".02", false, true, "  ", true}, {"-5", false, true, "  ", false},
+        {"-5", true, true, "  ", true},   {"5", true, true, "  ", false},
+        {"-.01", true, true, "  ", true}, {"5", false, false, " 1", true},
         {"5", false, false, " 2", false},
     };
     data::CustomerRecord& c = session->data.customerState.Customer;
