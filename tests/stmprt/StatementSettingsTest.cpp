@@ -65,8 +65,8 @@ TEST(StatementSettings, PitchString) {
     struct Case {
         std::string code, pitch;
     };
-    const std::vector<Case> cases = {{"1", "<COMP>"},  {"3", "<NORM>"}, {"2", "<ELITE>"},
-                                     {"", "<ELITE>"},  {"1 ", "<ELITE>"}, {"13", "<ELITE>"}};
+    const std::vector<Case> cases = {{"1", "<COMP>"}, {"3", "<NORM>"},   {"2", "<ELITE>"},
+                                     {"", "<ELITE>"}, {"1 ", "<ELITE>"}, {"13", "<ELITE>"}};
     for (const auto& c : cases) EXPECT_EQ(PitchFor(c.code, Pitches()), c.pitch) << c.code;
 }
 
