@@ -48,11 +48,11 @@ ItemRecord DecodeItemRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeItemRecord(const ItemRecord& item) {
-    return data::WriteItems({item.ItemText1, item.ItemText2, item.ItemText3, item.ItemType,
-                             item.ItemDate, item.ItemText6, item.ItemDepartment, item.ItemTicket,
-                             item.ItemNumber9, item.ItemPieces, item.ItemReal11, item.ItemReal12,
-                             item.ItemAmount, item.ItemReal14},
-                            0);
+    return data::WriteItems(
+        {item.ItemText1, item.ItemText2, item.ItemText3, item.ItemType, item.ItemDate,
+         item.ItemText6, item.ItemDepartment, item.ItemTicket, item.ItemNumber9, item.ItemPieces,
+         item.ItemReal11, item.ItemReal12, item.ItemAmount, item.ItemReal14},
+        0);
 }
 
 void MakeItemKey(std::string& code, std::string& kind, std::string& number, std::string& key) {

@@ -17,12 +17,12 @@ constexpr int kItemKeyLength = 20;      // key 1 of the item index
 constexpr int kItemKeyCodeLength = 10;  // its first part: the customer's Code
 
 struct ItemRecord {
-    std::string ItemText1;            // 1  carried
-    std::string ItemText2;            // 2  carried
-    std::string ItemText3;            // 3  carried
-    std::string ItemType;             // 4  "1" payment, "2" credit, "3" debit, "4" charge, "5" other
-    std::string ItemDate;             // 5  MMDDYY
-    std::string ItemText6;            // 6  carried
+    std::string ItemText1;  // 1  carried
+    std::string ItemText2;  // 2  carried
+    std::string ItemText3;  // 3  carried
+    std::string ItemType;   // 4  "1" payment, "2" credit, "3" debit, "4" charge, "5" other
+    std::string ItemDate;   // 5  MMDDYY
+    std::string ItemText6;  // 6  carried
     std::int16_t ItemDepartment = 0;  // 7  department index 0-9 of a charge
     std::string ItemTicket;           // 8  ticket or reference number
     std::int16_t ItemNumber9 = 0;     // 9  carried

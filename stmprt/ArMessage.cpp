@@ -17,9 +17,9 @@ MessageRecord DecodeMessageRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeMessageRecord(const MessageRecord& message) {
-    return data::WriteItems({message.MessageText1, message.MessageLine1, message.MessageLine2,
-                             message.MessageText4},
-                            0);
+    return data::WriteItems(
+        {message.MessageText1, message.MessageLine1, message.MessageLine2, message.MessageText4},
+        0);
 }
 
 }  // namespace kw::stmprt

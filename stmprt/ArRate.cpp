@@ -25,10 +25,10 @@ RateRecord DecodeRateRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeRateRecord(const RateRecord& rate) {
-    return data::WriteItems({rate.RateText1, rate.RateNumber2, rate.Rate1, rate.RateText4,
-                             rate.RateNumber5, rate.Rate2, rate.RateText7, rate.RateNumber8,
-                             rate.Rate3, rate.RateText10},
-                            0);
+    return data::WriteItems(
+        {rate.RateText1, rate.RateNumber2, rate.Rate1, rate.RateText4, rate.RateNumber5, rate.Rate2,
+         rate.RateText7, rate.RateNumber8, rate.Rate3, rate.RateText10},
+        0);
 }
 
 long RateRecordNumber(std::string_view fallbackCode, std::string_view rateCode) {

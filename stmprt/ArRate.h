@@ -14,16 +14,16 @@ constexpr int kRateFileEntry = 14;
 constexpr long kNoChargeRateCode = 10;  // rate code 10: no charge
 
 struct RateRecord {
-    std::string RateText1;           // 1  carried
-    data::DecimalReal RateNumber2;   // 2  carried
-    data::DecimalReal Rate1;         // 3
-    std::string RateText4;           // 4  carried
-    data::DecimalReal RateNumber5;   // 5  carried
-    data::DecimalReal Rate2;         // 6
-    std::string RateText7;           // 7  carried
-    data::DecimalReal RateNumber8;   // 8  carried
-    data::DecimalReal Rate3;         // 9
-    std::string RateText10;          // 10 carried
+    std::string RateText1;          // 1  carried
+    data::DecimalReal RateNumber2;  // 2  carried
+    data::DecimalReal Rate1;        // 3
+    std::string RateText4;          // 4  carried
+    data::DecimalReal RateNumber5;  // 5  carried
+    data::DecimalReal Rate2;        // 6
+    std::string RateText7;          // 7  carried
+    data::DecimalReal RateNumber8;  // 8  carried
+    data::DecimalReal Rate3;        // 9
+    std::string RateText10;         // 10 carried
 
     friend bool operator==(const RateRecord&, const RateRecord&) = default;
 };

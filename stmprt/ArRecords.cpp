@@ -11,8 +11,8 @@ void ArRecords::InitMessageRecord() { stmprt::InitMessageRecord(Message); }
 bool ArRecords::ReadBytes(int fileNo, long recordNo, std::string& bytes) {
     auto record = files_.ReadRecord(fileNo, recordNo);
     if (!record) {
-        const std::string name = files_.IsOpen(fileNo) ? files_.DosName(fileNo)
-                                                       : "file " + std::to_string(fileNo);
+        const std::string name =
+            files_.IsOpen(fileNo) ? files_.DosName(fileNo) : "file " + std::to_string(fileNo);
         screen::ShowFileError(screen_, name);
         bytes.clear();
         return false;

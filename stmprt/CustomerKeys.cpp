@@ -121,7 +121,8 @@ void CheckPhoneEntry(int mode, std::string& text, bool& error) {
         return;
     }
     const data::DecimalReal value = PhoneValue(PaddedStart(text, kPhoneDigits));
-    error = value < data::DecimalReal::FromInt(1000000) || value > data::DecimalReal::FromInt(9999999);
+    error =
+        value < data::DecimalReal::FromInt(1000000) || value > data::DecimalReal::FromInt(9999999);
 }
 
 }  // namespace kw::stmprt

@@ -53,7 +53,8 @@ class ArFixture {
     void WriteFile(int entry, const std::vector<std::string>& records) {
         data::FilePaths paths;
         data::PrepareFileNames(table, entry, paths);
-        ASSERT_TRUE(files->Open(19, paths.DataPath, platform::FileMode::Random, paths.RecordLength));
+        ASSERT_TRUE(
+            files->Open(19, paths.DataPath, platform::FileMode::Random, paths.RecordLength));
         for (std::size_t i = 0; i < records.size(); ++i)
             ASSERT_TRUE(files->WriteRecord(19, static_cast<long>(i + 1), records[i]));
         files->Close(19);

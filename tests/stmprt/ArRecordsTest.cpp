@@ -46,8 +46,8 @@ TEST(ArRecordFormats, ItemRecordIsWrittenInItsItemOrder) {
 TEST(ArRecordFormats, EveryRecordRoundTrips) {
     TermsRecord terms{"T1", "30", Num("2"), Num("-1.25"), "10"};
     MessageRecord message{"carried", "Thank you, valued customer", "", "  spaced  "};
-    RateRecord rate{"R1", Num("1"), Num(".04"), "R4", Num("5"), Num(".01"), "R7", Num("8"),
-                    Num(".005"), "R10"};
+    RateRecord rate{"R1",       Num("1"), Num(".04"), "R4",        Num("5"),
+                    Num(".01"), "R7",     Num("8"),   Num(".005"), "R10"};
     LimitRecord limit{"L1", Num("2500")};
 
     auto t = EncodeTermsRecord(terms);
@@ -67,7 +67,8 @@ TEST(ArRecordFormats, ReservedItemsReadAreDiscardedAndMissingItemsEmpty) {
     // Reserved items of another writer do not survive a read and write.
     const TermsRecord terms = DecodeTermsRecord("\"\",\"15\",0,0,\"\",\"junk\",99\r\n");
     EXPECT_EQ(*EncodeTermsRecord(terms), "\"\",\"15\",0,0,\"\",\"\",0\r\n");
-    const ItemRecord shortItem = DecodeItemRecord("\"a\",\"b\",\"c\",\"1\"\r\n" + std::string(40, ' '));
+    const ItemRecord shortItem =
+        DecodeItemRecord("\"a\",\"b\",\"c\",\"1\"\r\n" + std::string(40, ' '));
     ItemRecord expected;
     expected.ItemText1 = "a";
     expected.ItemText2 = "b";
@@ -123,7 +124,7 @@ TEST(ArRecordFormats, TermsTextOfARecord) {
         {"30", "2", "10", "2/10 Net 30 Days"},
         {" 30 ", "2", " 10 ", "2/10 Net 30 Days"},
         {"15", "0", "10", "Net 15 Days"},
-        {"0", "2", "10", ""},   // no net days: no text, whatever the discount
+        {"0", "2", "10", ""},  // no net days: no text, whatever the discount
         {"", "0", "", ""},
         {"45", "1.5", "", "1.5/ Net 45 Days"},
         {"60", ".5", "20", ".5/20 Net 60 Days"},
@@ -143,11 +144,11 @@ TEST(ArRecordFormats, RateRecordNumber) {
         long record;
     };
     const std::vector<Case> cases = {
-        {"3", "10", 0},   // code 10: no charge, whatever the fallback
-        {"10", "0", 0},   // the fallback must lie between 1 and 9
-        {"3", "0", 3},    {"3", "", 3},  {"9", " 0", 9}, {"0", "0", 0}, {"", "", 0},
-        {"3", "5", 5},    {"3", "5.9", 5}, {"-2", "0", 0}, {"3", "-1", 3},
-        {"3", "12", 12},  // a stored code above 10 is trusted to name a record
+        {"3", "10", 0},  // code 10: no charge, whatever the fallback
+        {"10", "0", 0},  // the fallback must lie between 1 and 9
+        {"3", "0", 3},  {"3", "", 3},    {"9", " 0", 9},  {"0", "0", 0},
+        {"", "", 0},    {"3", "5", 5},   {"3", "5.9", 5}, {"-2", "0", 0},
+        {"3", "-1", 3}, {"3", "12", 12},  // a stored code above 10 is trusted to name a record
     };
     for (const auto& c : cases)
         EXPECT_EQ(RateRecordNumber(c.fallback, c.rate), c.record) << c.fallback << "/" << c.rate;
@@ -160,8 +161,7 @@ TEST(ArRecordFormats, RateChargeRoundsToCents) {
     const std::vector<Case> cases = {
         {".04", ".01", ".005", "12.34", ".68"},  // 0.055 x 12.34 = 0.6787
         {".1", "0", "0", "0.05", ".01"},         // 0.005 rounds half away from zero
-        {".1", "0", "0", "-0.05", "-.01"},
-        {"0", "0", "0", "999", "0"},
+        {".1", "0", "0", "-0.05", "-.01"},      {"0", "0", "0", "999", "0"},
         {".015", "0", "0", "1000000", "15000"},  // wider than the 7 columns: kept whole
         {".3333", "0", "0", "1", ".33"},
     };
@@ -179,8 +179,8 @@ TEST(ArRecordFormats, LimitRecordNumber) {
         std::string code;
         long record;
     };
-    const std::vector<Case> cases = {{"", 0}, {"0", 0}, {" 0 ", 0}, {"3", 3}, {" 1 2", 12},
-                                     {"7.9", 7}};
+    const std::vector<Case> cases = {{"", 0},  {"0", 0},     {" 0 ", 0},
+                                     {"3", 3}, {" 1 2", 12}, {"7.9", 7}};
     for (const auto& c : cases) EXPECT_EQ(LimitRecordNumber(c.code), c.record) << c.code;
 }
 
@@ -257,17 +257,16 @@ TEST_F(ArRecordsFiles, RecordBeyondTheEndIsReportedAndReadsEmpty) {
 }
 
 TEST_F(ArRecordsFiles, TermsText) {
-    f.WriteFile(kTermsFileEntry,
-                {*EncodeTermsRecord({"", "30", Num("2"), Num("0"), "10"}),
-                 *EncodeTermsRecord({"", "0", Num("2"), Num("0"), "10"}),
-                 *EncodeTermsRecord({"", "15", Num("0"), Num("0"), ""})});
+    f.WriteFile(kTermsFileEntry, {*EncodeTermsRecord({"", "30", Num("2"), Num("0"), "10"}),
+                                  *EncodeTermsRecord({"", "0", Num("2"), Num("0"), "10"}),
+                                  *EncodeTermsRecord({"", "15", Num("0"), Num("0"), ""})});
     ASSERT_TRUE(f.files->Open(3, "F:KWA2.DAT", platform::FileMode::RandomRead, 128));
     struct Case {
         std::string code, text;
     };
     const std::vector<Case> cases = {
-        {"1", "2/10 Net 30 Days"}, {" 1", "2/10 Net 30 Days"}, {"2", ""},
-        {"3", "Net 15 Days"},      {"0", " Due Upon Receipt "}, {"", " Due Upon Receipt "},
+        {"1", "2/10 Net 30 Days"},    {" 1", "2/10 Net 30 Days"},  {"2", ""},
+        {"3", "Net 15 Days"},         {"0", " Due Upon Receipt "}, {"", " Due Upon Receipt "},
         {" 0", " Due Upon Receipt "},
     };
     for (const auto& c : cases) EXPECT_EQ(ar.TermsText(3, c.code), c.text) << c.code;
@@ -297,12 +296,10 @@ TEST_F(ArRecordsFiles, RateChargeReadsTheRateTableAndClosesIt) {
         const char *amount, *charge;
     };
     const std::vector<Case> cases = {
-        {"0", "5", "12.34", ".68"},   // 0.055 x 12.34 = 0.6787
-        {"5", "0", "12.34", ".68"},   // the fallback names the record
-        {"5", "10", "12.34", "0"},    // code 10: no charge
-        {"10", "0", "12.34", "0"},
-        {"0", "1", "100", "5.1"},
-        {"9", "", "100", "5.9"},
+        {"0", "5", "12.34", ".68"},  // 0.055 x 12.34 = 0.6787
+        {"5", "0", "12.34", ".68"},  // the fallback names the record
+        {"5", "10", "12.34", "0"},   // code 10: no charge
+        {"10", "0", "12.34", "0"},  {"0", "1", "100", "5.1"}, {"9", "", "100", "5.9"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ar.ComputeRateCharge(4, c.fallback, c.rate, Num(c.amount)), Num(c.charge))
@@ -313,14 +310,14 @@ TEST_F(ArRecordsFiles, RateChargeReadsTheRateTableAndClosesIt) {
 }
 
 TEST_F(ArRecordsFiles, LimitAmount) {
-    f.WriteFile(kLimitFileEntry, {*EncodeLimitRecord({"", Num("500")}),
-                                  *EncodeLimitRecord({"", Num("1250.75")})});
+    f.WriteFile(kLimitFileEntry,
+                {*EncodeLimitRecord({"", Num("500")}), *EncodeLimitRecord({"", Num("1250.75")})});
     struct Case {
         std::string code;
         const char* amount;
     };
-    const std::vector<Case> cases = {{"1", "500"}, {" 2", "1250.75"}, {"", "999999"},
-                                     {"0", "999999"}};
+    const std::vector<Case> cases = {
+        {"1", "500"}, {" 2", "1250.75"}, {"", "999999"}, {"0", "999999"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ar.LookupLimitAmount(4, c.code), Num(c.amount)) << c.code;
         EXPECT_FALSE(f.files->IsOpen(4));

@@ -95,18 +95,18 @@ TEST(CustomerKeys, CheckNameEntry) {
         {0, "O'BRIEN,PAT", false},
         {0, "MCDONALD", false},
         {0, "ST. JAMES-COX,MARY ANN", false},
-        {0, "SMITH,J0HN", true},   // 0 is no name character
-        {0, "SMITH,JOHN2", false}, // 1-9 are allowed in a first name
-        {0, "SMITH2,JOHN", true},  // but not in a last name
-        {0, "123,JOHN", true},     // a last name that is a number
-        {0, "'OBRIEN,PAT", true},  // begins with a blank after cleaning
-        {0, "---,PAT", true},      // empty after cleaning
+        {0, "SMITH,J0HN", true},    // 0 is no name character
+        {0, "SMITH,JOHN2", false},  // 1-9 are allowed in a first name
+        {0, "SMITH2,JOHN", true},   // but not in a last name
+        {0, "123,JOHN", true},      // a last name that is a number
+        {0, "'OBRIEN,PAT", true},   // begins with a blank after cleaning
+        {0, "---,PAT", true},       // empty after cleaning
         {0, "   ", true},
         {0, "", true},
         {0, "SMITH,JO_N", true},
         {0, "smith,john", false},  // checked in upper case
         {1, "SMITH", false},
-        {1, "SMITH,JOHN", true},   // mode 1: one part, the comma not allowed
+        {1, "SMITH,JOHN", true},  // mode 1: one part, the comma not allowed
         {2, "MARY 2", false},
         {2, "MARY@", true},
     };

@@ -28,7 +28,9 @@ constexpr int kLimitRecords = 20;     // credit limit codes 1-20
 constexpr long kFirstTicket = 40000;  // reference numbers of the charges
 constexpr long kMaxItemRecords = 32766;
 
-long Cents(const DecimalReal& amount) { return (amount * DecimalReal::FromInt(100)).Round(0).ToInteger(); }
+long Cents(const DecimalReal& amount) {
+    return (amount * DecimalReal::FromInt(100)).Round(0).ToInteger();
+}
 
 stmprt::ItemRecord Entry(const std::string& type, const std::string& date, int department,
                          const std::string& ticket, int pieces, long cents) {
@@ -43,7 +45,9 @@ stmprt::ItemRecord Entry(const std::string& type, const std::string& date, int d
     return item;
 }
 
-std::string Day(int day) { return "12" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "26"; }
+std::string Day(int day) {
+    return "12" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "26";
+}
 
 // Writes records 1, 2, ... of a table through the record encoder.
 template <typename Record, typename Encode>
@@ -69,15 +73,16 @@ std::vector<stmprt::TermsRecord> Terms() {
         const char *name, *net, *discount, *discountDays;
     };
     static const Facts kTerms[kTermsRecords] = {
-        {"NET 30", "30", "0", ""},       {"2/10 NET 30", "30", "2", "10"},
-        {"NET 15", "15", "0", ""},       {"1/10 NET 30", "30", "1", "10"},
-        {"NET 10", "10", "0", ""},       {"1.5/15 NET 45", "45", "1.5", "15"},
-        {"NET 60", "60", "0", ""},       {"C.O.D.", "0", "0", ""},
+        {"NET 30", "30", "0", ""},        {"2/10 NET 30", "30", "2", "10"},
+        {"NET 15", "15", "0", ""},        {"1/10 NET 30", "30", "1", "10"},
+        {"NET 10", "10", "0", ""},        {"1.5/15 NET 45", "45", "1.5", "15"},
+        {"NET 60", "60", "0", ""},        {"C.O.D.", "0", "0", ""},
         {"2/10 NET 60", "60", "2", "10"},
     };
     std::vector<stmprt::TermsRecord> out;
     for (const Facts& f : kTerms)
-        out.push_back({f.name, f.net, DecimalReal::FromText(f.discount), DecimalReal(), f.discountDays});
+        out.push_back(
+            {f.name, f.net, DecimalReal::FromText(f.discount), DecimalReal(), f.discountDays});
     return out;
 }
 
@@ -134,7 +139,7 @@ stmprt::StatementSettings Settings() {
     stmprt::StatementSettings s;
     s.StmtNumbers = {0, 1, 1, 0, 0, 0};  // plain paper
     s.StmtTexts[1] = "KINGSWAY CLEANERS STATEMENTS";
-    s.StmtTexts[2] = "3";   // normal pitch
+    s.StmtTexts[2] = "3";  // normal pitch
     s.StmtTexts[3] = "";
     s.StmtTexts[4] = "30";  // next billing date a month ahead
     s.StmtTexts[5] = "*** YOUR ACCOUNT IS PAST DUE - PLEASE REMIT TODAY ***";
@@ -169,17 +174,18 @@ std::vector<stmprt::ItemRecord> CustomerItems(const data::CustomerRecord& c, int
 
     long payment = Cents(c.CurrentPayments);
     if (payment > 0) {
-        const std::string date =
-            c.LastPaymentDate.size() == 6 && c.LastPaymentDate != "      " ? c.LastPaymentDate
-                                                                          : Day(15);
+        const std::string date = c.LastPaymentDate.size() == 6 && c.LastPaymentDate != "      "
+                                     ? c.LastPaymentDate
+                                     : Day(15);
         // Every fifth customer has part of its payments as a credit.
         if (seq % 5 == 0 && payment >= 2000) {
-            items.push_back(Entry("2", Day(3 + seq % 20), 0, std::to_string(kFirstTicket + number), 0, 500));
+            items.push_back(
+                Entry("2", Day(3 + seq % 20), 0, std::to_string(kFirstTicket + number), 0, 500));
             ++number;
             payment -= 500;
         }
-        items.push_back(Entry("1", date, 0, "CHK " + std::to_string(1000 + (seq * 37) % 9000), 0,
-                              payment));
+        items.push_back(
+            Entry("1", date, 0, "CHK " + std::to_string(1000 + (seq * 37) % 9000), 0, payment));
         ++number;
     }
 
@@ -229,7 +235,8 @@ Status WriteArFiles(const std::string& dir, const std::vector<data::CustomerReco
 
     if (auto s = WriteTable(dir, stmprt::kTermsFileEntry, Terms(), stmprt::EncodeTermsRecord); !s)
         return s;
-    if (auto s = WriteTable(dir, stmprt::kMessageFileEntry, Messages(), stmprt::EncodeMessageRecord);
+    if (auto s =
+            WriteTable(dir, stmprt::kMessageFileEntry, Messages(), stmprt::EncodeMessageRecord);
         !s)
         return s;
     if (auto s = WriteTable(dir, stmprt::kRateFileEntry, Rates(), stmprt::EncodeRateRecord); !s)

@@ -26,7 +26,8 @@ IndexedFileWriter::~IndexedFileWriter() {
 Status IndexedFileWriter::Create() {
     const std::string dataName = "C:" + entry_.name;
     fs_.Remove(dataName);
-    if (auto s = files_.Open(kDataFileNo, dataName, platform::FileMode::Random, entry_.recordLength);
+    if (auto s =
+            files_.Open(kDataFileNo, dataName, platform::FileMode::Random, entry_.recordLength);
         !s)
         return s;
     int result = Send("C\\" + IndexNameOf(entry_.name) + "\\" + std::to_string(keyLength_) + "\\" +
