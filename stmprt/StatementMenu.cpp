@@ -112,8 +112,8 @@ void ShowStmtSettings(StatementSession& session) {
     session.settings =
         LoadStmtSettings(s, ctx.files, ctx.shared.FileTable, ctx.network, ctx.printerStrings);
     screen::DrawBox(s, 15, 1, 21, 80, 0);
-    const std::array<const char*, 5> labels = {"Message 1:", "Message 2:", "Message 3:",
-                                               " Past Due:", " PTD F.C.:"};
+    const std::array<const char*, 5> labels = {
+        "Message 1:", "Message 2:", "Message 3:", " Past Due:", " PTD F.C.:"};
     const std::array<int, 5> texts = {7, 8, 9, 5, 6};
     s.video.SetAttribute(0);
     for (std::size_t i = 0; i < labels.size(); ++i)
