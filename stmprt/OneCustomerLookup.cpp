@@ -64,7 +64,7 @@ bool LookUp(StatementSession& session, const std::string& entry, int& record) {
 
 }  // namespace
 
-void ChooseOneCustomer(StatementSession& session) {
+bool ChooseOneCustomer(StatementSession& session) {
     auto& ctx = session.ctx;
     screen::Screen& s = ctx.screen;
     data::CustomerRecord& customer = session.data.customerState.Customer;
@@ -76,7 +76,7 @@ void ChooseOneCustomer(StatementSession& session) {
         screen::ShowMessage(s, "PHONE #");
         s.input.ExitKeyTables = "12";
         screen::InputField(s, 9, 24, "A", 10, 0);
-        if (s.input.LastEntry == "ESC") return;
+        if (s.input.LastEntry == "ESC") return false;
 
         std::string entry;
         if (s.input.LastEntry == "PLUS") {
@@ -102,7 +102,7 @@ void ChooseOneCustomer(StatementSession& session) {
         state.ItemKeyCode = ItemKeyCodeOf(customer.Code);
         ShowCustomerPanel(session);
         state.CycleCode = customer.BillCycle;
-        return;
+        return true;
     }
 }
 

@@ -7,9 +7,9 @@
 namespace kw::stmprt {
 
 // Runs the dialog in the box of rows 2 to 5 (drawn by the caller) until an
-// account customer is found or the operator leaves with Esc (LastEntry is then
-// "ESC"). On success the customer is in the working copy and
+// account customer is found (true) or the operator leaves with Esc (false).
+// On success the customer is in the working copy and
 // runState.OneCustomerRecord, ItemKeyCode and CycleCode are set.
-void ChooseOneCustomer(StatementSession& session);
+bool ChooseOneCustomer(StatementSession& session);
 
 }  // namespace kw::stmprt

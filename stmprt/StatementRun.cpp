@@ -55,14 +55,14 @@ void RemoveSortedList(StatementSession& session) {
 
 // The billing-cycle prompt: the code in upper case, right-justified in 2. A
 // code holding a backslash would add fields to the sort command: it is
-// refused with the bell and asked again.
-void AskCycleCode(StatementSession& session) {
+// refused with the bell and asked again. False on Esc.
+bool AskCycleCode(StatementSession& session) {
     screen::Screen& s = session.ctx.screen;
     for (;;) {
         s.input.ExitKeyTables = "1";
         screen::ShowKeyBar(s, "<Esc>");
         screen::PromptBox(s, "Billing Cycle Code?", 7, 40, "A", kCycleCodeWidth, 0);
-        if (s.input.LastEntry == "ESC") return;
+        if (s.input.LastEntry == "ESC") return false;
         if (s.input.LastEntry.find('\\') == std::string::npos) break;
         s.video.Beep();
     }
@@ -70,6 +70,7 @@ void AskCycleCode(StatementSession& session) {
     int mode = 1;
     screen::PadRight(mode, kCycleCodeWidth, 0, code);
     session.runState.CycleCode = code;
+    return true;
 }
 
 void PrintChosenCustomer(StatementSession& session) {
@@ -117,24 +118,22 @@ void RunStatements(StatementSession& session) {
     state.RunChoice = choice;
 
     OpenRunFiles(session);
+    bool chosen = true;  // false when the operator left the customer or cycle prompt
     switch (choice) {
-        case 1:
-            state.EveryoneRun = true;
-            state.SortMode = 0;
-            break;
         case 2:
             screen::DrawBox(s, 2, 1, 5, 80, 0);
-            ChooseOneCustomer(session);
+            chosen = ChooseOneCustomer(session);
             break;
         case 3:
             state.SortMode = 1;
-            AskCycleCode(session);
+            chosen = AskCycleCode(session);
             break;
         default:
+            state.EveryoneRun = true;
+            state.SortMode = 0;
             break;
     }
 
-    const bool chosen = s.input.LastEntry != "ESC" && (choice != 2 || state.OneCustomerRecord > 0);
     if (chosen && RunSettingsForm(session, SettingsFormTitle(session))) {
         if (state.OneCustomerRecord > 0) {
             PrintChosenCustomer(session);
