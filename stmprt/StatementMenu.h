@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "stmprt/StatementRun.h"
 #include "stmprt/StatementSession.h"
 
 namespace kw::stmprt {
@@ -16,7 +17,7 @@ using StatementRunner = std::function<void(StatementSession&)>;
 // The program's own part: the department names loaded once, then the main
 // menu until it is left with Esc; returns after showing "Please Stand By..."
 // on the key-help bar (the frame then hands over to the exit program).
-void RunStatementMenu(StatementSession& session, const StatementRunner& run);
+void RunStatementMenu(StatementSession& session, const StatementRunner& run = RunStatements);
 
 // LoadStmtSettings, then the box of rows 15 to 21 with the three message
 // lines, the past-due notice and the period-to-date finance-charge notice.
