@@ -18,8 +18,8 @@ void ShowMenuScreen(BilctrSession& session) {
     s.video.ClearRect(2, 1, 25, 80);
     screen::DrawBox(s, 2, 1, 13, 80, 0);
     s.video.SetAttribute(0);
-    screen::PrintAt(s, 3, 2,
-                    "Before building a Billing Center File, do the following Customer Maintenance.");
+    screen::PrintAt(
+        s, 3, 2, "Before building a Billing Center File, do the following Customer Maintenance.");
     screen::PrintAt(s, 5, 3, "BILLING CENTER CUSTOMERS");
     screen::PrintAt(s, 6, 3, ".  Define and set a unique Billing Center CLASS CODE.");
     screen::PrintAt(s, 7, 3, ".  Set the ACCOUNT REP CODE equal to BT (Bill To), a reserved code.");

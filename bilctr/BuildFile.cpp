@@ -53,9 +53,8 @@ bool BuildStep(BilctrSession& session) {
         return true;
     }
     if (data::FindKeyPrefix(index, kBillingCenterFileNo, classPart)) {
-        screen::ShowKeyBar(
-            s, "* ERROR: More than 1 Billing Center Customer assigned CLASS CODE=" + classPart +
-                   " *");
+        screen::ShowKeyBar(s, "* ERROR: More than 1 Billing Center Customer assigned CLASS CODE=" +
+                                  classPart + " *");
         screen::WaitEsc(s);
         return true;
     }
@@ -77,16 +76,15 @@ void BuildBillingCenterFile(BilctrSession& session) {
     auto& vars = index.Vars();
 
     ShowBuildScreen(s);
-    if (!ConfirmWithPlus(s, "<Esc>=ABORT BUILD", "Press <+> To Create Billing Center File"))
-        return;
+    if (!ConfirmWithPlus(s, "<Esc>=ABORT BUILD", "Press <+> To Create Billing Center File")) return;
     screen::ShowKeyBar(s, " Building Billing Center File ...Please Stand By ");
     screen::PrintAt(s, 23, 1, "");
 
     // The index is made under the kit's lock like every other command.
     vars.IdxCommand = "Y\\2";
     index.CallIndexKit();
-    vars.IdxCommand = "C\\" + session.IndexName() + "\\22\\1\\A\\" +
-                      std::to_string(kBillingCenterFileNo);
+    vars.IdxCommand =
+        "C\\" + session.IndexName() + "\\22\\1\\A\\" + std::to_string(kBillingCenterFileNo);
     index.CallIndexKit();
     if (vars.IdxStatus != 0) {
         // Nothing was made; the kit has shown why.
@@ -103,8 +101,8 @@ void BuildBillingCenterFile(BilctrSession& session) {
     DiscardBillingCenterFiles(session);
     if (outcome == WalkOutcome::DataFileNotOpened) {
         screen::ShowFileError(s, session.DataName());
-        throw platform::ProgramEnd{platform::kExitFileError, "File Error: " + session.DataName(),
-                                   {}};
+        throw platform::ProgramEnd{
+            platform::kExitFileError, "File Error: " + session.DataName(), {}};
     }
     screen::ShowKeyBar(s, " * Billing Center File NOT Built - Select BUILD Again * ");
     screen::WaitEsc(s);

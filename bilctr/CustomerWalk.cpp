@@ -34,8 +34,8 @@ WalkOutcome WalkCustomers(BilctrSession& session, BillingCenterData data,
     session.data.customers.OpenCustomerFile();
     ctx.network.UpdateFileSize(kCustomerFileNo);
 
-    vars.IdxCommand = "O\\" + session.BillingCenterDrive + "KwC3.Idx\\" +
-                      std::to_string(kBillingCenterFileNo);
+    vars.IdxCommand =
+        "O\\" + session.BillingCenterDrive + "KwC3.Idx\\" + std::to_string(kBillingCenterFileNo);
     index.CallIndexKit();
     bool dataOpen = true;
     if (data == BillingCenterData::Write) {

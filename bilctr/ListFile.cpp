@@ -28,8 +28,8 @@ void ListBillingCenterFile(BilctrSession& session) {
     // Opened under the kit's lock, as every index is; the data file only to read.
     vars.IdxCommand = "Y\\2";
     index.CallIndexKit();
-    vars.IdxCommand = "O\\" + session.BillingCenterDrive + "KwC3.Idx\\" +
-                      std::to_string(kBillingCenterFileNo);
+    vars.IdxCommand =
+        "O\\" + session.BillingCenterDrive + "KwC3.Idx\\" + std::to_string(kBillingCenterFileNo);
     index.CallIndexKit();
     if (vars.IdxStatus != 0) {
         // The kit has shown why; there is nothing to list.

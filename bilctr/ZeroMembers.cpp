@@ -17,7 +17,8 @@ void ShowZeroScreen(screen::Screen& s) {
     screen::PrintAt(s, 7, 5, "This procedure zeros the balances of all customers whose CLASS CODE");
     screen::PrintAt(s, 8, 5, "is the same as their BILLING CYCLE CODE.  Charge Class Members");
     screen::PrintAt(s, 9, 5, "form a group who may post Charge Pick-Ups to a Billing Center.");
-    screen::PrintAt(s, 11, 5, "Since all Charge Pick-Ups are posted to the Billing Center customer,");
+    screen::PrintAt(s, 11, 5,
+                    "Since all Charge Pick-Ups are posted to the Billing Center customer,");
     screen::PrintAt(s, 12, 5, "Account Balances of Charge Class Members would normally be zero.");
     screen::PrintAtAttr(s, 15, 5, "NOTE: This function needs to be run only one time to insure", 1);
     screen::PrintAt(s, 16, 5, "      statements ARE NOT generated for Charge Class Members.");

@@ -33,9 +33,8 @@ struct Snap {
     std::string Row(int row) const {
         std::string text;
         for (int col = 1; col <= platform::kScreenCols; ++col)
-            text += static_cast<char>(
-                image.cells[static_cast<std::size_t>(((row - 1) * platform::kScreenCols + col - 1) *
-                                                     2)]);
+            text += static_cast<char>(image.cells[static_cast<std::size_t>(
+                ((row - 1) * platform::kScreenCols + col - 1) * 2)]);
         return text;
     }
     std::string At(int row, int col, const std::string& like) const {
@@ -104,9 +103,10 @@ class BilctrFixture : public ::testing::Test {
     data::CustomerRecord StoredCustomer(int n) const {
         const std::string bytes = dir.Read("KWC1.DAT");
         data::CustomerRecord c;
-        data::UnpackCustomer(bytes.substr(static_cast<std::size_t>(n - 1) * data::kCustomerRecordLength,
-                                          data::kCustomerRecordLength),
-                             c);
+        data::UnpackCustomer(
+            bytes.substr(static_cast<std::size_t>(n - 1) * data::kCustomerRecordLength,
+                         data::kCustomerRecordLength),
+            c);
         return c;
     }
 

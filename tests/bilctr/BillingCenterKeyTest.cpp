@@ -27,7 +27,8 @@ TEST(BillingCenterKeyTest, ClassAccountAndNameCodes) {
         {"two-digit class", "5551234", "15", "SMITH", "JOHN", "155551234   SMITH  JOH"},
         {"telephone code with a further character", "5550199B", "12", "FOSTER", "ALAN",
          "125550199B  FOSTER ALA"},
-        {"name code of a firm", "HARBOR    ", "12", "HARBOR DENTAL GROUP", "", "12HARBOR    HARBOR    "},
+        {"name code of a firm", "HARBOR    ", "12", "HARBOR DENTAL GROUP", "",
+         "12HARBOR    HARBOR    "},
         // A name code is read as a last name without a comma: its first 7
         // characters and 3 blanks.
         {"name code", "O BRIENPAT", "7", "O'BRIEN", "PAT", " 7O BRIEN   O BRIENPAT"},
@@ -66,8 +67,8 @@ TEST(BillingCenterKeyTest, BillingCentersAndMembers) {
         {"cash customer with rep BT, class = cycle", "C", "12", "12", "BT", false, true},
     };
     for (const MemberCase& m : cases) {
-        const auto c = Customer("5551234", "ADAMS", "", m.type, m.classCode, m.billCycle,
-                                m.accountRep);
+        const auto c =
+            Customer("5551234", "ADAMS", "", m.type, m.classCode, m.billCycle, m.accountRep);
         EXPECT_EQ(IsBillingCenter(c), m.center) << m.what;
         EXPECT_EQ(IsChargeClassMember(c, centers), m.member) << m.what;
     }

@@ -26,11 +26,13 @@ TEST_F(BillingCentersTest, MenuScreenAndEscHandsOverToCusmnt) {
     EXPECT_EQ(outcome.exitProgram, "CUSMNT");
     const auto& menu = SnapAt(0);
     EXPECT_EQ(menu.At(1, 2, "Billing Center Customers"), "Billing Center Customers");
-    EXPECT_EQ(menu.At(3, 2, "Before building a Billing Center File, do the following Customer "
-                            "Maintenance."),
+    EXPECT_EQ(menu.At(3, 2,
+                      "Before building a Billing Center File, do the following Customer "
+                      "Maintenance."),
               "Before building a Billing Center File, do the following Customer Maintenance.");
-    EXPECT_EQ(menu.At(11, 3, "   of its Billing Center.  This will establish Charge Class "
-                             "Membership."),
+    EXPECT_EQ(menu.At(11, 3,
+                      "   of its Billing Center.  This will establish Charge Class "
+                      "Membership."),
               "   of its Billing Center.  This will establish Charge Class Membership.");
     EXPECT_NE(menu.Row(15).find("Billing Center Functions      "), std::string::npos);
     for (const char* item : {"1  Build Billing Center File  ", "2  List  Billing Center File  ",

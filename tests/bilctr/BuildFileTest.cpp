@@ -25,7 +25,7 @@ class BuildFileTest : public testing::BilctrFixture {
 
 TEST_F(BuildFileTest, FilesEveryAccountBillingCenterInKeyOrder) {
     AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "15", "1", "BT"));
-    AddCustomer(Customer("5296610", "CHEN", "WEI", "A", "5", "5", "07"));      // a member
+    AddCustomer(Customer("5296610", "CHEN", "WEI", "A", "5", "5", "07"));  // a member
     AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "5", "1", "BT"));
     AddCustomer(Customer("5240417", "EVANS", "JR", "C", "7", "1", "BT"));      // cash: no center
     AddCustomer(Customer("5358802", "DELGADO", "ROSA", "A", "9", "1", "12"));  // another rep
@@ -34,8 +34,8 @@ TEST_F(BuildFileTest, FilesEveryAccountBillingCenterInKeyOrder) {
     const auto outcome = Build("+");
     EXPECT_EQ(outcome.status, 0);
     // Classes 5 and 15 do not collide: " 5" does not find the key of "15".
-    EXPECT_EQ(Keys(), (std::vector<std::string>{" 5HARBOR    HARBOR    ",
-                                                 "155551234   ADAMS  MAR"}));
+    EXPECT_EQ(Keys(),
+              (std::vector<std::string>{" 5HARBOR    HARBOR    ", "155551234   ADAMS  MAR"}));
     EXPECT_NE(Last().Row(22).find(" Building Billing Center File ...Please Stand By "),
               std::string::npos);
 }
@@ -64,8 +64,8 @@ TEST_F(BuildFileTest, SecondBillingCenterOfAClassIsReportedAndLeftOut) {
                   "* ERROR: More than 1 Billing Center Customer assigned CLASS CODE= 5 *"),
               std::string::npos);
     EXPECT_EQ(outcome.status, 0);  // nothing else waited for a key
-    EXPECT_EQ(Keys(), (std::vector<std::string>{" 55240417   EVANS  JR ",
-                                                 "125296610   CHEN   WEI"}));
+    EXPECT_EQ(Keys(),
+              (std::vector<std::string>{" 55240417   EVANS  JR ", "125296610   CHEN   WEI"}));
     EXPECT_EQ(dir.Read("Kwc3.Mas").size(), 64u);
 }
 

@@ -28,8 +28,7 @@ class ListFileTest : public testing::BilctrFixture {
 };
 
 TEST_F(ListFileTest, NoFileToList) {
-    const auto outcome =
-        Run("<SNAP> <ESC>", [](BilctrSession& s) { ListBillingCenterFile(s); });
+    const auto outcome = Run("<SNAP> <ESC>", [](BilctrSession& s) { ListBillingCenterFile(s); });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_NE(SnapAt(0).Row(22).find("No Billing Center File To List - Select BUILD"),
               std::string::npos);
@@ -87,8 +86,7 @@ TEST_F(ListFileTest, TwentiethLineStartsASecondPageWithoutHeading) {
 TEST_F(ListFileTest, IndexThatCannotBeOpenedListsNothing) {
     dir.Write("Kwc3.Mas", " 5HARBOR    HARBOR    \r\n        ");
     // Only the kit's error waits for a key: nothing is reported as finished.
-    const auto outcome =
-        Run("<SNAP> <ESC>", [](BilctrSession& s) { ListBillingCenterFile(s); });
+    const auto outcome = Run("<SNAP> <ESC>", [](BilctrSession& s) { ListBillingCenterFile(s); });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_NE(SnapAt(0).Row(22).find(" * Command:O     22:Index File Not Created on Open * "),
               std::string::npos)
