@@ -26,10 +26,8 @@ void ShowZeroScreen(screen::Screen& s) {
 
 }  // namespace
 
-bool IsChargeClassMember(const data::CustomerRecord& c,
-                         const std::set<std::string>& centerClasses) {
-    return !c.BillCycle.empty() && c.BillCycle == c.ClassCode &&
-           centerClasses.count(c.ClassCode) > 0 && !IsBillingCenter(c);
+bool IsChargeClassMember(const data::CustomerRecord& c) {
+    return !c.BillCycle.empty() && c.BillCycle == c.ClassCode;
 }
 
 void ZeroBalances(data::CustomerRecord& c) {
@@ -49,16 +47,8 @@ void ZeroChargeClassMembers(BilctrSession& session) {
 
     data::CustomerState& state = session.data.customerState;
     WalkCustomers(session, BillingCenterData::ReadIfPresent, [&] {
-        // The class codes of the billing centers first: only their members
-        // are zeroed, whatever order the codes come in.
-        std::set<std::string> centerClasses;
-        const bool allRead = VisitCustomers(session, [&](int) {
-            if (IsBillingCenter(state.Customer)) centerClasses.insert(state.Customer.ClassCode);
-            return true;
-        });
-        if (!allRead) return false;
         return VisitCustomers(session, [&](int record) {
-            if (!IsChargeClassMember(state.Customer, centerClasses)) return true;
+            if (!IsChargeClassMember(state.Customer)) return true;
             ZeroBalances(state.Customer);
             session.data.customers.WriteCustomer(record);
             return true;

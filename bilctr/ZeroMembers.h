@@ -1,6 +1,5 @@
 #pragma once
 // The zeroing of the account balances of the charge class members.
-#include <set>
 #include <string>
 
 #include "bilctr/BilctrSession.h"
@@ -8,10 +7,9 @@
 
 namespace kw::bilctr {
 
-// A charge class member: class code and bill cycle both equal to the class
-// code of a billing center of the customer file. A billing center is never
-// its own member: its balance holds the charges of its whole group.
-bool IsChargeClassMember(const data::CustomerRecord& c, const std::set<std::string>& centerClasses);
+// A charge class member: a bill cycle that is not empty and equals the class
+// code (the rule the zero screen tells the operator).
+bool IsChargeClassMember(const data::CustomerRecord& c);
 
 // Sets the ten balance fields to zero; every other field stays as it is.
 void ZeroBalances(data::CustomerRecord& c);

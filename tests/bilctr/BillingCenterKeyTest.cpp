@@ -53,7 +53,6 @@ struct MemberCase {
 };
 
 TEST(BillingCenterKeyTest, BillingCentersAndMembers) {
-    const std::set<std::string> centers = {"12", "5"};
     const MemberCase cases[] = {
         {"account customer with rep BT", "A", "12", "1", "BT", true, false},
         {"cash customer with rep BT", "C", "12", "1", "BT", false, false},
@@ -62,15 +61,15 @@ TEST(BillingCenterKeyTest, BillingCentersAndMembers) {
         {"a cash member", "C", "5", "5", "07", false, true},
         {"bill cycle empty", "A", "", "", "07", false, false},
         {"bill cycle of another class", "A", "12", "1", "07", false, false},
-        {"class and bill cycle of no billing center", "A", "7", "7", "07", false, false},
-        {"the billing center itself, bill cycle = class", "A", "12", "12", "BT", true, false},
+        {"class and bill cycle equal, whatever the billing centers", "A", "7", "7", "07", false, true},
+        {"a billing center whose bill cycle equals its class", "A", "12", "12", "BT", true, true},
         {"cash customer with rep BT, class = cycle", "C", "12", "12", "BT", false, true},
     };
     for (const MemberCase& m : cases) {
         const auto c =
             Customer("5551234", "ADAMS", "", m.type, m.classCode, m.billCycle, m.accountRep);
         EXPECT_EQ(IsBillingCenter(c), m.center) << m.what;
-        EXPECT_EQ(IsChargeClassMember(c, centers), m.member) << m.what;
+        EXPECT_EQ(IsChargeClassMember(c), m.member) << m.what;
     }
 }
 

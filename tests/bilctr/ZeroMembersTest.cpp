@@ -37,15 +37,15 @@ class ZeroMembersTest : public testing::BilctrFixture {
     }
 };
 
-TEST_F(ZeroMembersTest, OnlyMembersOfABillingCenterAreZeroed) {
+TEST_F(ZeroMembersTest, EveryCustomerWhoseBillCycleIsItsClassIsZeroed) {
     struct Row {
         const char* what;
         data::CustomerRecord customer;
         bool zeroed;
     };
     const std::vector<Row> rows = {
-        {"the billing center of class 12, bill cycle 12",
-         WithBalances(Customer("HARBOR    ", "HARBOR", "", "A", "12", "12", "BT")), false},
+        {"a billing center of class 12 with bill cycle 12",
+         WithBalances(Customer("HARBOR    ", "HARBOR", "", "A", "12", "12", "BT")), true},
         {"class 12, bill cycle 12",
          WithBalances(Customer("5296610", "CHEN", "WEI", "A", "12", "12", "07")), true},
         {"a cash member of class 12",
@@ -54,8 +54,8 @@ TEST_F(ZeroMembersTest, OnlyMembersOfABillingCenterAreZeroed) {
          WithBalances(Customer("5551234", "ADAMS", "MARGARET", "A", "", "", "07")), false},
         {"class 12, bill cycle 1",
          WithBalances(Customer("5358802", "DELGADO", "ROSA", "A", "12", "1", "07")), false},
-        {"class 7, bill cycle 7: no billing center of class 7",
-         WithBalances(Customer("5419900", "TRAN", "HIEU", "A", "7", "7", "07")), false},
+        {"class 7, bill cycle 7, no billing center of class 7",
+         WithBalances(Customer("5419900", "TRAN", "HIEU", "A", "7", "7", "07")), true},
     };
     for (const Row& r : rows) AddCustomer(r.customer);
     const std::string before = dir.Read("KWC1.DAT");
