@@ -1,0 +1,111 @@
+#include "bilctr/BuildFile.h"
+
+#include <string>
+
+#include "bilctr/BillingCenterKey.h"
+#include "bilctr/CustomerWalk.h"
+#include "bilctr/PlusPrompt.h"
+#include "platform/ProgramEnd.h"
+#include "screen/BoxStyle.h"
+#include "screen/FileErrors.h"
+#include "screen/Messages.h"
+
+namespace kw::bilctr {
+namespace {
+
+constexpr int kClassLength = 2;
+
+void ShowBuildScreen(screen::Screen& s) {
+    s.video.ClearRect(2, 1, 25, 80);
+    screen::DrawBox(s, 2, 1, 8, 80, 0);
+    screen::PrintAt(s, 4, 3, "This procedure builds an entire file of Billing Center customers");
+    screen::PrintAt(s, 5, 3, "whose ACCOUNT REP CODE is set to BT. ");
+    screen::PrintAt(s, 6, 3, "Billing Center Customers would then be Posted for Charge Pick-Ups");
+    screen::PrintAt(s, 7, 3, "automatically when Charge Class Member orders are Picked Up.");
+    screen::PrintAtAttr(
+        s, 9, 3, "NOTE: Rebuild this file when ACCOUNT REP CODES of BT get ADDED or CHANGED.", 1);
+}
+
+// Closes and deletes the billing-center files of a build that did not get through.
+void DiscardBillingCenterFiles(BilctrSession& session) {
+    CloseBillingCenterFiles(session);
+    session.ctx.fs.Remove(session.IndexName());
+    session.ctx.fs.Remove(session.MapName());
+    session.ctx.fs.Remove(session.DataName());
+}
+
+}  // namespace
+
+bool BuildStep(BilctrSession& session) {
+    screen::Screen& s = session.ctx.screen;
+    auto& index = session.data.index;
+    auto& vars = index.Vars();
+    const data::CustomerRecord& c = session.data.customerState.Customer;
+    if (!IsBillingCenter(c)) return true;
+
+    const std::string key = MakeBillingCenterKey(c);
+    const std::string classPart = key.substr(0, kClassLength);
+    if (key.find('\\') != std::string::npos) {
+        // A backslash would split the key into fields of the kit's command.
+        screen::ShowKeyBar(s, "* ERROR: Billing Center Customer " + c.Code +
+                                  " has a \\ in its CODE or CLASS CODE *");
+        screen::WaitEsc(s);
+        return true;
+    }
+    if (data::FindKeyPrefix(index, kBillingCenterFileNo, classPart)) {
+        screen::ShowKeyBar(s, "* ERROR: More than 1 Billing Center Customer assigned CLASS CODE=" +
+                                  classPart + " *");
+        screen::WaitEsc(s);
+        return true;
+    }
+    index.IndexKeyCommand("I", kBillingCenterFileNo, key);
+    if (vars.IdxStatus != 0) return false;  // the kit has shown why
+    const platform::Status written =
+        session.ctx.files.WriteRecord(kBillingCenterFileNo, vars.IdxRecord, key + "\r\n");
+    if (!written) {
+        DiscardBillingCenterFiles(session);
+        screen::EndOnWriteError(s, session.DataName());
+    }
+    return true;
+}
+
+void BuildBillingCenterFile(BilctrSession& session) {
+    auto& ctx = session.ctx;
+    screen::Screen& s = ctx.screen;
+    auto& index = session.data.index;
+    auto& vars = index.Vars();
+
+    ShowBuildScreen(s);
+    if (!ConfirmWithPlus(s, "<Esc>=ABORT BUILD", "Press <+> To Create Billing Center File")) return;
+    screen::ShowKeyBar(s, " Building Billing Center File ...Please Stand By ");
+    screen::PrintAt(s, 23, 1, "");
+
+    // The index is made under the kit's lock like every other command.
+    vars.IdxCommand = "Y\\2";
+    index.CallIndexKit();
+    vars.IdxCommand =
+        "C\\" + session.IndexName() + "\\22\\1\\A\\" + std::to_string(kBillingCenterFileNo);
+    index.CallIndexKit();
+    if (vars.IdxStatus != 0) {
+        // Nothing was made; the kit has shown why.
+        index.IndexFileCommand("K", kBillingCenterFileNo);
+        return;
+    }
+    // The data records of the emptied index go with it.
+    ctx.fs.Remove(session.DataName());
+
+    const WalkOutcome outcome = WalkCustomers(session, BillingCenterData::Write, [&] {
+        return VisitCustomers(session, [&](int) { return BuildStep(session); });
+    });
+    if (outcome == WalkOutcome::Done) return;
+    DiscardBillingCenterFiles(session);
+    if (outcome == WalkOutcome::DataFileNotOpened) {
+        screen::ShowFileError(s, session.DataName());
+        throw platform::ProgramEnd{
+            platform::kExitFileError, "File Error: " + session.DataName(), {}};
+    }
+    screen::ShowKeyBar(s, " * Billing Center File NOT Built - Select BUILD Again * ");
+    screen::WaitEsc(s);
+}
+
+}  // namespace kw::bilctr

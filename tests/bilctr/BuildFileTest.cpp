@@ -1,0 +1,131 @@
+// The build of the billing-center file: which customers are filed, the
+// duplicate class codes, the data records, and the builds that do not get
+// through.
+#include <gtest/gtest.h>
+
+#include "bilctr/BuildFile.h"
+#include "tests/bilctr/BilctrFixture.h"
+
+namespace kw::bilctr {
+namespace {
+
+using testing::Customer;
+
+class BuildFileTest : public testing::BilctrFixture {
+  protected:
+    frame::ProgramOutcome Build(const std::string& script) {
+        return Run(script, [](BilctrSession& s) { BuildBillingCenterFile(s); });
+    }
+    std::vector<std::string> Keys() {
+        std::vector<std::string> keys;
+        for (const auto& e : BillingCenterEntries()) keys.push_back(e.key);
+        return keys;
+    }
+};
+
+TEST_F(BuildFileTest, FilesEveryAccountBillingCenterInKeyOrder) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "15", "1", "BT"));
+    AddCustomer(Customer("5296610", "CHEN", "WEI", "A", "5", "5", "07"));  // a member
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "5", "1", "BT"));
+    AddCustomer(Customer("5240417", "EVANS", "JR", "C", "7", "1", "BT"));      // cash: no center
+    AddCustomer(Customer("5358802", "DELGADO", "ROSA", "A", "9", "1", "12"));  // another rep
+
+    // A message waiting for Esc would read beyond the script (status 3).
+    const auto outcome = Build("+");
+    EXPECT_EQ(outcome.status, 0);
+    // Classes 5 and 15 do not collide: " 5" does not find the key of "15".
+    EXPECT_EQ(Keys(),
+              (std::vector<std::string>{" 5HARBOR    HARBOR    ", "155551234   ADAMS  MAR"}));
+    EXPECT_NE(Last().Row(22).find(" Building Billing Center File ...Please Stand By "),
+              std::string::npos);
+}
+
+TEST_F(BuildFileTest, DataRecordsHoldTheKeyAndALineEnd) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "15", "1", "BT"));
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "5", "1", "BT"));
+    Build("+");
+
+    const std::string data = dir.Read("Kwc3.Mas");
+    ASSERT_EQ(data.size(), 64u);
+    // Record n belongs to the key with record number n: ADAMS came first.
+    EXPECT_EQ(data.substr(0, 32), "155551234   ADAMS  MAR\r\n        ");
+    EXPECT_EQ(data.substr(32, 32), " 5HARBOR    HARBOR    \r\n        ");
+    for (const auto& e : BillingCenterEntries()) EXPECT_EQ(e.record.substr(0, 22), e.key);
+}
+
+TEST_F(BuildFileTest, SecondBillingCenterOfAClassIsReportedAndLeftOut) {
+    // In code order 5240417 comes before 5551234: it is the one filed.
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    AddCustomer(Customer("5240417", "EVANS", "JR", "A", "5", "1", "BT"));
+    AddCustomer(Customer("5296610", "CHEN", "WEI", "A", "12", "1", "BT"));
+
+    const auto outcome = Build("+ <SNAP> <ESC>");
+    EXPECT_NE(SnapAt(0).Row(22).find(
+                  "* ERROR: More than 1 Billing Center Customer assigned CLASS CODE= 5 *"),
+              std::string::npos);
+    EXPECT_EQ(outcome.status, 0);  // nothing else waited for a key
+    EXPECT_EQ(Keys(),
+              (std::vector<std::string>{" 55240417   EVANS  JR ", "125296610   CHEN   WEI"}));
+    EXPECT_EQ(dir.Read("Kwc3.Mas").size(), 64u);
+}
+
+TEST_F(BuildFileTest, RebuildEmptiesTheOldFile) {
+    dir.Write("Kwc3.Mas", std::string(10 * 32, 'X'));
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    Build("+");
+    EXPECT_EQ(dir.Read("Kwc3.Mas"), std::string(" 55551234   ADAMS  MAR\r\n        "));
+    EXPECT_EQ(Keys().size(), 1u);
+}
+
+TEST_F(BuildFileTest, EscAbortsAndOtherKeysAskAgain) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    const auto outcome = Build("X 7 <SNAP> <ESC>");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(dir.Exists("Kwc3.Idx"));
+    EXPECT_FALSE(dir.Exists("Kwc3.Mas"));
+    const auto& asked = SnapAt(0);
+    EXPECT_NE(asked.Row(25).find("Press <+> To Create Billing Center File"), std::string::npos);
+    EXPECT_NE(asked.Row(22).find("<Esc>=ABORT BUILD"), std::string::npos);
+    EXPECT_EQ(asked.At(4, 3, "This procedure builds an entire file of Billing Center customers"),
+              "This procedure builds an entire file of Billing Center customers");
+    EXPECT_EQ(asked.At(9, 3, "NOTE: Rebuild this file"), "NOTE: Rebuild this file");
+}
+
+TEST_F(BuildFileTest, KeyHoldingABackslashIsRefusedNotSentToTheKit) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "\\5", "1", "BT"));
+    AddCustomer(Customer("5296610", "CHEN", "WEI", "A", "12", "1", "BT"));
+    const auto outcome = Build("+ <SNAP> <ESC>");
+    EXPECT_NE(SnapAt(0).Row(22).find("* ERROR: Billing Center Customer 5551234 has a \\"),
+              std::string::npos);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"125296610   CHEN   WEI"}));
+}
+
+TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldDataAlone) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    dir.Write("Kwc3.Mas", " 5OLD\r\n");
+    dir.Write("Kwc3.Idx/blocked", "");  // a folder where the node file would go
+    const auto outcome = Build("+ <SNAP> <ESC>");
+    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:C"), std::string::npos);
+    EXPECT_EQ(outcome.status, 0);  // nothing walked, nothing else to answer
+    EXPECT_EQ(dir.Read("Kwc3.Mas"), " 5OLD\r\n");
+}
+
+TEST_F(BuildFileTest, WalkThatEndsOnAKitErrorLeavesNoFileBehind) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    // The customer index's nodes are damaged: its first command fails.
+    dir.Write("KWC1.IDX", std::string(1024, '\xff'));
+    // The kit's error, then the build's own message, each waiting for Esc.
+    const auto outcome = Build("+ <SNAP> <ESC> <SNAP> <ESC>");
+    EXPECT_EQ(outcome.status, 0) << outcome.message;
+    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:F     17:Index  * "), std::string::npos);
+    EXPECT_NE(SnapAt(1).Row(22).find(" * Billing Center File NOT Built - Select BUILD Again * "),
+              std::string::npos)
+        << SnapAt(1).Row(22);
+    EXPECT_FALSE(dir.Exists("Kwc3.Idx"));
+    EXPECT_FALSE(dir.Exists("Kwc3.Map"));
+    EXPECT_FALSE(dir.Exists("Kwc3.Mas"));
+}
+
+}  // namespace
+}  // namespace kw::bilctr

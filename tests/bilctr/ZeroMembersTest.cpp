@@ -1,0 +1,126 @@
+// The zeroing of charge class members: who is zeroed, what is kept, the
+// abort, and the run without a billing-center file.
+#include <gtest/gtest.h>
+
+#include "bilctr/ZeroMembers.h"
+#include "tests/bilctr/BilctrFixture.h"
+
+namespace kw::bilctr {
+namespace {
+
+using data::DecimalReal;
+using testing::Customer;
+
+// A customer with every balance and the sales figures set.
+data::CustomerRecord WithBalances(data::CustomerRecord c) {
+    c.PreviousBalance = DecimalReal::FromText("125.40");
+    c.CurrentPayments = DecimalReal::FromText("100");
+    c.CurrentCharges = DecimalReal::FromText("54.10");
+    c.CurrentBalance = DecimalReal::FromText("79.50");
+    c.CurrentFinanceCharges = DecimalReal::FromText("1.25");
+    c.YtdFinanceCharges = DecimalReal::FromText("18.94");
+    c.PtdFinanceCharges = DecimalReal::FromText("3.76");
+    c.Age1 = DecimalReal::FromText("40");
+    c.Age2 = DecimalReal::FromText("20");
+    c.Age3 = DecimalReal::FromText("19.50");
+    c.YtdSales = DecimalReal::FromText("6125.75");
+    c.YtdPieces = DecimalReal::FromInt(904);
+    c.PtdSales = DecimalReal::FromText("543.10");
+    c.PtdPieces = DecimalReal::FromInt(77);
+    return c;
+}
+
+class ZeroMembersTest : public testing::BilctrFixture {
+  protected:
+    frame::ProgramOutcome Zero(const std::string& script) {
+        return Run(script, [](BilctrSession& s) { ZeroChargeClassMembers(s); });
+    }
+};
+
+TEST_F(ZeroMembersTest, EveryCustomerWhoseBillCycleIsItsClassIsZeroed) {
+    struct Row {
+        const char* what;
+        data::CustomerRecord customer;
+        bool zeroed;
+    };
+    const std::vector<Row> rows = {
+        {"a billing center of class 12 with bill cycle 12",
+         WithBalances(Customer("HARBOR    ", "HARBOR", "", "A", "12", "12", "BT")), true},
+        {"class 12, bill cycle 12",
+         WithBalances(Customer("5296610", "CHEN", "WEI", "A", "12", "12", "07")), true},
+        {"a cash member of class 12",
+         WithBalances(Customer("5241188", "PATEL", "PRIYA", "C", "12", "12", "07")), true},
+        {"bill cycle empty, class empty",
+         WithBalances(Customer("5551234", "ADAMS", "MARGARET", "A", "", "", "07")), false},
+        {"class 12, bill cycle 1",
+         WithBalances(Customer("5358802", "DELGADO", "ROSA", "A", "12", "1", "07")), false},
+        {"class 7, bill cycle 7, no billing center of class 7",
+         WithBalances(Customer("5419900", "TRAN", "HIEU", "A", "7", "7", "07")), true},
+    };
+    for (const Row& r : rows) AddCustomer(r.customer);
+    const std::string before = dir.Read("KWC1.DAT");
+
+    // The billing-center file was never built: the kit's open error is shown
+    // and the zeroing goes on.
+    const auto outcome = Zero("+ <SNAP> <ESC>");
+    EXPECT_EQ(outcome.status, 0) << outcome.message;
+    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:O     22:Index File Not Created on Open * "),
+              std::string::npos);
+    EXPECT_FALSE(dir.Exists("Kwc3.Mas"));  // not created by the zeroing
+
+    const std::string after = dir.Read("KWC1.DAT");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        const data::CustomerRecord stored = StoredCustomer(static_cast<int>(i) + 1);
+        data::CustomerRecord expected = rows[i].customer;
+        data::CustomerRecord roundTrip;
+        std::string bytes;
+        data::PackCustomer(expected, bytes);
+        data::UnpackCustomer(bytes, roundTrip);
+        if (rows[i].zeroed) ZeroBalances(roundTrip);
+        std::string want, got;
+        data::PackCustomer(roundTrip, want);
+        data::PackCustomer(stored, got);
+        EXPECT_EQ(got.substr(0, 248), want.substr(0, 248));
+        if (!rows[i].zeroed) {
+            // Records that are not members are never rewritten.
+            const std::size_t at = i * data::kCustomerRecordLength;
+            EXPECT_EQ(after.substr(at, 248), before.substr(at, 248));
+        }
+    }
+    EXPECT_EQ(StoredCustomer(2).CurrentBalance.ToText(), " 0");
+    EXPECT_EQ(StoredCustomer(2).YtdSales.ToText(), " 6125.75");
+    EXPECT_EQ(StoredCustomer(2).PtdPieces.ToText(), " 77");
+}
+
+TEST_F(ZeroMembersTest, ReservedBytesOfAZeroedRecordAreKept) {
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
+    AddCustomer(WithBalances(Customer("5296610", "CHEN", "WEI", "A", "12", "12", "07")));
+    std::string bytes = dir.Read("KWC1.DAT");
+    bytes.replace(248 + 242, 6, "RSVD06");
+    dir.Write("KWC1.DAT", bytes);
+    Zero("+ <ESC>");
+    const std::string after = dir.Read("KWC1.DAT");
+    EXPECT_EQ(after.substr(248 + 242, 6), "RSVD06");
+    EXPECT_EQ(StoredCustomer(2).PreviousBalance.ToText(), " 0");
+}
+
+TEST_F(ZeroMembersTest, EscAbortsAndOtherKeysAskAgain) {
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
+    AddCustomer(WithBalances(Customer("5296610", "CHEN", "WEI", "A", "12", "12", "07")));
+    const std::string before = dir.Read("KWC1.DAT");
+    const auto outcome = Zero("Y <SNAP> <ESC>");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(dir.Read("KWC1.DAT"), before);
+    const auto& asked = SnapAt(0);
+    EXPECT_NE(asked.Row(25).find("Press <+> To Zero Account Balances"), std::string::npos);
+    EXPECT_NE(asked.Row(22).find("<Esc>=ABORT"), std::string::npos);
+    EXPECT_EQ(asked.At(5, 5, "      Zero ALL CHARGE CLASS MEMBER Account Balances"),
+              "      Zero ALL CHARGE CLASS MEMBER Account Balances");
+    EXPECT_EQ(asked.At(16, 5, "      statements ARE NOT generated for Charge Class Members."),
+              "      statements ARE NOT generated for Charge Class Members.");
+}
+
+}  // namespace
+}  // namespace kw::bilctr
