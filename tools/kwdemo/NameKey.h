@@ -1,7 +1,6 @@
 #pragma once
-// The customer index's name key: the first 7 characters of the last name and
-// the first 3 of the first name, blank-padded, upper case, every character
-// other than A-Z, 1-9 and the blank turned into a blank.
+// The customer index's name key of a customer's names, as the customer lookup
+// keys form it (stmprt::MakeNameKey), for the writers of the installation.
 #include <string>
 
 namespace kw::demo {
