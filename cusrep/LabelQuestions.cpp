@@ -11,10 +11,10 @@ constexpr int kVipCards = 3;
 
 int LabelMenu(screen::Screen& s) {
     s.video.ClearRect(14, 14, 20, 79);
-    SetUpMenu(s.window, "Label Selections            ",
-              {"1   Mailing Labels          ", "2   Rolodex Cards           ",
-               "3   V.I.P. Customer Cards   "},
-              3, 15, 16, 5);
+    screen::SetUpMenu(s.window, "Label Selections            ",
+                      {"1   Mailing Labels          ", "2   Rolodex Cards           ",
+                       "3   V.I.P. Customer Cards   "},
+                      3, 15, 16, 5);
     return RunMenu(s, "Select Option", "1");
 }
 

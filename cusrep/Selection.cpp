@@ -149,8 +149,8 @@ bool ChooseCustomers(CusrepSession& session) {
     const auto& shared = session.ctx.shared;
     screen::ShowHeader(s, "Customer Master Reports", shared.BusinessName(), shared.TodayDate);
     s.video.ClearToEnd(2, 1);
-    SetUpMenu(s.window, "CUSTOMER SELECTION         ",
-              NumberedItems(kCustomerSelectionTexts.data(), 3), 3, 4, 2, 0);
+    screen::SetUpMenu(s.window, "CUSTOMER SELECTION         ",
+                      NumberedItems(kCustomerSelectionTexts.data(), 3), 3, 4, 2, 0);
     int chosen = RunMenu(s, "Select Option", "1");
     if (chosen == 0) return false;
     session.choices.CustomerSelection = chosen;
@@ -161,8 +161,9 @@ bool ChooseCustomers(CusrepSession& session) {
 bool ChooseFormat(CusrepSession& session) {
     screen::Screen& s = session.ctx.screen;
     const bool cash = session.choices.CustomerSelection == 1;
-    SetUpMenu(s.window, "REPORT FORMATS                 ",
-              NumberedItems(kReportFormatTexts.data(), 5), cash ? kCashFormats : 5, 11, 2, 5);
+    screen::SetUpMenu(s.window, "REPORT FORMATS                 ",
+                      NumberedItems(kReportFormatTexts.data(), 5), cash ? kCashFormats : 5, 11, 2,
+                      5);
     screen::SaveScreenSlot(s, 1, 2, 1, 21, 80);
     int chosen = RunMenu(s, "Select Option", "1");
     if (chosen == 0) return false;
@@ -182,7 +183,8 @@ bool ChooseSortKeys(CusrepSession& session) {
     screen::DrawBox(s, 2, 8, 21, 80, 0);
     const bool cash = choices.CustomerSelection == 1;
     std::vector<std::string> items(kSortMenuTexts.begin() + 1, kSortMenuTexts.end());
-    SetUpMenu(s.window, "SORT OPTIONS    ", items, cash ? kCashSortOptions : kSortOptions, 4, 9, 5);
+    screen::SetUpMenu(s.window, "SORT OPTIONS    ", items, cash ? kCashSortOptions : kSortOptions,
+                      4, 9, 5);
     screen::DrawBox(s, 2, 26, 6, 38, 0);
     screen::PrintAtAttr(s, 2, 27, "SORT BY", 1);
 
@@ -229,8 +231,8 @@ bool ChooseIncludes(CusrepSession& session) {
 
     const bool cash = choices.CustomerSelection == 1;
     std::vector<std::string> items(kIncludeMenuTexts.begin() + 1, kIncludeMenuTexts.end());
-    SetUpMenu(s.window, "INCLUDE OPTIONS", items, cash ? kCashIncludeOptions : kIncludeOptions, 4,
-              41, 5);
+    screen::SetUpMenu(s.window, "INCLUDE OPTIONS", items,
+                      cash ? kCashIncludeOptions : kIncludeOptions, 4, 41, 5);
     screen::DrawBox(s, 2, 57, 6, 79, 0);
     screen::PrintAtAttr(s, 2, 58, "INCLUDE ONLY", 1);
 

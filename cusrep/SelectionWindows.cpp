@@ -1,36 +1,10 @@
 #include "cusrep/SelectionWindows.h"
 
+#include "screen/MenuSetup.h"
 #include "screen/Messages.h"
 #include "screen/Window.h"
 
 namespace kw::cusrep {
-namespace {
-
-// A window of one value column at (top, left) in a frame style, the cursor on
-// its first cell.
-void Place(screen::WindowRecord& w, int top, int left, int style) {
-    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
-    w.CurRow = w.CurCol = 1;
-    w.ScreenTop = top;
-    w.ScreenLeft = left;
-    w.Style = style;
-}
-
-}  // namespace
-
-void SetUpMenu(screen::WindowRecord& w, const std::string& title,
-               const std::vector<std::string>& items, int shown, int top, int left, int style) {
-    w = screen::WindowRecord{};
-    w.SizeCells(static_cast<int>(items.size()), 1);
-    w.Cell(0, 1) = title;
-    for (std::size_t i = 0; i < items.size(); ++i) w.Cell(static_cast<int>(i) + 1, 1) = items[i];
-    w.FirstRow = w.TopRow = 1;
-    w.LastRow = w.BottomRow = shown;
-    Place(w, top, left, style);
-    w.Layout = 1;
-    w.ScrollAllowed = false;
-    w.PickOnMatch = true;
-}
 
 int RunMenu(screen::Screen& s, const std::string& message, const std::string& exitKeys,
             const std::string& infoLine) {
@@ -58,7 +32,7 @@ void SetUpForm(screen::WindowRecord& w, const std::string& heading, const std::s
     w.FirstRow = w.TopRow = 1;
     w.LastRow = count;
     w.BottomRow = shown;
-    Place(w, top, left, style);
+    screen::PlaceWindow(w, top, left, style);
     w.Layout = 3;
     w.ScrollAllowed = false;
     w.PickOnMatch = false;

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "screen/MenuSetup.h"
 #include "screen/Screen.h"
 
 namespace kw::cusrep {
-
-// Fills the window record with a menu (Layout 1, PickOnMatch, no scrolling):
-// the items in column 1, the title in Cells(0, 1). Only the first `shown`
-// items are offered (shown and reachable by typing).
-void SetUpMenu(screen::WindowRecord& w, const std::string& title,
-               const std::vector<std::string>& items, int shown, int top, int left, int style);
 
 // Runs the menu in the window record: "<Esc>" on the key-help bar, the
 // information line when given, the message on row 25. Returns the item

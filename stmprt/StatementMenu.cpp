@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "data/FileTable.h"
 #include "print/Dates.h"
 #include "screen/BoxStyle.h"
+#include "screen/MenuSetup.h"
 #include "screen/Messages.h"
 #include "screen/TextFormat.h"
 #include "screen/Window.h"
@@ -19,7 +22,7 @@ constexpr int kFormsTestChoice = 4;
 constexpr int kTitleWidth = 50;
 constexpr int kNextBillRow = 2;
 
-const std::array<const char*, 4> kMainMenuItems = {
+const std::vector<std::string> kMainMenuItems = {
     "1  Print Everyone               ",
     "2  Print 1 Customer             ",
     "3  Print for Billing Cycle Code ",
@@ -44,23 +47,8 @@ const std::array<FormRow, 6> kFormRows = {{
 
 // The main menu in the window record: four items under the title, style 0.
 void SetUpMainMenu(screen::WindowRecord& w) {
-    w = screen::WindowRecord{};
-    const int count = static_cast<int>(kMainMenuItems.size());
-    w.SizeCells(count, 1);
-    w.Cell(0, 1) = "Print Statements                ";
-    for (int r = 1; r <= count; ++r) w.Cell(r, 1) = kMainMenuItems[static_cast<std::size_t>(r - 1)];
-    w.FirstRow = w.TopRow = 1;
-    w.LastRow = w.BottomRow = count;
-    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
-    w.Layout = 1;
-    w.Style = 0;
-    w.RowSpacing = 1;
-    w.ScreenTop = 8;
-    w.ScreenLeft = 2;
-    w.FieldAxis = 1;
-    w.ScrollAllowed = false;
-    w.PickOnMatch = true;
-    w.CurRow = w.CurCol = 1;
+    screen::SetUpMenu(w, "Print Statements                ", kMainMenuItems,
+                      static_cast<int>(kMainMenuItems.size()), 8, 2, 0);
 }
 
 // The main menu; the item chosen, 0 for Esc.

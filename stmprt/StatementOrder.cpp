@@ -1,11 +1,13 @@
 #include "stmprt/StatementOrder.h"
 
-#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "data/SortKit.h"
 #include "screen/FieldEditor.h"
 #include "screen/FileErrors.h"
+#include "screen/MenuSetup.h"
 #include "screen/Messages.h"
 #include "screen/Window.h"
 #include "stmprt/StatementText.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr int kListRecordLength = 2;
 
-const std::array<const char*, 3> kSortMenuItems = {
+const std::vector<std::string> kSortMenuItems = {
     "1  Sort By Phone #      ",
     "2  Sort By Name         ",
     "3  Sort By Zip Code     ",
@@ -23,23 +25,8 @@ const std::array<const char*, 3> kSortMenuItems = {
 
 // The sort menu in the window record: three orders under the title, style 5.
 void SetUpSortMenu(screen::WindowRecord& w) {
-    w = screen::WindowRecord{};
-    const int count = static_cast<int>(kSortMenuItems.size());
-    w.SizeCells(count, 1);
-    w.Cell(0, 1) = "PRINT SORT SELECTION    ";
-    for (int r = 1; r <= count; ++r) w.Cell(r, 1) = kSortMenuItems[static_cast<std::size_t>(r - 1)];
-    w.FirstRow = w.TopRow = 1;
-    w.LastRow = w.BottomRow = count;
-    w.FirstCol = w.LastCol = w.LeftCol = w.RightCol = 1;
-    w.Layout = 1;
-    w.Style = 5;
-    w.RowSpacing = 1;
-    w.ScreenTop = 16;
-    w.ScreenLeft = 28;
-    w.FieldAxis = 1;
-    w.ScrollAllowed = false;
-    w.PickOnMatch = true;
-    w.CurRow = w.CurCol = 1;
+    screen::SetUpMenu(w, "PRINT SORT SELECTION    ", kSortMenuItems,
+                      static_cast<int>(kSortMenuItems.size()), 16, 28, 5);
 }
 
 std::string SortKeyOf(StatementOrder order) {

@@ -12,52 +12,17 @@
 
 #include "bilctr/BilctrSession.h"
 #include "data/CustomerRecord.h"
-#include "data/IndexKit.h"
 #include "data/TicketRecord.h"
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
-#include "platform/Clock.h"
-#include "platform/Display.h"
-#include "platform/KeySource.h"
-#include "platform/RecordLocks.h"
 #include "stmprt/CustomerKeys.h"
 #include "support/TempDir.h"
+#include "support/TestInstallation.h"
 
 namespace kw::bilctr::testing {
 
-// One recorded page and the bells rung since the snapshot before it.
-struct Snap {
-    platform::ScreenImage image;
-    int bells = 0;
-
-    std::string Row(int row) const {
-        std::string text;
-        for (int col = 1; col <= platform::kScreenCols; ++col)
-            text += static_cast<char>(image.cells[static_cast<std::size_t>(
-                ((row - 1) * platform::kScreenCols + col - 1) * 2)]);
-        return text;
-    }
-    std::string At(int row, int col, const std::string& like) const {
-        return Row(row).substr(static_cast<std::size_t>(col - 1), like.size());
-    }
-    bool RowBlank(int row) const { return Row(row).find_first_not_of(' ') == std::string::npos; }
-};
-
-class SnapDisplay : public platform::Display {
-  public:
-    explicit SnapDisplay(std::vector<Snap>& snaps) : snaps_(snaps) {}
-    void Present(const platform::ScreenImage&) override {}
-    void Bell() override { ++bells_; }
-    void Snapshot(const platform::ScreenImage& image) override {
-        snaps_.push_back({image, bells_});
-        bells_ = 0;
-    }
-    void Restore() override {}
-
-  private:
-    std::vector<Snap>& snaps_;
-    int bells_ = 0;
-};
+using test::Snap;
+using test::SnapDisplay;
 
 // An account customer as a new record has it, with a code, names, class
 // code, bill cycle and account rep.
@@ -79,24 +44,13 @@ inline data::CustomerRecord Customer(const std::string& code, const std::string&
 
 class BilctrFixture : public ::testing::Test {
   protected:
-    BilctrFixture() : fs_({}, dir.Path()), kit_(fs_, locks_) {
-        test::WriteSmallInstallation(dir);
-        Kit("C\\KWC1.IDX\\10\\2\\A\\1");
-        Kit("K\\1");
-        dir.Write("KWC1.DAT", "");
-    }
+    BilctrFixture() { test::WriteSmallInstallation(dir); }
 
     // Appends a customer to the customer file and its two keys to the index.
     void AddCustomer(const data::CustomerRecord& c) {
-        std::string record;
-        data::PackCustomer(c, record);
-        customerRecords_ += record.substr(0, data::kCustomerRecordLength);
-        dir.Write("KWC1.DAT", customerRecords_);
         std::string last = c.LastName, first = c.FirstName, name;
         stmprt::MakeNameKey(last, first, name);
-        Kit("O\\KWC1.IDX\\1");
-        Kit("I\\1\\" + data::JustifiedText(c.Code, 10, false) + "\\" + name);
-        Kit("K\\1");
+        customers_.Add(c, name);
     }
 
     // The customer of record n (from 1) as the file holds it now.
@@ -113,11 +67,8 @@ class BilctrFixture : public ::testing::Test {
     // Runs the start-up, then part on a session, with keys from the script.
     frame::ProgramOutcome Run(const std::string& script,
                               const std::function<void(BilctrSession&)>& part) {
-        frame::ProgramEnvironment env;
-        env.workingDir = dir.Path();
-        env.clock = platform::MakeFixedClock(platform::DateTime{1995, 1, 31, 14, 5, 0});
-        env.display = std::make_unique<SnapDisplay>(snaps);
-        env.keys = platform::MakeScriptKeySource(script);
+        frame::ProgramEnvironment env =
+            test::SnapEnvironment(dir, platform::DateTime{1995, 1, 31, 14, 5, 0}, snaps, script);
         session.reset();
         ctx = std::make_unique<frame::ProgramContext>(std::move(env));
         session = std::make_unique<BilctrSession>(*ctx);
@@ -137,24 +88,24 @@ class BilctrFixture : public ::testing::Test {
         const std::string data = dir.Read("Kwc3.Mas");
         std::string command = "O\\Kwc3.Idx\\3";
         int result = 0, record = 0, offset = 0;
-        kit_.Command(command, result, record, offset);
+        kit_.Kit().Command(command, result, record, offset);
         EXPECT_EQ(result, 0) << "the index cannot be opened";
         if (result != 0) return entries;
         command = "F\\1\\3";
-        kit_.Command(command, result, record, offset);
+        kit_.Kit().Command(command, result, record, offset);
         while (result == 0) {
             std::string key;
             for (int i = 0; i < 22; ++i) {
-                const auto byte = kit_.KeyBuffer()[static_cast<std::size_t>(offset + i)];
+                const auto byte = kit_.Kit().KeyBuffer()[static_cast<std::size_t>(offset + i)];
                 if (byte != 0) key.push_back(static_cast<char>(byte));
             }
             const std::size_t at = static_cast<std::size_t>(record - 1) * 32;
             entries.push_back({key, at < data.size() ? data.substr(at, 32) : std::string()});
             command = "A\\1\\" + std::to_string(record) + "\\3\\" + key;
-            kit_.Command(command, result, record, offset);
+            kit_.Kit().Command(command, result, record, offset);
         }
         command = "K\\3";
-        kit_.Command(command, result, record, offset);
+        kit_.Kit().Command(command, result, record, offset);
         return entries;
     }
 
@@ -165,22 +116,14 @@ class BilctrFixture : public ::testing::Test {
     }
     const Snap& Last() const { return SnapAt(snaps.empty() ? 0 : snaps.size() - 1); }
 
-    void Kit(std::string command) {
-        int result = 0, record = 0, offset = 0;
-        kit_.Command(command, result, record, offset);
-        ASSERT_EQ(result, 0) << command;
-    }
-
     test::TempDir dir;
     std::vector<Snap> snaps;
     std::unique_ptr<frame::ProgramContext> ctx;
     std::unique_ptr<BilctrSession> session;
 
   private:
-    platform::DosFileSystem fs_;
-    platform::RecordLocks locks_;
-    data::IndexKit kit_;
-    std::string customerRecords_;
+    test::InstallationKit kit_{dir};
+    test::CustomerFileWriter customers_{dir, kit_, "KWC1.IDX"};
 };
 
 }  // namespace kw::bilctr::testing

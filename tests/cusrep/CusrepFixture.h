@@ -5,7 +5,6 @@
 // script and the last screen of the run) with the bells rung before it.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,75 +15,13 @@
 #include "cusrep/CusrepSession.h"
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
-#include "platform/Clock.h"
-#include "platform/Display.h"
-#include "platform/KeySource.h"
-#include "screen/Video.h"
 #include "support/TempDir.h"
+#include "support/TestInstallation.h"
 
 namespace kw::cusrep::testing {
 
-// One recorded page: the cells, the cursor and the bells rung since the
-// previous snapshot.
-struct Snap {
-    platform::ScreenImage image;
-    int bells = 0;
-
-    std::uint8_t Char(int row, int col) const {
-        return image
-            .cells[static_cast<std::size_t>(((row - 1) * platform::kScreenCols + col - 1) * 2)];
-    }
-    std::uint8_t AttrByte(int row, int col) const {
-        return image
-            .cells[static_cast<std::size_t>(((row - 1) * platform::kScreenCols + col - 1) * 2 + 1)];
-    }
-    // The attribute code 0-9 of a cell, -1 for a byte outside the table.
-    int Attr(int row, int col) const {
-        for (int code = 0; code <= 9; ++code) {
-            if (screen::AttributeByte(code) == AttrByte(row, col)) return code;
-        }
-        return -1;
-    }
-    // The 80 character bytes of a row.
-    std::string Row(int row) const {
-        std::string text;
-        for (int col = 1; col <= platform::kScreenCols; ++col)
-            text += static_cast<char>(Char(row, col));
-        return text;
-    }
-    std::string Text(int row, int col, int count) const {
-        return Row(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(count));
-    }
-    // The text at (row, col) as long as `like`, to compare with it.
-    std::string At(int row, int col, const std::string& like) const {
-        return Text(row, col, static_cast<int>(like.size()));
-    }
-    // count cells from (row, col) all in attribute code attr.
-    bool AttrsAre(int row, int col, int count, int attr) const {
-        for (int c = col; c < col + count; ++c) {
-            if (Attr(row, c) != attr) return false;
-        }
-        return true;
-    }
-    bool RowBlank(int row) const { return Row(row).find_first_not_of(' ') == std::string::npos; }
-};
-
-// A display that shows nothing and keeps every snapshot in memory.
-class SnapDisplay : public platform::Display {
-  public:
-    explicit SnapDisplay(std::vector<Snap>& snaps) : snaps_(snaps) {}
-    void Present(const platform::ScreenImage&) override {}
-    void Bell() override { ++bells_; }
-    void Snapshot(const platform::ScreenImage& image) override {
-        snaps_.push_back({image, bells_});
-        bells_ = 0;
-    }
-    void Restore() override {}
-
-  private:
-    std::vector<Snap>& snaps_;
-    int bells_ = 0;
-};
+using test::Snap;
+using test::SnapDisplay;
 
 // One run of the customer report program: the installation is written when
 // the fixture is made (tests may add or replace files in dir before Run),
@@ -98,12 +35,8 @@ class CusrepFixture : public ::testing::Test {
     // the test to look at afterwards.
     frame::ProgramOutcome Run(const std::string& script,
                               const std::function<void(CusrepSession&)>& part) {
-        frame::ProgramEnvironment env;
+        frame::ProgramEnvironment env = test::SnapEnvironment(dir, clock, snaps, script);
         env.settings.station = station;
-        env.workingDir = dir.Path();
-        env.clock = platform::MakeFixedClock(clock);
-        env.display = std::make_unique<SnapDisplay>(snaps);
-        env.keys = platform::MakeScriptKeySource(script);
         session.reset();
         ctx = std::make_unique<frame::ProgramContext>(std::move(env));
         session = std::make_unique<CusrepSession>(*ctx);

@@ -11,13 +11,10 @@
 
 #include "cusrep/CusrepSession.h"
 #include "data/CustomerRecord.h"
-#include "data/IndexKit.h"
-#include "data/ItemList.h"
 #include "data/TicketKeys.h"
 #include "data/TicketRecord.h"
-#include "platform/BlockFile.h"
-#include "screen/ScreenFixture.h"
 #include "support/TempDir.h"
+#include "support/TestInstallation.h"
 
 namespace kw::cusrep::testing {
 
@@ -67,26 +64,17 @@ inline data::TicketRecord MakeTicket(int kind, const std::string& code, const st
 class InstallationFiles {
   public:
     explicit InstallationFiles(const test::TempDir& dir)
-        : dir_(dir), fs_({{'F', dir.Path()}}, dir.Path()), kit_(fs_, locks_) {
-        Kit("C\\" + Name("KWC1.IDX") + "\\10\\2\\A\\1");
-        Kit("K\\1");
+        : dir_(dir), kit_(dir, {'F'}), customers_(dir, kit_, Name("KWC1.IDX")) {
         Kit("C\\" + Name("KWR1.IDX") + "\\22\\3\\A\\2");
         Kit("K\\2");
-        WriteDepartments({"DRY CLEAN", "LAUNDRY", "ALTERATIONS"});
-        dir_.Write("KWC1.DAT", "");
+        test::WriteDepartments(dir_, {"DRY CLEAN", "LAUNDRY", "ALTERATIONS"},
+                               kDepartmentRecordLength);
         dir_.Write("KWR1.DAT", "");
     }
 
     // Appends a customer to the data file and its keys to the index.
     void AddCustomer(const data::CustomerRecord& c) {
-        std::string record;
-        data::PackCustomer(c, record);
-        customerRecords_ += record.substr(0, data::kCustomerRecordLength);
-        dir_.Write("KWC1.DAT", customerRecords_);
-        Kit("O\\" + Name("KWC1.IDX") + "\\1");
-        Kit("I\\1\\" + data::JustifiedText(c.Code, 10, false) + "\\" +
-            data::JustifiedText(c.LastName, 10, false));
-        Kit("K\\1");
+        customers_.Add(c, data::JustifiedText(c.LastName, 10, false));
     }
 
     // Appends a ticket to the ticket file and its three keys to the index.
@@ -105,42 +93,19 @@ class InstallationFiles {
     // Entries 1 (customers), 2 (tickets) and 13 (departments) of a file table
     // on the given drive.
     static void FileTableEntries(data::FileTable& table, const std::string& drive) {
-        SetEntry(table, 1, drive, "248", "KWC1.DAT", "2");
-        SetEntry(table, 2, drive, std::to_string(kTicketRecordLength), "KWR1.DAT", "3");
-        SetEntry(table, 13, drive, std::to_string(kDepartmentRecordLength), "KWP1.DAT", "0");
+        test::SetFileEntry(table, 1, drive, "248", "KWC1.DAT", "2");
+        test::SetFileEntry(table, 2, drive, std::to_string(kTicketRecordLength), "KWR1.DAT", "3");
+        test::SetFileEntry(table, 13, drive, std::to_string(kDepartmentRecordLength), "KWP1.DAT",
+                           "0");
     }
 
   private:
-    static void SetEntry(data::FileTable& table, int entry, const std::string& drive,
-                         const std::string& length, const std::string& name,
-                         const std::string& keys) {
-        for (int column = 1; column <= 3; ++column) table.Set(column, entry, drive);
-        table.Set(4, entry, length);
-        table.Set(5, entry, name);
-        table.Set(6, entry, keys);
-    }
     static std::string Name(const std::string& file) { return "F:" + file; }
-    void WriteDepartments(const std::vector<std::string>& names) {
-        std::string bytes;
-        for (int i = 0; i < data::kDepartments; ++i) {
-            const std::string name = i < static_cast<int>(names.size()) ? names[i] : "";
-            auto record = data::WriteItems({i, name}, kDepartmentRecordLength);
-            ASSERT_TRUE(record.ok());
-            bytes += *record;
-        }
-        dir_.Write("KWP1.DAT", bytes);
-    }
-    void Kit(std::string command) {
-        int result = 0, record = 0, offset = 0;
-        kit_.Command(command, result, record, offset);
-        ASSERT_EQ(result, 0) << command;
-    }
+    void Kit(std::string command) { kit_.Command(std::move(command)); }
 
     const test::TempDir& dir_;
-    platform::DosFileSystem fs_;
-    platform::RecordLocks locks_;
-    data::IndexKit kit_;
-    std::string customerRecords_;
+    test::InstallationKit kit_;
+    test::CustomerFileWriter customers_;
     std::string ticketRecords_;
 };
 
@@ -148,29 +113,11 @@ class InstallationFiles {
 // " 12", printer output in PRINTER.OUT.
 class ReportInstallation {
   public:
-    ReportInstallation() {
-        frame::ProgramEnvironment env;
-        env.settings.drives = {{'F', dir.Path()}};
-        env.settings.printer = dir.File("PRINTER.OUT");
-        env.workingDir = dir.Path();
-        env.clock = std::make_unique<screen::testing::FixedClock>(
-            platform::DateTime{1986, 12, 22, 9, 5, 0});
-        auto display = std::make_unique<screen::testing::RecordingDisplay>();
-        auto keyScript = std::make_unique<screen::testing::ScriptedKeys>();
-        display_ = display.get();
-        keys = keyScript.get();
-        env.display = std::move(display);
-        env.keys = std::move(keyScript);
-        ctx = std::make_unique<frame::ProgramContext>(std::move(env));
-        session = std::make_unique<CusrepSession>(*ctx);
-
-        ctx->screen.keyTables = screen::testing::DefaultKeyTables();
-        ctx->screen.workstationNumber = " 12";
-        auto& shared = ctx->shared;
-        shared.TodayDate = "12/22/86";
-        shared.SiteInfo[frame::kSiteBusinessName] = "Kingsway Cleaners";
-        shared.SiteInfo[frame::kSiteWorkstationNumber] = " 12";
-        InstallationFiles::FileTableEntries(shared.FileTable, "F");
+    ReportInstallation()
+        : ctx(std::move(program_.ctx)),
+          session(std::make_unique<CusrepSession>(*ctx)),
+          keys(program_.keys) {
+        InstallationFiles::FileTableEntries(ctx->shared.FileTable, "F");
 
         ReportChoices& choices = session->choices;
         choices.CustomerSelection = 3;
@@ -186,27 +133,22 @@ class ReportInstallation {
     std::vector<std::string> PrintedLines() const { return SplitLines(Printed()); }
     std::string Printed() const { return dir.Read("PRINTER.OUT"); }
     std::string KeyBar() const { return ctx->screen.video.RowText(22); }
-    int Bells() const { return display_->bells; }
+    int Bells() const { return program_.display->bells; }
 
     static std::vector<std::string> SplitLines(const std::string& bytes) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            lines.push_back(bytes.substr(start, end - start));
-        }
-        if (start < bytes.size()) lines.push_back(bytes.substr(start));
-        return lines;
+        return test::SplitPrinterLines(bytes);
     }
 
     test::TempDir dir;
     InstallationFiles files{dir};
+
+  private:
+    test::RecordedProgram program_{dir, platform::DateTime{1986, 12, 22, 9, 5, 0}, "12/22/86"};
+
+  public:
     std::unique_ptr<frame::ProgramContext> ctx;
     std::unique_ptr<CusrepSession> session;
     screen::testing::ScriptedKeys* keys = nullptr;
-
-  private:
-    screen::testing::RecordingDisplay* display_ = nullptr;
 };
 
 // The installation as a test fixture.

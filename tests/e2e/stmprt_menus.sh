@@ -3,40 +3,9 @@
 # printer file, Esc at its prompt printing nothing, and Esc on the main menu
 # standing by and handing over to ARMENU (a stand-in that records it ran).
 source "$(dirname "$0")/lib.bash" "$@"
+source "$(dirname "$0")/stmprt_lib.bash"
 
 export LC_ALL=C.UTF-8
-CLOCK="2026-12-22 09:05:00"
-
-install() {
-    local dir="$WORK/$1"
-    rm -rf "$dir"
-    "$BIN/kwdemo" "$dir" --fixture >/dev/null || fail "kwdemo $dir --fixture"
-    stand_in "$dir" ARMENU
-    echo "$dir"
-}
-
-# run_stmprt DIR KEYS: the program with the key script KEYS; sets rc.
-run_stmprt() {
-    local dir=$1 keys=$2
-    printf '%s\n' "$keys" >"$dir/keys.txt"
-    rm -f "$dir/printer.prn" "$dir/screen.txt" "$dir/ran-ARMENU"
-    (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
-        KW_SCREEN="$dir/screen.txt" KW_PRINTER="$dir/printer.prn" \
-        "$BIN/stmprt" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
-    rc=$?
-}
-
-handed_over() {
-    local ran=no
-    [ -f "$1/ran-ARMENU" ] && ran=yes
-    check '[ $rc -eq 0 ] && [ $ran = yes ]' "$2: status $rc, ARMENU ran: $ran; $(tail -n 3 "$1/err.txt" 2>/dev/null)"
-}
-
-# Row r (1-25) of the nth snapshot (from 1), its characters only.
-snap_row() {
-    awk -v n="$1" -v r="$2" '/^=== screen/{k++; i=0; inside=(k==n); next} /^--- attributes/{inside=0} inside{i++; if (i==r) print}' "$3"
-}
-snap_count() { grep -c '^=== screen' "$1"; }
 
 # The main menu, the forms test, the menu again, the hand-over.
 dir=$(install stmprt_menus)

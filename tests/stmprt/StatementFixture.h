@@ -11,13 +11,8 @@
 #include <vector>
 
 #include "data/CustomerRecord.h"
-#include "data/IndexKit.h"
-#include "data/ItemList.h"
 #include "data/TicketRecord.h"
-#include "platform/DosFileSystem.h"
-#include "platform/RecordLocks.h"
 #include "print/PrinterControl.h"
-#include "screen/ScreenFixture.h"
 #include "stmprt/ArItem.h"
 #include "stmprt/ArMessage.h"
 #include "stmprt/ArTerms.h"
@@ -25,6 +20,7 @@
 #include "stmprt/StatementSession.h"
 #include "stmprt/StatementSettings.h"
 #include "support/TempDir.h"
+#include "support/TestInstallation.h"
 
 namespace kw::stmprt::testing {
 
@@ -65,41 +61,22 @@ inline ItemRecord Entry(const std::string& type, const std::string& date, const 
 class StatementInstallation {
   public:
     explicit StatementInstallation(int printerType = 8)
-        : fs_({{'F', dir.Path()}}, dir.Path()), kit_(fs_, locks_) {
-        Kit("C\\F:KWC1.IDX\\10\\2\\A\\1");
-        Kit("K\\1");
+        : program_(dir, platform::DateTime{1995, 1, 31, 14, 5, 0}, "01/31/95"),
+          ctx(std::move(program_.ctx)),
+          session(std::make_unique<StatementSession>(*ctx)),
+          keys(program_.keys) {
         Kit("C\\F:KWA1.IDX\\20\\1\\A\\2");
         Kit("K\\2");
-        dir.Write("KWC1.DAT", "");
         dir.Write("KWA1.DAT", "");
-        WriteDepartments({"DRY CLEAN", " LAUNDRY", "ALTERATIONS"});
+        test::WriteDepartments(dir, {"DRY CLEAN", " LAUNDRY", "ALTERATIONS"},
+                               kDepartmentRecordLength);
         SetTerms({});
         SetMessages({});
 
-        frame::ProgramEnvironment env;
-        env.settings.drives = {{'F', dir.Path()}};
-        env.settings.printer = dir.File("PRINTER.OUT");
-        env.workingDir = dir.Path();
-        env.clock = std::make_unique<screen::testing::FixedClock>(
-            platform::DateTime{1995, 1, 31, 14, 5, 0});
-        auto display = std::make_unique<screen::testing::RecordingDisplay>();
-        auto keyScript = std::make_unique<screen::testing::ScriptedKeys>();
-        display_ = display.get();
-        keys = keyScript.get();
-        env.display = std::move(display);
-        env.keys = std::move(keyScript);
-        ctx = std::make_unique<frame::ProgramContext>(std::move(env));
-        session = std::make_unique<StatementSession>(*ctx);
-
-        ctx->screen.keyTables = screen::testing::DefaultKeyTables();
-        ctx->screen.workstationNumber = " 12";
         auto& shared = ctx->shared;
-        shared.TodayDate = "01/31/95";
-        shared.SiteInfo[frame::kSiteBusinessName] = "Kingsway Cleaners";
         shared.SiteInfo[frame::kSiteAddress1] = "100 Main Street";
         shared.SiteInfo[frame::kSiteAddress2] = "Suite 4";
         shared.SiteInfo[frame::kSiteCityLine] = "Springfield  MA    01101";
-        shared.SiteInfo[frame::kSiteWorkstationNumber] = " 12";
         shared.PrinterType = printerType;
         print::SelectPrinter(ctx->printerStrings, printerType);
         FileTableEntries(shared.FileTable);
@@ -131,15 +108,7 @@ class StatementInstallation {
     // Appends a customer to the data file and its keys to the index; returns
     // its record number.
     int AddCustomer(const data::CustomerRecord& c) {
-        std::string record;
-        data::PackCustomer(c, record);
-        customerRecords_ += record.substr(0, data::kCustomerRecordLength);
-        dir.Write("KWC1.DAT", customerRecords_);
-        Kit("O\\F:KWC1.IDX\\1");
-        Kit("I\\1\\" + data::JustifiedText(c.Code, 10, false) + "\\" +
-            data::JustifiedText(c.LastName, 10, false));
-        Kit("K\\1");
-        return static_cast<int>(customerRecords_.size() / data::kCustomerRecordLength);
+        return customers_.Add(c, data::JustifiedText(c.LastName, 10, false));
     }
 
     // Appends an item of a customer to the item file, filed under key 1 made
@@ -199,24 +168,20 @@ class StatementInstallation {
     }
 
     // The printed bytes split at CR LF (the last, unterminated piece kept when not empty).
-    std::vector<std::string> PrintedLines() const { return SplitLines(Printed()); }
+    std::vector<std::string> PrintedLines() const { return test::SplitPrinterLines(Printed()); }
     std::string Printed() const { return dir.Exists("PRINTER.OUT") ? dir.Read("PRINTER.OUT") : ""; }
     std::string KeyBar() const { return ctx->screen.video.RowText(22); }
     std::string ScreenRow(int row) const { return ctx->screen.video.RowText(row); }
-    int Bells() const { return display_->bells; }
-
-    static std::vector<std::string> SplitLines(const std::string& bytes) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            lines.push_back(bytes.substr(start, end - start));
-        }
-        if (start < bytes.size()) lines.push_back(bytes.substr(start));
-        return lines;
-    }
+    int Bells() const { return program_.display->bells; }
 
     test::TempDir dir;
+
+  private:
+    test::InstallationKit kit_{dir, {'F'}};
+    test::CustomerFileWriter customers_{dir, kit_, "F:KWC1.IDX"};
+    test::RecordedProgram program_;
+
+  public:
     std::unique_ptr<frame::ProgramContext> ctx;
     std::unique_ptr<StatementSession> session;
     screen::testing::ScriptedKeys* keys = nullptr;
@@ -224,10 +189,7 @@ class StatementInstallation {
   private:
     static void SetEntry(data::FileTable& table, int entry, int length, const std::string& name,
                          const std::string& keys) {
-        for (int column = 1; column <= 3; ++column) table.Set(column, entry, "F");
-        table.Set(4, entry, std::to_string(length));
-        table.Set(5, entry, name);
-        table.Set(6, entry, keys);
+        test::SetFileEntry(table, entry, "F", std::to_string(length), name, keys);
     }
     static void FileTableEntries(data::FileTable& table) {
         SetEntry(table, 1, data::kCustomerRecordLength, "KWC1.DAT", "2");
@@ -244,28 +206,9 @@ class StatementInstallation {
         record.resize(static_cast<std::size_t>(length), ' ');
         return record;
     }
-    void WriteDepartments(const std::vector<std::string>& names) {
-        std::string bytes;
-        for (int i = 0; i < data::kDepartments; ++i) {
-            const std::string name = i < static_cast<int>(names.size()) ? names[i] : "";
-            auto record = data::WriteItems({i, name}, kDepartmentRecordLength);
-            ASSERT_TRUE(record.ok());
-            bytes += *record;
-        }
-        dir.Write("KWP1.DAT", bytes);
-    }
-    void Kit(std::string command) {
-        int result = 0, record = 0, offset = 0;
-        kit_.Command(command, result, record, offset);
-        ASSERT_EQ(result, 0) << command;
-    }
+    void Kit(std::string command) { kit_.Command(std::move(command)); }
 
-    platform::DosFileSystem fs_;
-    platform::RecordLocks locks_;
-    data::IndexKit kit_;
-    std::string customerRecords_;
     std::string itemRecords_;
-    screen::testing::RecordingDisplay* display_ = nullptr;
 };
 
 // The installation as a test fixture.
