@@ -151,7 +151,9 @@ TEST_F(IncludeValueTest, ChecksOfTheTypedValues) {
         bool bell = false;
         EXPECT_EQ(IncludeValueAccepted(c.number, c.value, bell), c.accepted)
             << c.number << " " << c.value;
-        if (!c.accepted) EXPECT_EQ(bell, c.bell) << c.number << " " << c.value;
+        if (!c.accepted) {
+            EXPECT_EQ(bell, c.bell) << c.number << " " << c.value;
+        }
     }
 }
 
