@@ -4,6 +4,7 @@
 #include "bilctr/ListFile.h"
 #include "bilctr/ZeroMembers.h"
 #include "data/CustomerFile.h"
+#include "screen/MenuSetup.h"
 #include "screen/BoxStyle.h"
 #include "screen/Messages.h"
 #include "screen/Window.h"
@@ -62,11 +63,7 @@ void RunBillingCenters(BilctrSession& session) {
     while (true) {
         ShowMenuScreen(session);
         SetUpMenu(s.window);
-        screen::ShowKeyBar(s, "<Esc>");
-        screen::ShowMessage(s, "Select Option");
-        s.input.ExitKeyTables = "1";
-        screen::RunWindow(s, 0);
-        switch (s.window.CurRow) {
+        switch (screen::RunMenu(s, "Select Option", "1")) {
             case 0:
                 screen::ShowKeyBar(s, "Please Stand By...");
                 return;

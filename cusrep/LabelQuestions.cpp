@@ -15,7 +15,7 @@ int LabelMenu(screen::Screen& s) {
                       {"1   Mailing Labels          ", "2   Rolodex Cards           ",
                        "3   V.I.P. Customer Cards   "},
                       3, 15, 16, 5);
-    return RunMenu(s, "Select Option", "1");
+    return screen::RunMenu(s, "Select Option", "1");
 }
 
 bool LabelFormat(screen::Screen& s, int labelKind) {

@@ -11,6 +11,7 @@
 #include "cusrep/TicketQuestions.h"
 #include "data/DecimalReal.h"
 #include "data/FileTable.h"
+#include "screen/MenuSetup.h"
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
@@ -151,7 +152,7 @@ bool ChooseCustomers(CusrepSession& session) {
     s.video.ClearToEnd(2, 1);
     screen::SetUpMenu(s.window, "CUSTOMER SELECTION         ",
                       NumberedItems(kCustomerSelectionTexts.data(), 3), 3, 4, 2, 0);
-    int chosen = RunMenu(s, "Select Option", "1");
+    int chosen = screen::RunMenu(s, "Select Option", "1");
     if (chosen == 0) return false;
     session.choices.CustomerSelection = chosen;
     return true;
@@ -165,7 +166,7 @@ bool ChooseFormat(CusrepSession& session) {
                       NumberedItems(kReportFormatTexts.data(), 5), cash ? kCashFormats : 5, 11, 2,
                       5);
     screen::SaveScreenSlot(s, 1, 2, 1, 21, 80);
-    int chosen = RunMenu(s, "Select Option", "1");
+    int chosen = screen::RunMenu(s, "Select Option", "1");
     if (chosen == 0) return false;
     session.choices.ReportFormat = chosen;
     return true;
@@ -192,7 +193,7 @@ bool ChooseSortKeys(CusrepSession& session) {
     bool escaped = false;
     while (n < kMaxSortKeys) {
         s.window.CurRow = 1;
-        int chosen = RunMenu(
+        int chosen = screen::RunMenu(
             s,
             "Select no more than" + CountText(kMaxSortKeys - n) + " SORT options, then press <Tab>",
             "123");
@@ -240,7 +241,7 @@ bool ChooseIncludes(CusrepSession& session) {
     bool escaped = false;
     while (n <= kMaxIncludeRows) {
         s.window.CurRow = 1;
-        int chosen = RunMenu(s,
+        int chosen = screen::RunMenu(s,
                              "Select no more than " + CountText(kMaxIncludeRows + 1 - n) +
                                  " INCLUDE options, then press <Tab>",
                              "123", "Select nothing with <Tab> to print ALL");

@@ -6,16 +6,6 @@
 
 namespace kw::cusrep {
 
-int RunMenu(screen::Screen& s, const std::string& message, const std::string& exitKeys,
-            const std::string& infoLine) {
-    screen::ShowKeyBar(s, "<Esc>");
-    if (!infoLine.empty()) screen::ShowInfoLine(s, infoLine);
-    screen::ShowMessage(s, message);
-    s.input.ExitKeyTables = exitKeys;
-    screen::RunWindow(s, 0);
-    return s.window.CurRow;
-}
-
 void SetUpForm(screen::WindowRecord& w, const std::string& heading, const std::string& valueHeading,
                const std::vector<FormRow>& rows, int shown, int top, int left, int style) {
     w = screen::WindowRecord{};

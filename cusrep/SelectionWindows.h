@@ -10,12 +10,6 @@
 
 namespace kw::cusrep {
 
-// Runs the menu in the window record: "<Esc>" on the key-help bar, the
-// information line when given, the message on row 25. Returns the item
-// chosen, 0 for Esc; LastEntry holds the key that ended the menu.
-int RunMenu(screen::Screen& s, const std::string& message, const std::string& exitKeys,
-            const std::string& infoLine = "");
-
 // One row of a form: its label, its answer field and the answer it starts with.
 struct FormRow {
     std::string label;

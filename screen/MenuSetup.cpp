@@ -1,5 +1,8 @@
 #include "screen/MenuSetup.h"
 
+#include "screen/Messages.h"
+#include "screen/Window.h"
+
 namespace kw::screen {
 
 void PlaceWindow(WindowRecord& w, int top, int left, int style) {
@@ -22,6 +25,16 @@ void SetUpMenu(WindowRecord& w, const std::string& title, const std::vector<std:
     w.Layout = 1;
     w.ScrollAllowed = false;
     w.PickOnMatch = true;
+}
+
+int RunMenu(Screen& s, const std::string& message, const std::string& exitKeys,
+            const std::string& infoLine) {
+    ShowKeyBar(s, "<Esc>");
+    if (!infoLine.empty()) ShowInfoLine(s, infoLine);
+    ShowMessage(s, message);
+    s.input.ExitKeyTables = exitKeys;
+    RunWindow(s, 0);
+    return s.window.CurRow;
 }
 
 }  // namespace kw::screen

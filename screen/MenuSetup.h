@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/Screen.h"
 #include "screen/WindowRecord.h"
 
 namespace kw::screen {
@@ -17,5 +18,12 @@ void PlaceWindow(WindowRecord& w, int top, int left, int style);
 // items are offered (shown and reachable by typing).
 void SetUpMenu(WindowRecord& w, const std::string& title, const std::vector<std::string>& items,
                int shown, int top, int left, int style);
+
+// Runs the menu in the window record: "<Esc>" on the key-help bar, the
+// information line when given, the message on row 25, the key tables for the
+// window. Returns the item chosen, 0 for Esc; LastEntry holds the key that
+// ended the menu.
+int RunMenu(Screen& s, const std::string& message, const std::string& exitKeys,
+            const std::string& infoLine = "");
 
 }  // namespace kw::screen

@@ -58,11 +58,7 @@ int ChooseFromMainMenu(StatementSession& session) {
     screen::ShowHeader(s, "Statements", shared.BusinessName(), shared.TodayDate);
     s.video.ClearRect(2, 1, 25, 80);
     SetUpMainMenu(s.window);
-    screen::ShowKeyBar(s, "<Esc>");
-    screen::ShowMessage(s, "Select Option");
-    s.input.ExitKeyTables = "1";
-    screen::RunWindow(s, 0);
-    return s.window.CurRow;
+    return screen::RunMenu(s, "Select Option", "1");
 }
 
 // The geometry and behaviour of the settings form; the cells are the

@@ -100,11 +100,7 @@ void SortAccountCustomers(StatementSession& session, int mode, const std::string
     for (;;) {
         s.video.ClearRect(14, 1, 25, 80);
         SetUpSortMenu(s.window);
-        screen::ShowKeyBar(s, "<Esc>");
-        screen::ShowMessage(s, "Select Sort Option");
-        s.input.ExitKeyTables = "1";
-        screen::RunWindow(s, 0);
-        if (s.window.CurRow == 0) {
+        if (screen::RunMenu(s, "Select Sort Option", "1") == 0) {
             cancel = true;
             return;
         }
