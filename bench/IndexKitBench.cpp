@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
 
@@ -87,7 +87,7 @@ struct Kit {
     }
     kw::platform::DosFileSystem fs;
     kw::platform::RecordLocks locks;
-    kw::data::IndexKit kit;
+    kw::indexkit::IndexKit kit;
 };
 
 void Check(bool ok, const char* what) {

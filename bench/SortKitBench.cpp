@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SortKit.h"
+#include "sortkit/SortKit.h"
 #include "platform/BlockFile.h"
 #include "platform/DosFileSystem.h"
 
@@ -124,7 +124,7 @@ std::vector<unsigned> RunSortKit(const std::filesystem::path& dir) {
     auto fs = Drives(dir);
     int error = -1;
     unsigned count = 0;
-    kw::data::SortKit(fs, Command("F:TSC1.1"), error, count);
+    kw::sortkit::SortKit(fs, Command("F:TSC1.1"), error, count);
     if (error != 0) {
         std::fprintf(stderr, "sort kit error %d\n", error);
         std::abort();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/IndexKitResult.h"
+#include "indexkit/IndexKitResult.h"
 
 namespace kw::bilctr {
 namespace {
@@ -12,8 +12,8 @@ constexpr int kCustomerCodeLength = 10;
 // The results with which a walk of an index ends normally: after the last
 // entry, or no entry at all.
 bool EndOfIndex(int status) {
-    return status == data::IdxResult::kEndOfKey || status == data::IdxResult::kNotFoundEnd ||
-           status == data::IdxResult::kEmptyIndex;
+    return status == indexkit::IdxResult::kEndOfKey || status == indexkit::IdxResult::kNotFoundEnd ||
+           status == indexkit::IdxResult::kEmptyIndex;
 }
 
 }  // namespace

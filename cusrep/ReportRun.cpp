@@ -6,7 +6,7 @@
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
 #include "data/DecimalReal.h"
-#include "data/SortKit.h"
+#include "sortkit/SortKit.h"
 #include "data/TicketFile.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
@@ -114,7 +114,7 @@ void RunReport(CusrepSession& session) {
     screen::ShowKeyBar(s, " Sorting Customers... ");
     int error = 0;
     unsigned count = 0;
-    data::SortKit(ctx.fs, command, error, count);
+    sortkit::SortKit(ctx.fs, command, error, count);
     if (error != 0) {
         ShowSortOutcome(
             s, " * " + data::DecimalReal::FromInt(error).ToText() + " Error Sorting Customers * ");

@@ -5,7 +5,7 @@
 #include "data/CustomerFile.h"
 #include "data/FileTable.h"
 #include "data/IndexAccess.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "frame/ProgramContext.h"
 #include "print/Printer.h"
 
@@ -18,8 +18,8 @@ public:
     ProgramData& operator=(const ProgramData&) = delete;
 
     ProgramContext& ctx;
-    data::IndexKit kit;
-    data::IndexKitAdapter<data::IndexKit> kitPort;
+    indexkit::IndexKit kit;
+    data::IndexKitAdapter<indexkit::IndexKit> kitPort;
     data::IndexVariables indexVars;
     data::IndexAccess index;
     data::FilePaths paths;  // the results of the last PrepareFileNames

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SortKit.h"
+#include "sortkit/SortKit.h"
 #include "screen/FieldEditor.h"
 #include "screen/FileErrors.h"
 #include "screen/MenuSetup.h"
@@ -60,7 +60,7 @@ bool Sort(StatementSession& session, int mode, StatementOrder order, const std::
         mode, order, cycleCode, data.paths.DataPath, data.paths.RecordLength, listName, tag);
     int error = 0;
     unsigned sorted = 0;
-    data::SortKit(ctx.fs, command, error, sorted);
+    sortkit::SortKit(ctx.fs, command, error, sorted);
     if (error != 0) {
         ShowSortOutcome(ctx.screen, "Error Sorting Customers");
         return false;

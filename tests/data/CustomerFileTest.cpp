@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/CustomerFile.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "platform/BlockFile.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
@@ -61,8 +61,8 @@ class CustomerFileTest : public ::testing::Test {
     platform::FileSet files_;
     platform::RecordLocks locks_;
     Network net_;
-    IndexKit kit_;
-    IndexKitAdapter<IndexKit> port_;
+    indexkit::IndexKit kit_;
+    IndexKitAdapter<indexkit::IndexKit> port_;
     IndexVariables vars_;
     IndexAccess index_;
     FileTable table_;

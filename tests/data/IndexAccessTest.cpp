@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/IndexAccess.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
 #include "support/TempDir.h"
@@ -338,8 +338,8 @@ TEST_F(IndexAccessTest, DataFileThatCannotBeOpenedEndsTheRun) {
 
 // End to end with the real index kit: create, insert, walk, search.
 TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
-    IndexKit kit(fs_, locks_);
-    IndexKitAdapter<IndexKit> port(kit);
+    indexkit::IndexKit kit(fs_, locks_);
+    IndexKitAdapter<indexkit::IndexKit> port(kit);
     IndexAccess index(vars_, port, screen_.s, net_, files_);
 
     vars_.IdxCommand = "C\\F:T.IDX\\10\\1\\A\\1";

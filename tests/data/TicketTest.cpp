@@ -8,7 +8,7 @@
 #include "data/CustomerRecord.h"
 #include "data/DecimalReal.h"
 #include "data/IndexAccess.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "data/Network.h"
 #include "data/TicketFile.h"
 #include "data/TicketIndex.h"
@@ -394,8 +394,8 @@ class TicketIndexTest : public ::testing::Test {
             std::map<char, std::string>{{'F', dir_.Path()}}, dir_.Path());
         files_ = std::make_unique<platform::FileSet>(*fs_);
         net_ = std::make_unique<Network>(std::nullopt, *fs_, *files_, locks_, fx_.s.video);
-        kit_ = std::make_unique<IndexKit>(*fs_, locks_);
-        port_ = std::make_unique<IndexKitAdapter<IndexKit>>(*kit_);
+        kit_ = std::make_unique<indexkit::IndexKit>(*fs_, locks_);
+        port_ = std::make_unique<IndexKitAdapter<indexkit::IndexKit>>(*kit_);
         index_ = std::make_unique<IndexAccess>(vars_, *port_, fx_.s, *net_, *files_);
 
         const std::vector<Entry> entries = {
@@ -455,8 +455,8 @@ class TicketIndexTest : public ::testing::Test {
     std::unique_ptr<platform::FileSet> files_;
     platform::RecordLocks locks_{100ms};
     std::unique_ptr<Network> net_;
-    std::unique_ptr<IndexKit> kit_;
-    std::unique_ptr<IndexKitAdapter<IndexKit>> port_;
+    std::unique_ptr<indexkit::IndexKit> kit_;
+    std::unique_ptr<IndexKitAdapter<indexkit::IndexKit>> port_;
     IndexVariables vars_;
     std::unique_ptr<IndexAccess> index_;
 };

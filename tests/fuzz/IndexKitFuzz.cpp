@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/IndexKit.h"
-#include "data/IndexKitCheck.h"
-#include "data/IndexKitCommand.h"
+#include "indexkit/IndexKit.h"
+#include "indexkit/IndexKitCheck.h"
+#include "indexkit/IndexKitCommand.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     kw::platform::DosFileSystem fs({{'F', dir}}, dir);
     kw::platform::RecordLocks locks(std::chrono::milliseconds(10));
-    kw::data::IndexKit kit(fs, locks);
+    kw::indexkit::IndexKit kit(fs, locks);
     int result = 0, record = 0, offset = 0;
     std::string open = "O\\F:FUZZ.IDX\\1";
     kit.Command(open, result, record, offset);
@@ -66,15 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = in.find('\n');
         std::string line(Take(in, end == std::string_view::npos ? in.size() : end));
         Take(in, 1);
-        kw::data::IndexCommand parsed;
-        bool ok = kw::data::ParseIndexCommand(line, parsed);
+        kw::indexkit::IndexCommand parsed;
+        bool ok = kw::indexkit::ParseIndexCommand(line, parsed);
         // Creating and opening other files is left out: the fuzzer works on its one index.
         if (ok && (parsed.letter == 'C' || parsed.letter == 'O')) continue;
         kit.Command(line, result, record, offset);
         if (result == 0 && (offset < 0 || offset >= 1024)) std::abort();
         if (record < 0 || record > 0xFFFF) std::abort();
     }
-    auto report = kw::data::CheckIndex(dir + "/FUZZ.IDX", dir + "/FUZZ.MAP");
+    auto report = kw::indexkit::CheckIndex(dir + "/FUZZ.IDX", dir + "/FUZZ.MAP");
     (void)report;
     return 0;
 }

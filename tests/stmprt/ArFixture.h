@@ -10,7 +10,7 @@
 
 #include "data/FileTable.h"
 #include "data/IndexAccess.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "data/Network.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
@@ -28,8 +28,8 @@ class ArFixture {
             std::map<char, std::string>{{'F', dir.Path()}}, dir.Path());
         files = std::make_unique<platform::FileSet>(*fs);
         net = std::make_unique<data::Network>(std::nullopt, *fs, *files, locks, fx.s.video);
-        kit = std::make_unique<data::IndexKit>(*fs, locks);
-        port = std::make_unique<data::IndexKitAdapter<data::IndexKit>>(*kit);
+        kit = std::make_unique<indexkit::IndexKit>(*fs, locks);
+        port = std::make_unique<data::IndexKitAdapter<indexkit::IndexKit>>(*kit);
         index = std::make_unique<data::IndexAccess>(vars, *port, fx.s, *net, *files);
         ar = std::make_unique<ArRecords>(fx.s, *files, table, *net);
         Entry(8, "KWA1.DAT", 128);
@@ -76,8 +76,8 @@ class ArFixture {
     std::unique_ptr<platform::FileSet> files;
     platform::RecordLocks locks{std::chrono::milliseconds(100)};
     std::unique_ptr<data::Network> net;
-    std::unique_ptr<data::IndexKit> kit;
-    std::unique_ptr<data::IndexKitAdapter<data::IndexKit>> port;
+    std::unique_ptr<indexkit::IndexKit> kit;
+    std::unique_ptr<data::IndexKitAdapter<indexkit::IndexKit>> port;
     data::IndexVariables vars;
     std::unique_ptr<data::IndexAccess> index;
     data::FileTable table;

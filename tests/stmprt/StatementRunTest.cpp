@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/DecimalReal.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
 #include "stmprt/CustomerKeys.h"
@@ -121,7 +121,7 @@ class StatementRunTest : public testing::StatementFixture {
 
     platform::DosFileSystem fs_;
     platform::RecordLocks locks_;
-    data::IndexKit kit_;
+    indexkit::IndexKit kit_;
     std::string records_;
 };
 

@@ -15,7 +15,7 @@
 #include "data/CustomerRecord.h"
 #include "data/DepartmentNames.h"
 #include "data/FileTable.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "data/ItemList.h"
 #include "data/TicketRecord.h"
 #include "frame/ProgramContext.h"
@@ -42,7 +42,7 @@ class InstallationKit {
         kit_.Command(command, result, record, offset);
         ASSERT_EQ(result, 0) << command;
     }
-    data::IndexKit& Kit() { return kit_; }
+    indexkit::IndexKit& Kit() { return kit_; }
 
   private:
     static std::map<char, std::string> DriveMap(const TempDir& dir,
@@ -54,7 +54,7 @@ class InstallationKit {
 
     platform::DosFileSystem fs_;
     platform::RecordLocks locks_;
-    data::IndexKit kit_;
+    indexkit::IndexKit kit_;
 };
 
 // The customer file KWC1.DAT of an installation and its two-key index

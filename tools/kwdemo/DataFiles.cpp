@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "data/DecimalReal.h"
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "data/ItemList.h"
 #include "data/TicketKeys.h"
 #include "platform/DosFileSystem.h"

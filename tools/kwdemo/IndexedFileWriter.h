@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
@@ -32,7 +32,7 @@ class IndexedFileWriter {
     platform::DosFileSystem fs_;
     platform::FileSet files_;
     platform::RecordLocks locks_;
-    data::IndexKit kit_;
+    indexkit::IndexKit kit_;
     const FileTableEntry& entry_;
     int keyLength_;
     int recordNo_ = 0;

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "data/IndexKitCheck.h"
+#include "indexkit/IndexKitCheck.h"
 #include "platform/DosFileSystem.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string MapPathFor(const std::string& nodePath) {
     std::string dir = slash == std::string::npos ? "." : nodePath.substr(0, slash);
     std::string name = slash == std::string::npos ? nodePath : nodePath.substr(slash + 1);
     kw::platform::DosFileSystem fs({}, dir);
-    return fs.Resolve(kw::data::MapNameFor(name));
+    return fs.Resolve(kw::indexkit::MapNameFor(name));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string what = argv[1];
     std::string nodePath = argv[2];
-    kw::data::IndexCheckReport report = kw::data::CheckIndex(nodePath, MapPathFor(nodePath));
+    kw::indexkit::IndexCheckReport report = kw::indexkit::CheckIndex(nodePath, MapPathFor(nodePath));
     if (what == "check" && argc == 3) {
         for (const std::string& p : report.problems) std::cout << nodePath << ": " << p << "\n";
         if (!report.Sound()) return 1;
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
             for (const std::string& p : report.problems) std::cerr << nodePath << ": " << p << "\n";
             return 1;
         }
-        for (const kw::data::IndexEntry& e : report.entries) {
+        for (const kw::indexkit::IndexEntry& e : report.entries) {
             if (keyNo != 0 && e.keyNo != keyNo) continue;
-            std::cout << e.keyNo << "\t" << kw::data::KeyText(e, report.header.keyType) << "\t"
+            std::cout << e.keyNo << "\t" << kw::indexkit::KeyText(e, report.header.keyType) << "\t"
                       << e.record << "\n";
         }
         for (const std::string& p : report.problems) std::cerr << nodePath << ": " << p << "\n";

@@ -1,4 +1,4 @@
-#include "data/IndexKitCheck.h"
+#include "indexkit/IndexKitCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "platform/BlockFile.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 using platform::BlockFile;
 
 namespace {
@@ -316,4 +316,4 @@ std::string KeyText(const IndexEntry& entry, char keyType) {
     return text;
 }
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -7,7 +7,7 @@
 
 #include "IndexKitTestSupport.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 using test::TempDir;
 using testing::KitOnDrive;
@@ -265,4 +265,4 @@ TEST(IndexKitLimits, NoRecordNumberBeyond65535) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

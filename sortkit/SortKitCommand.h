@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kw::data {
+namespace kw::sortkit {
 
 // The error codes of the sort kit (0 = success).
 enum SortKitError : int {
@@ -61,4 +61,4 @@ struct SortCommand {
 // Reads a command text; kSortOk and the command, or the error code.
 SortKitError ParseSortCommand(std::string_view text, SortCommand& command);
 
-}  // namespace kw::data
+}  // namespace kw::sortkit

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kw::data {
+namespace kw::indexkit {
 
 // The fields of a parsed command; path and keys are views into the command
 // text, valid while it lives. One object may be used again and again: it
@@ -49,4 +49,4 @@ struct IndexCommand {
 // malformed (result 8).
 bool ParseIndexCommand(std::string_view text, IndexCommand& command);
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/IndexKitFormat.h"
+#include "indexkit/IndexKitFormat.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 
 struct IndexEntry {
     int keyNo = 0;
@@ -35,4 +35,4 @@ IndexCheckReport CheckIndex(const std::string& nodePath, const std::string& mapP
 // bytes outside printable ASCII as \xNN.
 std::string KeyText(const IndexEntry& entry, char keyType);
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -7,7 +7,7 @@
 
 #include "IndexKitTestSupport.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 using test::TempDir;
 using testing::KitOnDrive;
@@ -192,4 +192,4 @@ INSTANTIATE_TEST_SUITE_P(Shapes, IndexKitModel,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

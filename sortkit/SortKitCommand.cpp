@@ -1,9 +1,9 @@
-#include "data/SortKitCommand.h"
+#include "sortkit/SortKitCommand.h"
 
 #include <cctype>
 #include <optional>
 
-namespace kw::data {
+namespace kw::sortkit {
 namespace {
 
 // Walks the fields of a command text.
@@ -163,4 +163,4 @@ SortKitError ParseSortCommand(std::string_view text, SortCommand& command) {
     return kSortOk;
 }
 
-}  // namespace kw::data
+}  // namespace kw::sortkit

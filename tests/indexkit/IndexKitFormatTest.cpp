@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "IndexKitTestSupport.h"
-#include "data/IndexKitFormat.h"
+#include "indexkit/IndexKitFormat.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 using test::TempDir;
 using testing::KitOnDrive;
@@ -122,4 +122,4 @@ TEST(IndexKitFormat, MapNameKeepsTheCaseOfTheExtension) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "data/IndexKitFormat.h"
+#include "indexkit/IndexKitFormat.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 
 class NodeCache {
   public:
@@ -37,4 +37,4 @@ class NodeCache {
     std::vector<Slot*> spare_;
 };
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "data/SortKit.h"
+#include "sortkit/SortKit.h"
 #include "platform/BlockFile.h"
 #include "platform/DosFileSystem.h"
 #include "support/TempDir.h"
 
-namespace kw::data {
+namespace kw::sortkit {
 namespace {
 
 using namespace std::string_literals;
@@ -304,4 +304,4 @@ TEST_F(SortKitTest, PartialLastRecordIsNotRead) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::sortkit

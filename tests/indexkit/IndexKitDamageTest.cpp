@@ -7,7 +7,7 @@
 
 #include "IndexKitTestSupport.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 using test::TempDir;
 using testing::Bytes;
@@ -203,9 +203,9 @@ TEST_F(IndexKitDamage, RandomDamage) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 
 // A free-record stack naming a number above 65535 (a header whose highest
@@ -252,4 +252,4 @@ TEST(IndexKitDamagedStack, RecordAbove65535IsDamageNotAWrappedNumber) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

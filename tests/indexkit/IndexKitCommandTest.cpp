@@ -1,9 +1,9 @@
 // The fields of the kit's command strings.
 #include <gtest/gtest.h>
 
-#include "data/IndexKitCommand.h"
+#include "indexkit/IndexKitCommand.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 
 TEST(IndexKitCommand, WellFormedCommands) {
@@ -91,4 +91,4 @@ TEST(IndexKitCommand, MalformedCommandsAreRefused) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

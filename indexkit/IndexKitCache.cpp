@@ -1,6 +1,6 @@
-#include "data/IndexKitCache.h"
+#include "indexkit/IndexKitCache.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 
 NodeCache::Slot& NodeCache::Put(std::uint16_t n) {
     if (Slot* s = Find(n)) return *s;
@@ -53,4 +53,4 @@ void NodeCache::DropDirty() {
     nodes_.resize(kept);
 }
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "data/SortKitCommand.h"
+#include "sortkit/SortKitCommand.h"
 
-namespace kw::data {
+namespace kw::sortkit {
 namespace {
 
 using namespace std::string_literals;
@@ -149,4 +149,4 @@ TEST(SortKitCommand, AcceptsValuesOf135BytesInAllAndNoKeysOrConditions) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::sortkit

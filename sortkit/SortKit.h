@@ -10,14 +10,14 @@
 // file is then empty). The error codes are those of SortKitCommand.h.
 #include <string>
 
-#include "data/SortKitCommand.h"
+#include "sortkit/SortKitCommand.h"
 #include "platform/DosFileSystem.h"
 
-namespace kw::data {
+namespace kw::sortkit {
 
 // command: the command text, binary values included (see SortKitCommand.h);
 // the input and output files are DOS names resolved through fs.
 void SortKit(const platform::DosFileSystem& fs, const std::string& command, int& error,
              unsigned& count);
 
-}  // namespace kw::data
+}  // namespace kw::sortkit

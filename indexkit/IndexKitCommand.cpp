@@ -1,10 +1,10 @@
-#include "data/IndexKitCommand.h"
+#include "indexkit/IndexKitCommand.h"
 
 #include <cctype>
 
-#include "data/IndexKitFormat.h"
+#include "indexkit/IndexKitFormat.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 
 void SplitFields(std::string_view text, std::vector<std::string_view>& fields) {
@@ -128,4 +128,4 @@ bool ParseIndexCommand(std::string_view text, IndexCommand& c) {
     }
 }
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

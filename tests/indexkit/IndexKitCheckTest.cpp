@@ -7,7 +7,7 @@
 
 #include "IndexKitTestSupport.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 using test::TempDir;
 using testing::Bytes;
@@ -158,4 +158,4 @@ TEST_F(IndexCheck, KwidxChecksAndDumps) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

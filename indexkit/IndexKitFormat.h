@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace kw::data {
+namespace kw::indexkit {
 
 constexpr int kNodeSize = 1024;
 constexpr int kNodeEntriesAt = 5;
@@ -138,4 +138,4 @@ NodeBytes NewRootNode(const IndexGeometry& g, int keyNumbers);
 // keeping the case of the extension's letters ("Kwc3.Idx" -> "Kwc3.Map").
 std::string MapNameFor(std::string_view indexName);
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -1,8 +1,8 @@
-#include "data/IndexKit.h"
+#include "indexkit/IndexKit.h"
 
-#include "data/IndexKitResult.h"
+#include "indexkit/IndexKitResult.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace R = IdxResult;
 
 namespace {
@@ -160,4 +160,4 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     return r;
 }
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -15,14 +15,14 @@
 #include <tuple>
 #include <vector>
 
-#include "data/IndexKit.h"
-#include "data/IndexKitCheck.h"
-#include "data/IndexKitResult.h"
+#include "indexkit/IndexKit.h"
+#include "indexkit/IndexKitCheck.h"
+#include "indexkit/IndexKitResult.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
 #include "support/TempDir.h"
 
-namespace kw::data::testing {
+namespace kw::indexkit::testing {
 
 // The whole of a file as bytes, and a file written from bytes.
 using Bytes = std::vector<std::uint8_t>;
@@ -103,4 +103,4 @@ inline std::string Problems(const IndexCheckReport& report) {
     return text;
 }
 
-}  // namespace kw::data::testing
+}  // namespace kw::indexkit::testing

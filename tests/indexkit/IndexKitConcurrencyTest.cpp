@@ -10,7 +10,7 @@
 
 #include "IndexKitTestSupport.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace {
 using test::TempDir;
 using testing::KitOnDrive;
@@ -128,4 +128,4 @@ TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::indexkit

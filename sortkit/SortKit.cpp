@@ -1,4 +1,4 @@
-#include "data/SortKit.h"
+#include "sortkit/SortKit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "platform/BlockFile.h"
 
-namespace kw::data {
+namespace kw::sortkit {
 namespace {
 
 using platform::BlockFile;
@@ -191,4 +191,4 @@ void SortKit(const platform::DosFileSystem& fs, const std::string& command, int&
     if (error == kSortOk) count = static_cast<unsigned>(rows.Count());
 }
 
-}  // namespace kw::data
+}  // namespace kw::sortkit

@@ -1,7 +1,7 @@
 #pragma once
 // Result codes of the index kit's commands (0 = success). The texts the
 // keyed-access module shows for them are kept there.
-namespace kw::data::IdxResult {
+namespace kw::indexkit::IdxResult {
 
 constexpr int kOk = 0;
 constexpr int kWrongIntegerKey = 4;   // an integer key that is not a number 0-65535
@@ -22,4 +22,4 @@ constexpr int kWriteError = 25;   // a write failed, or a file could not be crea
 constexpr int kReadError = 27;    // a read failed or ended early (truncated file)
 constexpr int kLockFailed = 145;  // mode 2: the lock request itself failed
 
-}  // namespace kw::data::IdxResult
+}  // namespace kw::indexkit::IdxResult

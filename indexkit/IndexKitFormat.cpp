@@ -1,8 +1,8 @@
-#include "data/IndexKitFormat.h"
+#include "indexkit/IndexKitFormat.h"
 
 #include <cctype>
 
-namespace kw::data {
+namespace kw::indexkit {
 
 IndexHeader IndexHeader::Parse(const std::uint8_t* b) {
     IndexHeader h;
@@ -99,4 +99,4 @@ std::string MapNameFor(std::string_view indexName) {
     return result;
 }
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/IndexKitCache.h"
-#include "data/IndexKitFormat.h"
+#include "indexkit/IndexKitCache.h"
+#include "indexkit/IndexKitFormat.h"
 #include "platform/BlockFile.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 
 // The entry a search found: the image of its node and its place there.
 struct FoundEntry {
@@ -99,4 +99,4 @@ class IndexTree {
     NodeCache cache_;
 };
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

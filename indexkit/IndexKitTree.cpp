@@ -1,11 +1,11 @@
-#include "data/IndexKitTree.h"
+#include "indexkit/IndexKitTree.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "data/IndexKitResult.h"
+#include "indexkit/IndexKitResult.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 namespace R = IdxResult;
 using platform::BlockFile;
 
@@ -643,4 +643,4 @@ int IndexTree::Rebalance(std::vector<Step>& path, int level) {
     return R::kOk;
 }
 
-}  // namespace kw::data
+}  // namespace kw::indexkit

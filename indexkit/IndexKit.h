@@ -22,12 +22,12 @@
 #include <optional>
 #include <string>
 
-#include "data/IndexKitCommand.h"
-#include "data/IndexKitTree.h"
+#include "indexkit/IndexKitCommand.h"
+#include "indexkit/IndexKitTree.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
 
-namespace kw::data {
+namespace kw::indexkit {
 
 class IndexKit {
   public:
@@ -64,4 +64,4 @@ class IndexKit {
     IndexCommand command_;  // the command being run (its lists keep their room)
 };
 
-}  // namespace kw::data
+}  // namespace kw::indexkit
