@@ -31,11 +31,11 @@ bool IsChargeClassMember(const data::CustomerRecord& c) {
 }
 
 void ZeroBalances(data::CustomerRecord& c) {
-    for (data::DecimalReal* field :
+    for (base::DecimalReal* field :
          {&c.PreviousBalance, &c.CurrentPayments, &c.CurrentCharges, &c.CurrentBalance,
           &c.CurrentFinanceCharges, &c.YtdFinanceCharges, &c.PtdFinanceCharges, &c.Age1, &c.Age2,
           &c.Age3})
-        *field = data::DecimalReal{};
+        *field = base::DecimalReal{};
 }
 
 void ZeroChargeClassMembers(BilctrSession& session) {

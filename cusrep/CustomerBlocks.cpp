@@ -34,7 +34,7 @@ void PrintAddressBlock(print::Printer& printer, const data::CustomerRecord& c) {
     printer.Template(kAddress2, {c.Address2, c.Zip, c.AccountRep, c.ClassCode, c.Route}).EndLine();
 }
 
-void PrintDetailBlock(print::Printer& printer, print::DateTexts& dates,
+void PrintDetailBlock(print::Printer& printer, base::DateTexts& dates,
                       const data::CustomerRecord& c) {
     printer
         .Template(kDetail1, {c.CustomerType, c.ClassCode, c.Release, c.TaxCode, c.PtdSales,
@@ -44,7 +44,7 @@ void PrintDetailBlock(print::Printer& printer, print::DateTexts& dates,
         .EndLine();
 }
 
-void PrintArBlock(print::Printer& printer, print::DateTexts& dates, const data::CustomerRecord& c) {
+void PrintArBlock(print::Printer& printer, base::DateTexts& dates, const data::CustomerRecord& c) {
     printer
         .Template(kAr1, {c.BillCycle, c.TermsCode, c.CreditLimitCode, c.MessageCode,
                          c.PtdFinanceCharges, c.CurrentPayments, c.PreviousBalance})

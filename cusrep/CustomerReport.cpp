@@ -84,7 +84,7 @@ class PageEject {
 
 void PrintCustomerBlocks(CusrepSession& session, ReportPage& page) {
     print::Printer& printer = session.data.printer;
-    print::DateTexts& dates = session.ctx.dates;
+    base::DateTexts& dates = session.ctx.dates;
     const data::CustomerRecord& customer = session.data.customerState.Customer;
     const int format = session.choices.ReportFormat;
     const bool detail = format == 3 || format == 5;

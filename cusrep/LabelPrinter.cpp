@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "data/TicketIndex.h"
 #include "data/TicketRecord.h"
 #include "print/Barcode.h"
@@ -30,7 +30,7 @@ bool IsOneOf(int value, std::initializer_list<int> values) {
 }
 
 // The numeric value of a text, as a number above 0 or not.
-bool ValueAboveZero(const data::DecimalReal& value) {
+bool ValueAboveZero(const base::DecimalReal& value) {
     return !value.IsZero() && !value.IsNegative();
 }
 
@@ -111,7 +111,7 @@ class LabelRun {
         }
         PrintCityLine(customer);
 
-        const data::DecimalReal codeValue = data::DecimalReal::FromText(customer.Code);
+        const base::DecimalReal codeValue = base::DecimalReal::FromText(customer.Code);
         if (choices_.BarcodePhone != "N" && ValueAboveZero(codeValue)) {
             printer_.Raw(print::PrintBarcode(strings_, printerType_, codeValue.ToPlainText(),
                                              choices_.LabelMargin + kBarcodeIndent, kBarcodeRows));
@@ -126,7 +126,7 @@ class LabelRun {
         StartLine();
         printer_.Text(name.substr(0, kNameWidth));
         const std::string& code = customer.Code;
-        if (IsCard() && ValueAboveZero(data::DecimalReal::FromText(code.substr(0, 7)))) {
+        if (IsCard() && ValueAboveZero(base::DecimalReal::FromText(code.substr(0, 7)))) {
             // The telephone starts at LabelMargin + 28. Only a 28-character name
             // at margin 0 has passed that column: the telephone then follows on
             // the same line rather than breaking the form with an extra line.

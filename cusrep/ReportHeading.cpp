@@ -4,7 +4,7 @@
 
 #include "cusrep/FieldTables.h"
 #include "cusrep/ReportText.h"
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::cusrep {
 namespace {
@@ -25,7 +25,7 @@ std::string SortLineOf(const ReportChoices& choices) {
     return line;
 }
 
-std::string IncludeLineOf(const ReportChoices& choices, print::DateTexts& dates) {
+std::string IncludeLineOf(const ReportChoices& choices, base::DateTexts& dates) {
     std::string line = "INCL: ";
     for (int i = 1; i <= choices.IncludeCount; ++i) {
         const IncludeCondition& condition = choices.IncludeChoice[i];
@@ -56,7 +56,7 @@ ReportPage::ReportPage(CusrepSession& session) : session_(session) {
 void ReportPage::PrintHeading() {
     auto& ctx = session_.ctx;
     print::Printer& printer = session_.data.printer;
-    print::UpdateClock(ctx.dates, ctx.Clock());
+    base::UpdateClock(ctx.dates, ctx.Clock());
     const std::string& business = ctx.shared.BusinessName();
 
     printer.Text("TIME:" + ctx.dates.TimeText)
@@ -69,7 +69,7 @@ void ReportPage::PrintHeading() {
         .Tab(CentreColumn(ReportTitle))
         .Text(ReportTitle)
         .Tab(kDateColumn)
-        .Text("PAGE: " + data::DecimalReal::FromInt(PageNumber).ToText())
+        .Text("PAGE: " + base::DecimalReal::FromInt(PageNumber).ToText())
         .EndLine();
     printer.Text(UpperCase(IncludeLine))
         .Tab(kReportWidth - static_cast<int>(SelectionTitle.size()) - 1)

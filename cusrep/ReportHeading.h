@@ -17,7 +17,7 @@ std::string SortLineOf(const ReportChoices& choices);
 // "INCL: " and, for each include condition, its trimmed name, "=", the value
 // as entered and "+"; then the ticket answers, and the drop-in answers when
 // drop-ins are listed.
-std::string IncludeLineOf(const ReportChoices& choices, print::DateTexts& dates);
+std::string IncludeLineOf(const ReportChoices& choices, base::DateTexts& dates);
 
 class ReportPage {
   public:

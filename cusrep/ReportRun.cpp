@@ -5,7 +5,7 @@
 #include "cusrep/LabelPrinter.h"
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "sortkit/SortKit.h"
 #include "data/TicketFile.h"
 #include "screen/FileErrors.h"
@@ -26,7 +26,7 @@ constexpr int kYtdSalesLessRow = 11;
 std::string ConditionValue(const IncludeCondition& condition) {
     const long row = data::NumericValueOf(condition.option);
     if (row != kYtdSalesGreaterRow && row != kYtdSalesLessRow) return condition.value;
-    const auto bytes = data::DecimalReal::FromText(condition.value).ToRecord();
+    const auto bytes = base::DecimalReal::FromText(condition.value).ToRecord();
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -117,7 +117,7 @@ void RunReport(CusrepSession& session) {
     sortkit::SortKit(ctx.fs, command, error, count);
     if (error != 0) {
         ShowSortOutcome(
-            s, " * " + data::DecimalReal::FromInt(error).ToText() + " Error Sorting Customers * ");
+            s, " * " + base::DecimalReal::FromInt(error).ToText() + " Error Sorting Customers * ");
         return;
     }
     if (count == 0) {

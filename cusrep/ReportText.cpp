@@ -19,8 +19,8 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
-std::string DisplayDate(print::DateTexts& texts, std::string date) {
-    print::FormatDate(texts, date);
+std::string DisplayDate(base::DateTexts& texts, std::string date) {
+    base::FormatDate(texts, date);
     return texts.DateText;
 }
 

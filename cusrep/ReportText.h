@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/Dates.h"
+#include "base/Dates.h"
 
 namespace kw::cusrep {
 
@@ -17,6 +17,6 @@ std::string TrimBlanks(std::string_view text);
 std::string UpperCase(std::string_view text);
 // The display form of a stored date (FormatDate: mm/dd/yy from its first six
 // characters, 00/00/00 when they are blank).
-std::string DisplayDate(print::DateTexts& texts, std::string date);
+std::string DisplayDate(base::DateTexts& texts, std::string date);
 
 }  // namespace kw::cusrep

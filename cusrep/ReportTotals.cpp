@@ -13,8 +13,8 @@ constexpr const char* kPiecesLine = "##,###,###,###       ########";
 
 // A total and its average per counted customer (a count of 0 taken as 1).
 void PrintTotalLine(print::Printer& printer, const std::string& label,
-                    const data::DecimalReal& total, int count, const char* numbers) {
-    const data::DecimalReal per = data::DecimalReal::FromInt(count > 0 ? count : 1);
+                    const base::DecimalReal& total, int count, const char* numbers) {
+    const base::DecimalReal per = base::DecimalReal::FromInt(count > 0 ? count : 1);
     printer.Template(label + numbers, {total, total / per}).EndLine();
 }
 

@@ -3,7 +3,7 @@
 // every printed customer, the A/R amounts of the account customers, their
 // counts and the averages per customer.
 #include "data/CustomerRecord.h"
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "print/Printer.h"
 
 namespace kw::cusrep {
@@ -19,8 +19,8 @@ struct ReportTotals {
 
     int CustomersCounted = 0;
     int ArCustomersCounted = 0;
-    data::DecimalReal PtdSales, YtdSales, PtdPieces, YtdPieces;
-    data::DecimalReal PreviousBalance, CurrentPayments, CurrentCharges, CurrentFinanceCharges,
+    base::DecimalReal PtdSales, YtdSales, PtdPieces, YtdPieces;
+    base::DecimalReal PreviousBalance, CurrentPayments, CurrentCharges, CurrentFinanceCharges,
         CurrentBalance, YtdFinanceCharges, PtdFinanceCharges, Age1, Age2, Age3;
 };
 

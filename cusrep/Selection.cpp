@@ -9,7 +9,7 @@
 #include "cusrep/LabelQuestions.h"
 #include "cusrep/SelectionWindows.h"
 #include "cusrep/TicketQuestions.h"
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "data/FileTable.h"
 #include "screen/MenuSetup.h"
 #include "screen/BoxStyle.h"
@@ -142,7 +142,7 @@ std::vector<std::string> NumberedItems(const char* const* texts, int count) {
     return items;
 }
 
-std::string CountText(int number) { return data::DecimalReal::FromInt(number).ToText(); }
+std::string CountText(int number) { return base::DecimalReal::FromInt(number).ToText(); }
 
 // Step 1: the customer kind; false when the menu is left with Esc.
 bool ChooseCustomers(CusrepSession& session) {
@@ -314,7 +314,7 @@ std::string IncludeValuePrompt(CusrepSession& session, int number) {
         screen::InputField(s, p.col, 24, p.type, p.width, p.decimals);
         std::string value = s.input.LastEntry;
         if (p.upper) value = UpperCase(value);
-        if (p.check == Check::Number) value = data::DecimalReal::FromText(value).ToPlainText();
+        if (p.check == Check::Number) value = base::DecimalReal::FromText(value).ToPlainText();
         bool bell = false;
         if (!IncludeValueAccepted(number, value, bell)) {
             if (bell) s.video.Beep();

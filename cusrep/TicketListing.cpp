@@ -62,7 +62,7 @@ void PrintList(CusrepSession& session, ReportPage& page, const ListKind& list) {
 
     int printed = 0;
     int pieces = 0;
-    data::DecimalReal amount;
+    base::DecimalReal amount;
     data::WalkCustomerTickets(
         session.data.index, ctx.files, ctx.screen, list.kind, customer.Code,
         [&](data::TicketFile& file) {
@@ -73,7 +73,7 @@ void PrintList(CusrepSession& session, ReportPage& page, const ListKind& list) {
             if (dropIns && !data::PassesDropInSelects(t, selects)) return true;
             if (printed == 0) printer.Tab(kListColumn).Text(list.heading + headingTail).EndLine();
             const int ticketPieces = data::TicketPieces(t);
-            const data::DecimalReal ticketAmount = data::TicketAmount(t);
+            const base::DecimalReal ticketAmount = data::TicketAmount(t);
             std::vector<print::PrintValue> values = {
                 t.TicketNumber,
                 DepartmentName(session, t.Department),

@@ -2,7 +2,7 @@
 
 #include "cusrep/FieldTables.h"
 #include "cusrep/SelectionWindows.h"
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/BoxStyle.h"
 #include "screen/ScreenSave.h"
 
@@ -79,9 +79,9 @@ bool TicketQuestions(CusrepSession& session) {
 
         if (!DropInTicketSelects(session)) continue;  // both forms are asked again
         c.CompletedOnly = w.CellText(1, 1);
-        print::DateTexts& dates = session.ctx.dates;
-        print::MakeTimestamp(dates, w.CellText(2, 1),
-                             print::SystemTimeText(session.ctx.Clock().Now()));
+        base::DateTexts& dates = session.ctx.dates;
+        base::MakeTimestamp(dates, w.CellText(2, 1),
+                             base::SystemTimeText(session.ctx.Clock().Now()));
         c.DueDate = dates.Timestamp.substr(0, 6);
         c.DueDateFilter = c.DueDate.substr(0, 2) == "00" ? "N" : "Y";
         return true;

@@ -22,7 +22,7 @@ struct TextField {
 };
 
 struct NumberField {
-    DecimalReal CustomerRecord::*member;
+    base::DecimalReal CustomerRecord::*member;
     int position;
 };
 
@@ -113,7 +113,7 @@ std::string Packed(const std::string& text, int width, Justify justify) {
 
 std::string CodeByCodeRule(std::string_view stored) {
     const std::string text(stored);
-    return DecimalReal::FromText(text.substr(0, 7)) > DecimalReal() ? Trim(text) : text;
+    return base::DecimalReal::FromText(text.substr(0, 7)) > base::DecimalReal() ? Trim(text) : text;
 }
 
 void ClearCustomer(CustomerRecord& customer, const std::string& todayDate,
@@ -146,7 +146,7 @@ void UnpackCustomer(const std::string& buffer, CustomerRecord& customer) {
     for (const NumberField& f : kNumberFields) {
         std::size_t at = static_cast<std::size_t>(f.position - 1);
         customer.*f.member =
-            at < bytes.size() ? DecimalReal::FromRecord(bytes.substr(at, 4)) : DecimalReal();
+            at < bytes.size() ? base::DecimalReal::FromRecord(bytes.substr(at, 4)) : base::DecimalReal();
     }
 }
 

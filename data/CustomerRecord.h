@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::data {
 
@@ -41,21 +41,21 @@ struct CustomerRecord {
     std::string RollDate;               // 170, 6, left (read unchanged)
     std::string LastPaymentDate;        // 176, 6, left (read unchanged)
     std::string FinanceChargeToggle;    // 182, 1, left (read unchanged)
-    DecimalReal CurrentPayments;        // 183
-    DecimalReal YtdSales;               // 187
-    DecimalReal YtdPieces;              // 191
-    DecimalReal PtdSales;               // 195
-    DecimalReal PtdPieces;              // 199
-    DecimalReal PtdFinanceCharges;      // 203
-    DecimalReal PreviousBalance;        // 207
-    DecimalReal CurrentBalance;         // 211
-    DecimalReal CurrentCharges;         // 215
-    DecimalReal Age1;                   // 219
-    DecimalReal Age2;                   // 223
-    DecimalReal Age3;                   // 227
-    DecimalReal YtdFinanceCharges;      // 231
-    DecimalReal CurrentFinanceCharges;  // 235
-    DecimalReal Spare2;                 // 239
+    base::DecimalReal CurrentPayments;        // 183
+    base::DecimalReal YtdSales;               // 187
+    base::DecimalReal YtdPieces;              // 191
+    base::DecimalReal PtdSales;               // 195
+    base::DecimalReal PtdPieces;              // 199
+    base::DecimalReal PtdFinanceCharges;      // 203
+    base::DecimalReal PreviousBalance;        // 207
+    base::DecimalReal CurrentBalance;         // 211
+    base::DecimalReal CurrentCharges;         // 215
+    base::DecimalReal Age1;                   // 219
+    base::DecimalReal Age2;                   // 223
+    base::DecimalReal Age3;                   // 227
+    base::DecimalReal YtdFinanceCharges;      // 231
+    base::DecimalReal CurrentFinanceCharges;  // 235
+    base::DecimalReal Spare2;                 // 239
 
     friend bool operator==(const CustomerRecord&, const CustomerRecord&) = default;
 };

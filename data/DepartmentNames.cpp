@@ -1,6 +1,6 @@
 #include "data/DepartmentNames.h"
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "screen/FileErrors.h"
 
 namespace kw::data {
@@ -20,7 +20,7 @@ DepartmentNames LoadDepartmentNames(screen::Screen& s, const FileTable& table,
             screen::ShowFileError(s, paths.DataPath);
             break;
         }
-        ItemReader reader(*record);
+        base::ItemReader reader(*record);
         reader.NextText();
         names[i] = reader.NextText();
     }

@@ -3,7 +3,7 @@
 #include <climits>
 #include <utility>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::data {
 namespace {
@@ -25,7 +25,7 @@ void FileTable::Set(int column, int entry, std::string text) {
 }
 
 long NumericValueOf(std::string_view text) {
-    const long long value = DecimalReal::FromText(text).ToInteger();
+    const long long value = base::DecimalReal::FromText(text).ToInteger();
     return value > LONG_MAX ? LONG_MAX : value < LONG_MIN ? LONG_MIN : static_cast<long>(value);
 }
 

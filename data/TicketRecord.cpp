@@ -28,9 +28,9 @@ int16_t IntegerAt(std::string_view bytes, size_t pos) {
     return static_cast<int16_t>(byteAt(pos - 1) | (byteAt(pos) << 8));
 }
 
-DecimalReal NumberAt(std::string_view bytes, size_t pos) {
-    if (pos - 1 >= bytes.size()) return DecimalReal();
-    return DecimalReal::FromRecord(bytes.substr(pos - 1, 4));
+base::DecimalReal NumberAt(std::string_view bytes, size_t pos) {
+    if (pos - 1 >= bytes.size()) return base::DecimalReal();
+    return base::DecimalReal::FromRecord(bytes.substr(pos - 1, 4));
 }
 
 void PutText(std::string& buffer, size_t pos, size_t width, std::string_view text,
@@ -44,7 +44,7 @@ void PutInteger(std::string& buffer, size_t pos, int16_t value) {
     buffer[pos] = static_cast<char>(bits >> 8);
 }
 
-void PutNumber(std::string& buffer, size_t pos, const DecimalReal& value) {
+void PutNumber(std::string& buffer, size_t pos, const base::DecimalReal& value) {
     const auto bytes = value.ToRecord();
     for (size_t i = 0; i < bytes.size(); ++i) buffer[pos - 1 + i] = static_cast<char>(bytes[i]);
 }
@@ -94,7 +94,7 @@ TicketRecord ReadTicketFields(std::string_view bytes) {
 
 void PackTicketFields(const TicketRecord& t, std::string& buffer) {
     if (buffer.size() < kTicketFieldsLength) buffer.resize(kTicketFieldsLength, ' ');
-    const bool completionRight = DecimalReal::FromText(t.CompletionDate) > DecimalReal();
+    const bool completionRight = base::DecimalReal::FromText(t.CompletionDate) > base::DecimalReal();
     PutInteger(buffer, kKindPos, t.Kind);
     PutText(buffer, kCodePos, kCodeWidth, t.Code, false);
     PutText(buffer, kTicketNumberPos, kTicketNumberWidth, t.TicketNumber, true);
@@ -126,7 +126,7 @@ void PackTicketFields(const TicketRecord& t, std::string& buffer) {
 
 void ClearTicket(TicketRecord& ticket) { ticket = TicketRecord(); }
 
-DecimalReal TicketAmount(const TicketRecord& ticket) {
+base::DecimalReal TicketAmount(const TicketRecord& ticket) {
     return ticket.AmountPart2 + ticket.AmountPart1;
 }
 

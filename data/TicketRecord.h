@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::data {
 
@@ -22,7 +22,7 @@ constexpr int kTicketPickUp = 2;
 // One item line of a ticket (16 bytes): four integers, one number, two integers.
 struct TicketItem {
     std::array<int16_t, 4> Integers{};  // offsets 0, 2, 4, 6
-    DecimalReal Number;                 // offset 8
+    base::DecimalReal Number;                 // offset 8
     int16_t Pieces = 0;                 // offset 12: the item's piece count
     int16_t LastInteger = 0;            // offset 14
 };
@@ -44,10 +44,10 @@ struct TicketRecord {
     int16_t Integer65 = 0;                           //  65
     std::string CompletionDate;                      //  67, 6: MMDDYY, blank while not complete
     std::string DueDate;                             //  73, 8: MMDDYY first
-    DecimalReal AmountPart1;                         //  81: amount, first part
-    DecimalReal Number85;                            //  85
-    DecimalReal Number89;                            //  89
-    DecimalReal AmountPart2;                         //  93: amount, second part
+    base::DecimalReal AmountPart1;                         //  81: amount, first part
+    base::DecimalReal Number85;                            //  85
+    base::DecimalReal Number89;                            //  89
+    base::DecimalReal AmountPart2;                         //  93: amount, second part
     std::array<TicketItem, kTicketItemLines> Items;  // 97 + 16 x (i - 1)
 };
 
@@ -71,7 +71,7 @@ void PackTicketFields(const TicketRecord& ticket, std::string& buffer);
 void ClearTicket(TicketRecord& ticket);
 
 // The ticket's amount: the numbers at positions 93 and 81.
-DecimalReal TicketAmount(const TicketRecord& ticket);
+base::DecimalReal TicketAmount(const TicketRecord& ticket);
 // The ticket's pieces: the sum of the ten piece counts.
 int TicketPieces(const TicketRecord& ticket);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "print/Dates.h"
+#include "base/Dates.h"
 
 namespace kw::data {
 namespace {
@@ -21,7 +21,7 @@ bool PassesDropInSelects(const TicketRecord& ticket, const DropInSelects& select
     if (selects.DueDateFilter == "Y") {
         const std::string due = ticket.DueDate.substr(0, 6);
         if (WithoutBlanks(due).empty()) return true;
-        return print::DateSortKey(due) <= print::DateSortKey(selects.DueDate.substr(0, 6));
+        return base::DateSortKey(due) <= base::DateSortKey(selects.DueDate.substr(0, 6));
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "frame/ConfigFile.h"
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "platform/ProgramEnd.h"
 
 namespace kw::frame {
@@ -38,7 +38,7 @@ ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, in
         ctx.network.ClearFile(fileName);
     };
 
-    auto reader = data::ItemReader::ForTextFile(text);
+    auto reader = base::ItemReader::ForTextFile(text);
     ConfigItems items;
     items.reserve(count);
     while (static_cast<int>(items.size()) < count && !reader.AtEnd())

@@ -17,7 +17,7 @@
 #include "platform/RecordLocks.h"
 #include "platform/Result.h"
 #include "platform/Settings.h"
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "print/PrinterControl.h"
 #include "screen/Screen.h"
 
@@ -46,7 +46,7 @@ public:
     platform::FileSet files;
     platform::RecordLocks locks;
     platform::PrinterDevice printer;
-    print::DateTexts dates;
+    base::DateTexts dates;
     screen::Screen screen;
     data::Network network;
     print::PrinterStrings printerStrings;

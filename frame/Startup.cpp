@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "data/DecimalReal.h"
-#include "data/ItemList.h"
+#include "base/DecimalReal.h"
+#include "base/ItemList.h"
 #include "frame/ConfigFile.h"
 #include "platform/ProgramEnd.h"
 #include "screen/KeyTableLoader.h"
@@ -22,7 +22,7 @@ long NumericValue(const std::string& text) { return data::NumericValueOf(text); 
 
 // Whether the numeric value of a text (not only its integer part) is above 0.
 bool IsAboveZero(const std::string& text) {
-    const data::DecimalReal value = data::DecimalReal::FromText(text);
+    const base::DecimalReal value = base::DecimalReal::FromText(text);
     return !value.IsZero() && !value.IsNegative();
 }
 
@@ -53,7 +53,7 @@ std::vector<std::string> ReadStationRecord(ProgramContext& ctx, long recordNo, i
         EndShortConfigFile(ctx, "Kw2.Mas", static_cast<int>(held), static_cast<int>(recordNo),
                            "Records");
     }
-    data::ItemReader reader(*record);
+    base::ItemReader reader(*record);
     std::vector<std::string> values;
     for (int i = 0; i < fields; ++i) values.push_back(reader.NextText());
     return values;

@@ -4,7 +4,7 @@ namespace kw::print {
 
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 
 enum class SegmentKind { Literal, Text, Number };
 

@@ -29,7 +29,7 @@
 #include <variant>
 #include <vector>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::print {
 
@@ -37,12 +37,12 @@ struct PrintValue {
     PrintValue(std::string text) : value(std::move(text)) {}
     PrintValue(const char* text) : value(std::string(text)) {}
     PrintValue(std::string_view text) : value(std::string(text)) {}
-    PrintValue(data::DecimalReal number) : value(number) {}
-    PrintValue(int number) : value(data::DecimalReal::FromInt(number)) {}
-    PrintValue(long number) : value(data::DecimalReal::FromInt(number)) {}
-    PrintValue(long long number) : value(data::DecimalReal::FromInt(number)) {}
+    PrintValue(base::DecimalReal number) : value(number) {}
+    PrintValue(int number) : value(base::DecimalReal::FromInt(number)) {}
+    PrintValue(long number) : value(base::DecimalReal::FromInt(number)) {}
+    PrintValue(long long number) : value(base::DecimalReal::FromInt(number)) {}
 
-    std::variant<std::string, data::DecimalReal> value;
+    std::variant<std::string, base::DecimalReal> value;
 };
 
 std::string FormatTemplate(std::string_view tmpl, const std::vector<PrintValue>& values);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/ProgramEnd.h"
 #include "screen/TextFormat.h"
 
@@ -162,7 +162,7 @@ std::string Finished(Kind kind, const std::string& typed, int width, int decimal
         PadRight(mode, fieldWidth, 0, text);
         return text;
     }
-    data::DecimalReal value = data::DecimalReal::FromText(typed);
+    base::DecimalReal value = base::DecimalReal::FromText(typed);
     FormatDecimal(text, fieldWidth, decimals, value);
     return text;
 }

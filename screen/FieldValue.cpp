@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/DecimalReal.h"
-#include "print/Dates.h"
+#include "base/DecimalReal.h"
+#include "base/Dates.h"
 #include "screen/TextFormat.h"
 
 namespace kw::screen {
@@ -31,7 +31,7 @@ std::string NumberText(const std::string& entry, std::string_view type, int widt
     bool positiveDecimal = type == "PF" || type == "PR";
     int places = signedType ? width + 1 : width;
     int shownDecimals = whole ? 0 : decimals;
-    data::DecimalReal value = data::DecimalReal::FromText(entry);
+    base::DecimalReal value = base::DecimalReal::FromText(entry);
     std::string text;
     FormatDecimal(text, places, shownDecimals, value);
     if (positiveDecimal && width == 0) {
@@ -49,7 +49,7 @@ void StoreFieldValue(Screen& s, int row, int col, std::string_view type, int wid
     std::string value;
     if (type == "D") {
         std::string date = entry;
-        print::FormatDate(s.dates, date);
+        base::FormatDate(s.dates, date);
         value = s.dates.DateText;
     } else if (type == "A" || type == "L" || type == "K") {
         value = JustifiedText(entry, width, justification);

@@ -1,7 +1,7 @@
 #include "screen/KeyTableLoader.h"
 
-#include "data/DecimalReal.h"
-#include "data/ItemList.h"
+#include "base/DecimalReal.h"
+#include "base/ItemList.h"
 
 namespace kw::screen {
 namespace {
@@ -13,7 +13,7 @@ constexpr long kMaxEntries = 999;
 }  // namespace
 
 KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text) {
-    auto reader = data::ItemReader::ForTextFile(text);
+    auto reader = base::ItemReader::ForTextFile(text);
     KeyTableLoad load;
     load.wanted = 1;
     auto next = [&](std::string& item) {
@@ -29,14 +29,14 @@ KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text) {
 
     std::string item;
     if (!next(item)) return fail();
-    long tableCount = data::DecimalReal::FromText(item).ToInteger();
+    long tableCount = base::DecimalReal::FromText(item).ToInteger();
     if (tableCount < 0 || tableCount > kMaxTables) return fail();
     load.wanted += static_cast<int>(tableCount);
 
     std::vector<long> counts(tableCount + 1, 0);
     for (long t = 1; t <= tableCount; ++t) {
         if (!next(item)) return fail();
-        counts[t] = data::DecimalReal::FromText(item).ToInteger();
+        counts[t] = base::DecimalReal::FromText(item).ToInteger();
         if (counts[t] < 0 || counts[t] > kMaxEntries) return fail();
         load.wanted += static_cast<int>(2 * counts[t]);
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
 
@@ -65,7 +65,7 @@ void ShowMessage(Screen& s, std::string_view text) {
 }
 
 void StatusLine(Screen& s) {
-    print::UpdateClock(s.dates, s.clock);
+    base::UpdateClock(s.dates, s.clock);
     s.video.ClearSpan(24, 71, 10);
     PrintAtAttr(s, kMessageRow, 64, "Stn:" + s.workstationNumber + "  " + s.dates.TimeText, 0);
 }

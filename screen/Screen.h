@@ -6,7 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/KeySource.h"
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/InputState.h"
 #include "screen/KeyTables.h"
 #include "screen/Keyboard.h"
@@ -17,7 +17,7 @@ namespace kw::screen {
 
 struct Screen {
     Screen(platform::Display& display, platform::KeySource& keys, const platform::Clock& clockIn,
-           print::DateTexts& datesIn)
+           base::DateTexts& datesIn)
         : video(display), keyboard(keys, video), clock(clockIn), dates(datesIn) {}
 
     Video video;
@@ -27,7 +27,7 @@ struct Screen {
     WindowRecord window;
     ScreenSaves saves;
     const platform::Clock& clock;
-    print::DateTexts& dates;
+    base::DateTexts& dates;
     std::string workstationNumber = " 1";  // shown after "Stn:" on the status line
     std::string companyName;               // the business name of the header bar
 };

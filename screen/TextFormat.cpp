@@ -18,7 +18,7 @@ std::size_t Width(int width) { return static_cast<std::size_t>(std::max(width, 0
 std::string PadSource(int& mode, long number, const std::string& text) {
     if (mode == 2) {
         mode = 1;
-        if (data::DecimalReal::FromText(text).IsZero()) return "0";
+        if (base::DecimalReal::FromText(text).IsZero()) return "0";
     }
     if (mode == 1) return WithoutLeadingBlanks(text);
     return std::to_string(number);
@@ -46,7 +46,7 @@ void CenterText(int width, std::string& text) {
     text = (side + text + side + "  ").substr(0, Width(width));
 }
 
-void FormatDecimal(std::string& text, int& width, int decimals, data::DecimalReal& value) {
+void FormatDecimal(std::string& text, int& width, int decimals, base::DecimalReal& value) {
     const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
     std::string s = value.ToPlainText();
     std::size_t point = s.find('.');
@@ -56,7 +56,7 @@ void FormatDecimal(std::string& text, int& width, int decimals, data::DecimalRea
         const std::string dropped = s.substr(point + 1);
         const bool roundUp = dropped.size() > places && dropped[places] >= '5';
         if (roundUp) {
-            const data::DecimalReal unit = data::DecimalReal::FromText(
+            const base::DecimalReal unit = base::DecimalReal::FromText(
                 places == 0 ? std::string("1") : "." + std::string(places - 1, '0') + "1");
             value = s[0] == '-' ? value - unit : value + unit;
             s = value.ToPlainText();
@@ -77,7 +77,7 @@ void FormatDecimal(std::string& text, int& width, int decimals, data::DecimalRea
             text += "." + fraction.substr(0, places);
         }
     }
-    value = data::DecimalReal::FromText(text);
+    value = base::DecimalReal::FromText(text);
 }
 
 }  // namespace kw::screen

@@ -2,7 +2,7 @@
 // Padding, centring and rounding of field values.
 #include <string>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::screen {
 
@@ -10,6 +10,6 @@ void PadLeft(int& mode, int width, long number, std::string& text);
 void PadRight(int& mode, int width, long number, std::string& text);
 void CenterText(int width, std::string& text);
 // Rounds value to decimals places (an exact half away from zero) and formats it in width.
-void FormatDecimal(std::string& text, int& width, int decimals, data::DecimalReal& value);
+void FormatDecimal(std::string& text, int& width, int decimals, base::DecimalReal& value);
 
 }  // namespace kw::screen

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/Memory.h"
 #include "screen/FieldEditor.h"
 #include "screen/FieldValue.h"
@@ -229,7 +229,7 @@ void RunKeys(Screen& s, int mode, const std::string& selection) {
         const std::string key = s.input.LastEntry;
         if (key == "!") {
             PrintAt(s, 1, 1,
-                    data::DecimalReal::FromInt(platform::FreeMemoryBytes()).ToText() + " Bytes ");
+                    base::DecimalReal::FromInt(platform::FreeMemoryBytes()).ToText() + " Bytes ");
             continue;
         }
         if (key == "ESC") {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 
 namespace kw::stmprt {
 namespace {
@@ -28,7 +28,7 @@ std::string RightIn(const std::string& text, std::size_t width) {
 void InitItemRecord(ItemRecord& item) { item = ItemRecord{}; }
 
 ItemRecord DecodeItemRecord(std::string_view bytes) {
-    data::ItemReader r(bytes);
+    base::ItemReader r(bytes);
     ItemRecord item;
     item.ItemText1 = r.NextText();
     item.ItemText2 = r.NextText();
@@ -48,7 +48,7 @@ ItemRecord DecodeItemRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeItemRecord(const ItemRecord& item) {
-    return data::WriteItems(
+    return base::WriteItems(
         {item.ItemText1, item.ItemText2, item.ItemText3, item.ItemType, item.ItemDate,
          item.ItemText6, item.ItemDepartment, item.ItemTicket, item.ItemNumber9, item.ItemPieces,
          item.ItemReal11, item.ItemReal12, item.ItemAmount, item.ItemReal14},

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/Result.h"
 
 namespace kw::stmprt {
@@ -27,10 +27,10 @@ struct ItemRecord {
     std::string ItemTicket;           // 8  ticket or reference number
     std::int16_t ItemNumber9 = 0;     // 9  carried
     std::int16_t ItemPieces = 0;      // 10 pieces of a charge; 0 when none
-    data::DecimalReal ItemReal11;     // 11 carried
-    data::DecimalReal ItemReal12;     // 12 carried
-    data::DecimalReal ItemAmount;     // 13 amount; payments and credits stored positive
-    data::DecimalReal ItemReal14;     // 14 carried
+    base::DecimalReal ItemReal11;     // 11 carried
+    base::DecimalReal ItemReal12;     // 12 carried
+    base::DecimalReal ItemAmount;     // 13 amount; payments and credits stored positive
+    base::DecimalReal ItemReal14;     // 14 carried
 
     friend bool operator==(const ItemRecord&, const ItemRecord&) = default;
 };

@@ -1,14 +1,14 @@
 #include "stmprt/ArLimit.h"
 
 #include "data/FileTable.h"
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 
 namespace kw::stmprt {
 
 void InitLimitRecord(LimitRecord& limit) { limit = LimitRecord{}; }
 
 LimitRecord DecodeLimitRecord(std::string_view bytes) {
-    data::ItemReader r(bytes);
+    base::ItemReader r(bytes);
     LimitRecord limit;
     limit.LimitText1 = r.NextText();
     limit.LimitAmount = r.NextNumber();
@@ -18,7 +18,7 @@ LimitRecord DecodeLimitRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeLimitRecord(const LimitRecord& limit) {
-    return data::WriteItems({limit.LimitText1, limit.LimitAmount, "", ""}, 0);
+    return base::WriteItems({limit.LimitText1, limit.LimitAmount, "", ""}, 0);
 }
 
 long LimitRecordNumber(std::string_view limitCode) {

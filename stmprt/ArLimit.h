@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/Result.h"
 
 namespace kw::stmprt {
@@ -14,13 +14,13 @@ constexpr int kLimitFileEntry = 15;
 
 struct LimitRecord {
     std::string LimitText1;         // carried
-    data::DecimalReal LimitAmount;  // the amount of the limit code
+    base::DecimalReal LimitAmount;  // the amount of the limit code
 
     friend bool operator==(const LimitRecord&, const LimitRecord&) = default;
 };
 
 // The amount of a limit code of value 0 (or blank): no limit.
-inline const data::DecimalReal kNoLimitAmount = data::DecimalReal::FromInt(999999);
+inline const base::DecimalReal kNoLimitAmount = base::DecimalReal::FromInt(999999);
 
 void InitLimitRecord(LimitRecord& limit);
 LimitRecord DecodeLimitRecord(std::string_view bytes);

@@ -1,13 +1,13 @@
 #include "stmprt/ArMessage.h"
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 
 namespace kw::stmprt {
 
 void InitMessageRecord(MessageRecord& message) { message = MessageRecord{}; }
 
 MessageRecord DecodeMessageRecord(std::string_view bytes) {
-    data::ItemReader r(bytes);
+    base::ItemReader r(bytes);
     MessageRecord message;
     message.MessageText1 = r.NextText();
     message.MessageLine1 = r.NextText();
@@ -17,7 +17,7 @@ MessageRecord DecodeMessageRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeMessageRecord(const MessageRecord& message) {
-    return data::WriteItems(
+    return base::WriteItems(
         {message.MessageText1, message.MessageLine1, message.MessageLine2, message.MessageText4},
         0);
 }

@@ -1,7 +1,7 @@
 #include "stmprt/ArRate.h"
 
 #include "data/FileTable.h"
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "screen/TextFormat.h"
 
 namespace kw::stmprt {
@@ -9,7 +9,7 @@ namespace kw::stmprt {
 void InitRateRecord(RateRecord& rate) { rate = RateRecord{}; }
 
 RateRecord DecodeRateRecord(std::string_view bytes) {
-    data::ItemReader r(bytes);
+    base::ItemReader r(bytes);
     RateRecord rate;
     rate.RateText1 = r.NextText();
     rate.RateNumber2 = r.NextNumber();
@@ -25,7 +25,7 @@ RateRecord DecodeRateRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeRateRecord(const RateRecord& rate) {
-    return data::WriteItems(
+    return base::WriteItems(
         {rate.RateText1, rate.RateNumber2, rate.Rate1, rate.RateText4, rate.RateNumber5, rate.Rate2,
          rate.RateText7, rate.RateNumber8, rate.Rate3, rate.RateText10},
         0);
@@ -40,12 +40,12 @@ long RateRecordNumber(std::string_view fallbackCode, std::string_view rateCode) 
     return 0;
 }
 
-data::DecimalReal RateChargeOf(const RateRecord& rate, const data::DecimalReal& amount) {
-    data::DecimalReal charge = amount * (rate.Rate1 + rate.Rate2 + rate.Rate3);
+base::DecimalReal RateChargeOf(const RateRecord& rate, const base::DecimalReal& amount) {
+    base::DecimalReal charge = amount * (rate.Rate1 + rate.Rate2 + rate.Rate3);
     std::string text;
     int width = 7;
     screen::FormatDecimal(text, width, 2, charge);
-    return data::DecimalReal::FromText(text);
+    return base::DecimalReal::FromText(text);
 }
 
 }  // namespace kw::stmprt

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/Result.h"
 
 namespace kw::stmprt {
@@ -15,14 +15,14 @@ constexpr long kNoChargeRateCode = 10;  // rate code 10: no charge
 
 struct RateRecord {
     std::string RateText1;          // 1  carried
-    data::DecimalReal RateNumber2;  // 2  carried
-    data::DecimalReal Rate1;        // 3
+    base::DecimalReal RateNumber2;  // 2  carried
+    base::DecimalReal Rate1;        // 3
     std::string RateText4;          // 4  carried
-    data::DecimalReal RateNumber5;  // 5  carried
-    data::DecimalReal Rate2;        // 6
+    base::DecimalReal RateNumber5;  // 5  carried
+    base::DecimalReal Rate2;        // 6
     std::string RateText7;          // 7  carried
-    data::DecimalReal RateNumber8;  // 8  carried
-    data::DecimalReal Rate3;        // 9
+    base::DecimalReal RateNumber8;  // 8  carried
+    base::DecimalReal Rate3;        // 9
     std::string RateText10;         // 10 carried
 
     friend bool operator==(const RateRecord&, const RateRecord&) = default;
@@ -39,6 +39,6 @@ long RateRecordNumber(std::string_view fallbackCode, std::string_view rateCode);
 
 // amount x (Rate1 + Rate2 + Rate3), rounded to 2 decimals as FormatDecimal
 // shows it (width 7) and read back as a number.
-data::DecimalReal RateChargeOf(const RateRecord& rate, const data::DecimalReal& amount);
+base::DecimalReal RateChargeOf(const RateRecord& rate, const base::DecimalReal& amount);
 
 }  // namespace kw::stmprt

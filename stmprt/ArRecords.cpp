@@ -84,7 +84,7 @@ platform::Status ArRecords::WriteLimitRecord(int fileNo, long recordNo) {
 }
 
 std::string ArRecords::TermsText(int fileNo, const std::string& termsCode) {
-    if (data::DecimalReal::FromText(termsCode).IsZero()) return std::string(kDueUponReceipt);
+    if (base::DecimalReal::FromText(termsCode).IsZero()) return std::string(kDueUponReceipt);
     ReadTermsRecord(fileNo, data::NumericValueOf(termsCode));
     return TermsTextOf(Terms);
 }
@@ -107,17 +107,17 @@ void ArRecords::ReadTableRecord(int entry, int fileNo, long recordNo, Read read)
     network_.ClearFile(paths.DataPath);
 }
 
-data::DecimalReal ArRecords::ComputeRateCharge(int fileNo, const std::string& fallbackCode,
+base::DecimalReal ArRecords::ComputeRateCharge(int fileNo, const std::string& fallbackCode,
                                                const std::string& rateCode,
-                                               const data::DecimalReal& amount) {
+                                               const base::DecimalReal& amount) {
     const long recordNo = RateRecordNumber(fallbackCode, rateCode);
-    if (recordNo == 0) return data::DecimalReal();
+    if (recordNo == 0) return base::DecimalReal();
     ReadTableRecord(kRateFileEntry, fileNo, recordNo,
                     [this](std::string_view bytes) { Rate = DecodeRateRecord(bytes); });
     return RateChargeOf(Rate, amount);
 }
 
-data::DecimalReal ArRecords::LookupLimitAmount(int fileNo, const std::string& limitCode) {
+base::DecimalReal ArRecords::LookupLimitAmount(int fileNo, const std::string& limitCode) {
     const long recordNo = LimitRecordNumber(limitCode);
     if (recordNo == 0) return kNoLimitAmount;
     ReadTableRecord(kLimitFileEntry, fileNo, recordNo,

@@ -17,7 +17,7 @@
 // never cut; the write then reports the error and stores nothing.
 #include <string>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "data/FileTable.h"
 #include "data/Network.h"
 #include "platform/FileSet.h"
@@ -71,14 +71,14 @@ class ArRecords {
     // opens nothing; otherwise the rate file (entry 14) is opened under fileNo,
     // the record read into Rate, the file closed and released, and the charge
     // amount x (Rate1 + Rate2 + Rate3) rounded to 2 decimals.
-    data::DecimalReal ComputeRateCharge(int fileNo, const std::string& fallbackCode,
+    base::DecimalReal ComputeRateCharge(int fileNo, const std::string& fallbackCode,
                                         const std::string& rateCode,
-                                        const data::DecimalReal& amount);
+                                        const base::DecimalReal& amount);
 
     // The amount of a limit code: 999999 for a code of value 0 (or blank),
     // opening nothing; otherwise LimitAmount of that record of the limit file
     // (entry 15), opened under fileNo, closed and released.
-    data::DecimalReal LookupLimitAmount(int fileNo, const std::string& limitCode);
+    base::DecimalReal LookupLimitAmount(int fileNo, const std::string& limitCode);
 
   private:
     // Record recordNo of fileNo, or "" after showing the file error.

@@ -1,6 +1,6 @@
 #include "stmprt/ArTerms.h"
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 
 namespace kw::stmprt {
 namespace {
@@ -21,7 +21,7 @@ std::string WithoutBlanks(std::string text) {
 void InitTermsRecord(TermsRecord& terms) { terms = TermsRecord{}; }
 
 TermsRecord DecodeTermsRecord(std::string_view bytes) {
-    data::ItemReader r(bytes);
+    base::ItemReader r(bytes);
     TermsRecord terms;
     terms.TermsText1 = r.NextText();
     terms.TermsNetDays = r.NextText();
@@ -34,13 +34,13 @@ TermsRecord DecodeTermsRecord(std::string_view bytes) {
 }
 
 platform::Result<std::string> EncodeTermsRecord(const TermsRecord& terms) {
-    return data::WriteItems({terms.TermsText1, terms.TermsNetDays, terms.TermsDiscount,
-                             terms.TermsReal4, terms.TermsDiscountDays, "", data::DecimalReal()},
+    return base::WriteItems({terms.TermsText1, terms.TermsNetDays, terms.TermsDiscount,
+                             terms.TermsReal4, terms.TermsDiscountDays, "", base::DecimalReal()},
                             0);
 }
 
 std::string TermsTextOf(const TermsRecord& terms) {
-    if (data::DecimalReal::FromText(terms.TermsNetDays).IsZero()) return "";
+    if (base::DecimalReal::FromText(terms.TermsNetDays).IsZero()) return "";
     const std::string net = "Net " + Trimmed(terms.TermsNetDays) + " Days";
     if (terms.TermsDiscount.IsZero()) return net;
     return WithoutBlanks(terms.TermsDiscount.ToText()) + "/" + Trimmed(terms.TermsDiscountDays) +

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/Result.h"
 
 namespace kw::stmprt {
@@ -16,8 +16,8 @@ constexpr int kTermsFileEntry = 16;
 struct TermsRecord {
     std::string TermsText1;           // 1 carried
     std::string TermsNetDays;         // 2 days net, as text; 0: no printed terms
-    data::DecimalReal TermsDiscount;  // 3 early-payment discount; 0: none
-    data::DecimalReal TermsReal4;     // 4 carried
+    base::DecimalReal TermsDiscount;  // 3 early-payment discount; 0: none
+    base::DecimalReal TermsReal4;     // 4 carried
     std::string TermsDiscountDays;    // 5 days within which the discount applies
 
     friend bool operator==(const TermsRecord&, const TermsRecord&) = default;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 namespace kw::stmprt {
 namespace {
@@ -31,8 +31,8 @@ bool BlankOnly(const std::string& text) { return text.find_first_not_of(' ') == 
 bool IsKeyCharacter(char c) { return c == ' ' || (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
 // The numeric value of the first 7 characters of a text.
-data::DecimalReal PhoneValue(const std::string& text) {
-    return data::DecimalReal::FromText(std::string_view(text).substr(0, kPhoneDigits));
+base::DecimalReal PhoneValue(const std::string& text) {
+    return base::DecimalReal::FromText(std::string_view(text).substr(0, kPhoneDigits));
 }
 
 std::string PaddedStart(const std::string& text, std::size_t width) {
@@ -47,7 +47,7 @@ bool PartBreaksRules(int mode, const std::string& part) {
     if (mode == 1) {
         std::string text = part, cleaned;
         CleanKeyText(text, cleaned);
-        if (data::DecimalReal::FromText(cleaned) > data::DecimalReal() || BlankOnly(cleaned) ||
+        if (base::DecimalReal::FromText(cleaned) > base::DecimalReal() || BlankOnly(cleaned) ||
             cleaned.front() == ' ')
             return true;
         allowed = kLastNameCharacters;
@@ -87,7 +87,7 @@ void MakeNameKey(std::string& last, std::string& first, std::string& key) {
 
 void MakeCustomerKey(const std::string& text, std::string& key) {
     std::string t = Trimmed(Upper(text));
-    if (PhoneValue(t) > data::DecimalReal()) {
+    if (PhoneValue(t) > base::DecimalReal()) {
         key = t.substr(0, kKeyLength);
         return;
     }
@@ -120,9 +120,9 @@ void CheckPhoneEntry(int mode, std::string& text, bool& error) {
         error = true;
         return;
     }
-    const data::DecimalReal value = PhoneValue(PaddedStart(text, kPhoneDigits));
+    const base::DecimalReal value = PhoneValue(PaddedStart(text, kPhoneDigits));
     error =
-        value < data::DecimalReal::FromInt(1000000) || value > data::DecimalReal::FromInt(9999999);
+        value < base::DecimalReal::FromInt(1000000) || value > base::DecimalReal::FromInt(9999999);
 }
 
 }  // namespace kw::stmprt

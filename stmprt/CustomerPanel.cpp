@@ -34,7 +34,7 @@ void ShowCustomerPanel(StatementSession& session) {
     screen::PrintAt(s, 4, 10, c.LastName + " " + c.FirstName);
     std::string balance;
     int width = 6;
-    data::DecimalReal value = c.CurrentBalance;
+    base::DecimalReal value = c.CurrentBalance;
     screen::FormatDecimal(balance, width, 2, value);
     screen::PrintAt(s, 3, 25, "Balance:" + balance);
     screen::PrintAt(s, 3, 45, "Bill Cyc:" + c.BillCycle);

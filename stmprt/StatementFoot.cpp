@@ -7,7 +7,7 @@
 namespace kw::stmprt {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 using print::Printer;
 
 constexpr int kPrePrintedMessageColumn = 15;

@@ -1,6 +1,6 @@
 #include "stmprt/StatementItems.h"
 
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/TextFormat.h"
 #include "stmprt/StatementFoot.h"
 #include "stmprt/StatementHeading.h"
@@ -44,10 +44,10 @@ void PrintEntry(StatementSession& session) {
         PrintHeading(session);
     }
     // Payments and credits are stored positive and print as negative amounts.
-    data::DecimalReal amount = item.ItemAmount;
+    base::DecimalReal amount = item.ItemAmount;
     if (item.ItemType == "1" || item.ItemType == "2") amount = -amount;
     std::string date = item.ItemDate;
-    print::FormatDate(session.ctx.dates, date);
+    base::FormatDate(session.ctx.dates, date);
     const std::string dateText = session.ctx.dates.DateText.substr(0, 5);
     if (item.ItemType == "1") session.PaymentText = "Payment-Thank You";
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/FileTable.h"
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/BoxStyle.h"
 #include "screen/MenuSetup.h"
 #include "screen/Messages.h"
@@ -85,7 +85,7 @@ void PlaceSettingsForm(screen::WindowRecord& w) {
 // A form date "MM/DD/YY" as a key that orders dates of both centuries.
 std::string DateKey(const std::string& shown) {
     const std::string padded = shown + "        ";
-    return print::DateSortKey(padded.substr(0, 2) + padded.substr(3, 2) + padded.substr(6, 2));
+    return base::DateSortKey(padded.substr(0, 2) + padded.substr(3, 2) + padded.substr(6, 2));
 }
 
 }  // namespace
@@ -121,13 +121,13 @@ std::string SettingsFormTitle(const StatementSession& session) {
 }
 
 std::string ProposedNextBillDate(StatementSession& session) {
-    print::DateTexts& dates = session.ctx.dates;
-    print::MakeTimestamp(dates, session.ctx.shared.TodayDate,
-                         print::SystemTimeText(session.ctx.Clock().Now()));
+    base::DateTexts& dates = session.ctx.dates;
+    base::MakeTimestamp(dates, session.ctx.shared.TodayDate,
+                         base::SystemTimeText(session.ctx.Clock().Now()));
     std::string d = dates.Timestamp;
     const long days = data::NumericValueOf(session.settings.StmtTexts[4]);
-    print::AddDays(static_cast<int>(std::min<long>(days, std::numeric_limits<int>::max())), d);
-    print::FormatDate(dates, d);
+    base::AddDays(static_cast<int>(std::min<long>(days, std::numeric_limits<int>::max())), d);
+    base::FormatDate(dates, d);
     return dates.DateText;
 }
 

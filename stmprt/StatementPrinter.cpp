@@ -14,7 +14,7 @@
 namespace kw::stmprt {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 
 constexpr const char* kCreditNotice = "* CREDIT BALANCE DUE - NO PAYMENT REQUIRED *";
 

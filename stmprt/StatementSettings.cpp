@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "screen/FileErrors.h"
 
 namespace kw::stmprt {
 
 StatementSettings DecodeStatementSettings(std::string_view text) {
-    data::ItemReader r = data::ItemReader::ForTextFile(text);
+    base::ItemReader r = base::ItemReader::ForTextFile(text);
     StatementSettings settings;
     for (int i = 1; i <= kStmtNumberCount; ++i) settings.StmtNumbers[i] = r.NextInteger();
     for (int i = 1; i <= kStmtTextCount; ++i) settings.StmtTexts[i] = r.NextText();
@@ -16,13 +16,13 @@ StatementSettings DecodeStatementSettings(std::string_view text) {
 }
 
 platform::Result<std::string> EncodeStatementSettings(const StatementSettings& settings) {
-    std::vector<data::Item> numbers;
+    std::vector<base::Item> numbers;
     for (int i = 1; i <= kStmtNumberCount; ++i) numbers.emplace_back(settings.StmtNumbers[i]);
-    auto text = data::WriteItems(numbers, 0);
+    auto text = base::WriteItems(numbers, 0);
     if (!text) return text;
     std::string file = *text;
     for (int i = 1; i <= kStmtTextCount; ++i) {
-        auto line = data::WriteItems({settings.StmtTexts[i]}, 0);
+        auto line = base::WriteItems({settings.StmtTexts[i]}, 0);
         if (!line) return line;
         file += *line;
     }

@@ -6,12 +6,12 @@ namespace kw::stmprt {
 
 bool StatementWanted(const StatementSession& session) {
     const data::CustomerRecord& customer = session.data.customerState.Customer;
-    const data::DecimalReal& balance = customer.CurrentBalance;
-    const data::DecimalReal zero;
+    const base::DecimalReal& balance = customer.CurrentBalance;
+    const base::DecimalReal zero;
     if (!session.runState.EveryoneRun &&
         TrimBlanks(session.runState.CycleCode) != customer.BillCycle)
         return false;
-    if (balance.IsZero() || (balance > zero && balance < data::DecimalReal::FromText(".02")))
+    if (balance.IsZero() || (balance > zero && balance < base::DecimalReal::FromText(".02")))
         return false;
     if (!session.run.CreditOnly && balance < zero) return false;
     if (session.run.CreditOnly && balance > zero) return false;

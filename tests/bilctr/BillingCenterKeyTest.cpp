@@ -75,7 +75,7 @@ TEST(BillingCenterKeyTest, BillingCentersAndMembers) {
 
 TEST(BillingCenterKeyTest, ZeroBalancesLeavesEveryOtherFieldAlone) {
     auto c = Customer("5551234", "ADAMS", "MARGARET", "A", "12", "12", "07");
-    using data::DecimalReal;
+    using base::DecimalReal;
     int n = 1;
     for (DecimalReal* field :
          {&c.CurrentPayments, &c.YtdSales, &c.YtdPieces, &c.PtdSales, &c.PtdPieces,

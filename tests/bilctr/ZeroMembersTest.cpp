@@ -8,7 +8,7 @@
 namespace kw::bilctr {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 using testing::Customer;
 
 // A customer with every balance and the sales figures set.

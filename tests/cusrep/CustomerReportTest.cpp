@@ -13,7 +13,7 @@
 namespace kw::cusrep {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 using ::kw::test::At;
 using ::kw::test::P;
 using testing::MakeCustomer;

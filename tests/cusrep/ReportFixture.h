@@ -52,7 +52,7 @@ inline data::TicketRecord MakeTicket(int kind, const std::string& code, const st
         t.PickUpDate = second + "1715";
     }
     t.CompletionDate = completion;
-    t.AmountPart1 = data::DecimalReal::FromText(amount);
+    t.AmountPart1 = base::DecimalReal::FromText(amount);
     t.Items[0].Pieces = static_cast<int16_t>(pieces);
     return t;
 }

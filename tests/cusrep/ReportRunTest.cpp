@@ -102,7 +102,7 @@ TEST_F(ReportRunTest, IncludeConditionsChooseTheCustomers) {
                                              "BOSTON",    "BOSTON",     "QUINCY"};
     for (size_t i = 0; i < sales.size(); ++i) {
         data::CustomerRecord c = MakeCustomer(sales[i].first, "NAME", "A", cities[i]);
-        c.YtdSales = data::DecimalReal::FromText(sales[i].second);
+        c.YtdSales = base::DecimalReal::FromText(sales[i].second);
         if (sales[i].first == "5550005") c.Status = "D";  // not an open record: never selected
         AddCustomer(c);
     }

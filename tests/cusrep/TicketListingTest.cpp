@@ -49,7 +49,7 @@ class TicketListingTest : public testing::ReportFixture {
 
         data::TicketRecord t1 =
             MakeTicket(1, "5551234", "1001", 0, "121586", "123186", "121886", 3, "12.5");
-        t1.AmountPart2 = data::DecimalReal::FromText("2.5");
+        t1.AmountPart2 = base::DecimalReal::FromText("2.5");
         AddTicket(t1);
         AddTicket(MakeTicket(1, "5551234", "1002", 1, "121786", "010287", "", 5, "7.25"));
         AddTicket(MakeTicket(2, "5551234", "900", 2, "120186", "121086", "120586", 2, "20"));

@@ -106,7 +106,7 @@ TEST_F(CustomerFileTest, RewriteKeepsReservedBytesAndOtherRecords) {
 
     customers_.ReadCustomer(1);
     EXPECT_EQ(state_.Customer.Code, "6175550");
-    state_.Customer.YtdSales = DecimalReal::FromText("1234.56");
+    state_.Customer.YtdSales = base::DecimalReal::FromText("1234.56");
     state_.Customer.BillCycle = "1";
     customers_.WriteCustomer(1);
 

@@ -100,8 +100,8 @@ TEST(CustomerRecord, NumbersUseTheFourByteForm) {
     };
     for (const Case& k : cases) {
         CustomerRecord c;
-        c.YtdSales = DecimalReal::FromText(k.text);
-        c.Age3 = DecimalReal::FromText(k.text);
+        c.YtdSales = base::DecimalReal::FromText(k.text);
+        c.Age3 = base::DecimalReal::FromText(k.text);
         std::string buffer;
         PackCustomer(c, buffer);
         EXPECT_EQ(Bytes(buffer, 187, 4), k.bytes) << k.text;
@@ -109,8 +109,8 @@ TEST(CustomerRecord, NumbersUseTheFourByteForm) {
 
         CustomerRecord back;
         UnpackCustomer(buffer, back);
-        EXPECT_EQ(back.YtdSales, DecimalReal::FromText(k.text)) << k.text;
-        EXPECT_EQ(back.Age3, DecimalReal::FromText(k.text)) << k.text;
+        EXPECT_EQ(back.YtdSales, base::DecimalReal::FromText(k.text)) << k.text;
+        EXPECT_EQ(back.Age3, base::DecimalReal::FromText(k.text)) << k.text;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(CustomerRecord, EveryFieldAtItsPosition) {
     text(&CustomerRecord::FinanceChargeToggle, 182, 1, "Y", "Y");
 
     // The numbers 1 to 15 in position order: 0x41 d 0 0.
-    DecimalReal CustomerRecord::*numbers[] = {&CustomerRecord::CurrentPayments,
+    base::DecimalReal CustomerRecord::*numbers[] = {&CustomerRecord::CurrentPayments,
                                               &CustomerRecord::YtdSales,
                                               &CustomerRecord::YtdPieces,
                                               &CustomerRecord::PtdSales,
@@ -174,7 +174,7 @@ TEST(CustomerRecord, EveryFieldAtItsPosition) {
                                               &CustomerRecord::Spare2};
     for (int i = 0; i < 15; ++i) {
         const int value = i + 1;
-        c.*numbers[i] = DecimalReal::FromInt(value);
+        c.*numbers[i] = base::DecimalReal::FromInt(value);
         const std::string bytes =
             value < 10 ? std::string{'\x41', static_cast<char>(value << 4)}
                        : std::string{'\x42', static_cast<char>((value / 10) << 4 | value % 10)};
@@ -195,7 +195,7 @@ TEST(CustomerRecord, EveryFieldAtItsPosition) {
 
 TEST(CustomerRecord, NewRecordBytes) {
     CustomerRecord c;
-    c.YtdSales = DecimalReal::FromText("99");  // overwritten by the clear
+    c.YtdSales = base::DecimalReal::FromText("99");  // overwritten by the clear
     ClearCustomer(c, "03/15/95", "7");
     EXPECT_EQ(c.AccountRep, "03");
     EXPECT_EQ(c.Branch, "7");
@@ -239,7 +239,7 @@ TEST(CustomerRecord, RewriteKeepsReservedAndTrailingBytes) {
     buffer.replace(186, 4, "\x44\x12\x34\x56"s);
     CustomerRecord c;
     UnpackCustomer(buffer, c);
-    c.YtdSales += DecimalReal::FromText("1");
+    c.YtdSales += base::DecimalReal::FromText("1");
     PackCustomer(c, buffer);
     EXPECT_EQ(buffer.size(), 252u);
     EXPECT_EQ(Bytes(buffer, 243, 10), "RSV123TAIL");

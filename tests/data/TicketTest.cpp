@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/CustomerRecord.h"
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "data/IndexAccess.h"
 #include "indexkit/IndexKit.h"
 #include "data/Network.h"
@@ -39,7 +39,7 @@ std::string Bytes(std::initializer_list<int> values) {
     for (int v : values) out.push_back(static_cast<char>(v));
     return out;
 }
-DecimalReal Num(const char* text) { return DecimalReal::FromText(text); }
+base::DecimalReal Num(const char* text) { return base::DecimalReal::FromText(text); }
 
 // A drop-in ticket as another program of the business writes it, byte by byte.
 std::string RealLookingRecord() {

@@ -7,7 +7,7 @@
 namespace kw::print {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 
 const std::string kUnderlineOn = "\x1B&d0D";
 const std::string kUnderlineOff = "\x1B&d@";

@@ -8,7 +8,7 @@
 namespace kw::print {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 
 PrintValue N(const char* text) { return DecimalReal::FromText(text); }
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }

@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/KeySource.h"
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/KeyTables.h"
 #include "screen/Screen.h"
 
@@ -103,7 +103,7 @@ struct ScreenFixture {
     RecordingDisplay display;
     ScriptedKeys keys;
     FixedClock clock{platform::DateTime{1995, 1, 31, 14, 5, 0}};
-    print::DateTexts dates;
+    base::DateTexts dates;
     Screen s{display, keys, clock, dates};
 
     ScreenFixture() {

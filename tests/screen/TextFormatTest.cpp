@@ -8,7 +8,7 @@
 namespace kw::screen {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 
 TEST(FormatDecimalTest, RoundsAndFormats) {
     struct Case {

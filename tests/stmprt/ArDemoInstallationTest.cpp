@@ -4,14 +4,14 @@
 #include <map>
 #include <string>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "stmprt/ArItemWalk.h"
 #include "tests/stmprt/ArFixture.h"
 
 namespace kw::stmprt {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 
 // The fixture installation's A/R files, read back through the record modules.
 TEST(ArDemoInstallation, FixtureItemsAddUpToTheCustomersFigures) {

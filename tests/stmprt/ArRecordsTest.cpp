@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "stmprt/ArRecords.h"
 #include "tests/stmprt/ArFixture.h"
 
 namespace kw::stmprt {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 using testing::ArFixture;
 
 DecimalReal Num(const char* text) { return DecimalReal::FromText(text); }

@@ -51,7 +51,7 @@ inline ItemRecord Entry(const std::string& type, const std::string& date, const 
     item.ItemTicket = ticket;
     item.ItemDepartment = static_cast<std::int16_t>(department);
     item.ItemPieces = static_cast<std::int16_t>(pieces);
-    item.ItemAmount = data::DecimalReal::FromText(amount);
+    item.ItemAmount = base::DecimalReal::FromText(amount);
     return item;
 }
 

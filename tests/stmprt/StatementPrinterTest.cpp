@@ -15,7 +15,7 @@
 namespace kw::stmprt {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 using ::kw::test::At;
 using ::kw::test::P;
 using testing::AccountCustomer;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
@@ -57,7 +57,7 @@ class StatementRunTest : public testing::StatementFixture {
         data::CustomerRecord c = testing::AccountCustomer(p.code, p.last, p.first);
         c.Zip = p.zip;
         c.BillCycle = p.cycle;
-        c.CurrentBalance = data::DecimalReal::FromText(p.balance);
+        c.CurrentBalance = base::DecimalReal::FromText(p.balance);
         c.CustomerType = p.type;
         c.Status = p.status;
         std::string record;

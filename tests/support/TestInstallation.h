@@ -16,7 +16,7 @@
 #include "data/DepartmentNames.h"
 #include "data/FileTable.h"
 #include "indexkit/IndexKit.h"
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "data/TicketRecord.h"
 #include "frame/ProgramContext.h"
 #include "platform/Clock.h"
@@ -95,7 +95,7 @@ inline void WriteDepartments(const TempDir& dir, const std::vector<std::string>&
     std::string bytes;
     for (int i = 0; i < data::kDepartments; ++i) {
         const std::string name = i < static_cast<int>(names.size()) ? names[i] : "";
-        auto record = data::WriteItems({i, name}, recordLength);
+        auto record = base::WriteItems({i, name}, recordLength);
         ASSERT_TRUE(record.ok());
         bytes += *record;
     }

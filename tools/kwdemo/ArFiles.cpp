@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
 #include "stmprt/ArLimit.h"
@@ -18,7 +18,7 @@
 namespace kw::demo {
 namespace {
 
-using data::DecimalReal;
+using base::DecimalReal;
 using platform::Status;
 
 constexpr int kTermsRecords = 9;      // terms codes 1-9

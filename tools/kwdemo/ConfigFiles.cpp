@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
 #include "screen/DefaultKeyTables.h"
@@ -10,7 +10,7 @@
 namespace kw::demo {
 namespace {
 
-using data::Item;
+using base::Item;
 
 constexpr int kStationRecordLength = 64;
 
@@ -30,7 +30,7 @@ platform::Status WriteFile(const std::string& dir, const std::string& name,
 }
 
 platform::Result<std::string> Record(const std::vector<Item>& items, std::size_t length) {
-    return data::WriteItems(items, length);
+    return base::WriteItems(items, length);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "indexkit/IndexKit.h"
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "data/TicketKeys.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
@@ -88,15 +88,15 @@ Status WriteDepartmentTable(const std::string& dir) {
     fs.Remove(name);
     if (auto s = files.Open(1, name, platform::FileMode::Random, entry.recordLength); !s) return s;
     for (int d = 0; d < 10; ++d) {
-        std::vector<data::Item> items = {
-            data::Item(std::to_string(d)), data::Item(DemoDepartmentNames()[d]),
-            data::Item(data::DecimalReal::FromText("1")), data::Item(kShort[d])};
+        std::vector<base::Item> items = {
+            base::Item(std::to_string(d)), base::Item(DemoDepartmentNames()[d]),
+            base::Item(base::DecimalReal::FromText("1")), base::Item(kShort[d])};
         for (int month = 1; month <= 12; ++month) items.emplace_back(((d + 3) * month * 7) % 90);
         items.emplace_back(d == 8 ? 0 : 1);
         items.emplace_back("");
         items.emplace_back("");
-        items.emplace_back(data::DecimalReal::FromText(d == 3 ? "5" : "2.5"));
-        auto record = data::WriteItems(items, static_cast<std::size_t>(entry.recordLength));
+        items.emplace_back(base::DecimalReal::FromText(d == 3 ? "5" : "2.5"));
+        auto record = base::WriteItems(items, static_cast<std::size_t>(entry.recordLength));
         if (!record) return record.status();
         if (auto s = files.WriteRecord(1, d + 1, *record); !s) return s;
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "tools/kwdemo/DemoRandom.h"
 #include "tools/kwdemo/NameKey.h"
 
@@ -90,7 +90,7 @@ const Strings kCenterClasses = {"5", "12", "15", "20", "31", "44", "57", "68", "
 // Day n counted from 09/23/26; day 90 is 12/22/26.
 std::string Day(int n) {
     std::string date = "092326";
-    print::AddDays(n, date);
+    base::AddDays(n, date);
     return date;
 }
 
@@ -152,8 +152,8 @@ class Generator {
         c.YtdSales = Money(ytd);
         c.PtdSales = Money(ptd);
         const long ytdPieces = ytd / random_.Between(450, 900);
-        c.YtdPieces = data::DecimalReal::FromInt(ytdPieces);
-        c.PtdPieces = data::DecimalReal::FromInt(ptd == 0 ? 0 : std::max(1L, ptd / 700));
+        c.YtdPieces = base::DecimalReal::FromInt(ytdPieces);
+        c.PtdPieces = base::DecimalReal::FromInt(ptd == 0 ? 0 : std::max(1L, ptd / 700));
     }
 
     void Account(data::CustomerRecord& c) {

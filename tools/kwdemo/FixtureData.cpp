@@ -6,7 +6,7 @@ namespace kw::demo {
 namespace {
 
 using data::CustomerRecord;
-using data::DecimalReal;
+using base::DecimalReal;
 
 CustomerRecord Person(const std::string& code, const std::string& last, const std::string& first,
                       const std::string& address1, const std::string& address2,

@@ -5,11 +5,11 @@
 
 namespace kw::demo {
 
-data::DecimalReal Money(long cents) {
+base::DecimalReal Money(long cents) {
     char text[32];
     std::snprintf(text, sizeof text, "%s%ld.%02ld", cents < 0 ? "-" : "", std::labs(cents) / 100,
                   std::labs(cents) % 100);
-    return data::DecimalReal::FromText(text);
+    return base::DecimalReal::FromText(text);
 }
 
 data::CustomerRecord NewCustomer() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/CustomerRecord.h"
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "data/TicketRecord.h"
 
 namespace kw::demo {
@@ -16,7 +16,7 @@ struct InstallationData {
 };
 
 // An amount given in cents.
-data::DecimalReal Money(long cents);
+base::DecimalReal Money(long cents);
 
 // A customer with the values of a new record (home branch 1) and status "O".
 data::CustomerRecord NewCustomer();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/FileTable.h"
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 #include "frame/Startup.h"
 #include "platform/FileSet.h"
 
@@ -28,7 +28,7 @@ platform::Result<int> StationPrinterType(const platform::DosFileSystem& fs, int 
     files.Close(kFileNo);
     if (!record)
         return platform::Error{"Kw2.Mas has no record for station " + std::to_string(station)};
-    data::ItemReader reader(*record);
+    base::ItemReader reader(*record);
     const std::string code = frame::StationCode(reader.NextText());
     return static_cast<int>(data::NumericValueOf(code));
 }

@@ -25,8 +25,8 @@ class ProgramStreams : public cusrep::testing::ReportInstallation {
         c.Address1 = "12 ELM STREET";
         c.State = "MA";
         c.Zip = "01101";
-        c.YtdSales = data::DecimalReal::FromText("1234.5");
-        c.CurrentBalance = data::DecimalReal::FromText("175.5");
+        c.YtdSales = base::DecimalReal::FromText("1234.5");
+        c.CurrentBalance = base::DecimalReal::FromText("175.5");
         return c;
     }
 

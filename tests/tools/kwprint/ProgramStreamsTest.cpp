@@ -177,8 +177,8 @@ std::string StatementStream(int printerType, long layout) {
     c.State = "MA";
     c.Zip = "01101";
     c.FinanceChargeToggle = "Y";
-    c.CurrentCharges = data::DecimalReal::FromText("24.5");
-    c.CurrentBalance = data::DecimalReal::FromText("24.5");
+    c.CurrentCharges = base::DecimalReal::FromText("24.5");
+    c.CurrentBalance = base::DecimalReal::FromText("24.5");
     const int record = program.AddCustomer(c);
     using stmprt::testing::Entry;
     program.AddItem(c.Code, "1", Entry("4", "011095", "A123", 0, 3, "12.5"), "4");

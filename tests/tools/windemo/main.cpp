@@ -10,7 +10,7 @@
 #include "platform/KeySource.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Settings.h"
-#include "print/Dates.h"
+#include "base/Dates.h"
 #include "screen/Messages.h"
 #include "screen/Screen.h"
 #include "screen/ScreenSave.h"
@@ -205,7 +205,7 @@ int main() {
     }
     std::unique_ptr<kw::platform::Display> display = kw::platform::MakeDisplay(settings);
     std::unique_ptr<kw::platform::KeySource> keys = kw::platform::MakeKeySource(settings, *display);
-    kw::print::DateTexts dates;
+    kw::base::DateTexts dates;
     Screen s(*display, *keys, **clock, dates);
     s.keyTables = DemoKeyTables();
     s.companyName = "Window Library Demo";

@@ -4,9 +4,9 @@
 #include <climits>
 #include <vector>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
-namespace kw::data {
+namespace kw::base {
 
 // Shows values as their text in failure messages.
 void PrintTo(const DecimalReal& v, std::ostream* os) { *os << v.ToText(); }
@@ -313,4 +313,4 @@ TEST(DecimalRealTest, RangeSaturatesAtTheTopAndVanishesAtTheBottom) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::base

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "print/Dates.h"
+#include "base/Dates.h"
 
-namespace kw::print {
+namespace kw::base {
 namespace {
 
 class StoppedClock : public platform::Clock {
@@ -183,4 +183,4 @@ TEST(DateSortKeyTest, OrdersAcrossTheCentury) {
 }
 
 }  // namespace
-}  // namespace kw::print
+}  // namespace kw::base

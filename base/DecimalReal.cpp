@@ -1,9 +1,9 @@
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 
 #include <climits>
 #include <cstdlib>
 
-namespace kw::data {
+namespace kw::base {
 
 namespace {
 
@@ -334,4 +334,4 @@ double DecimalReal::ToDouble() const {
     return std::strtod(s.c_str(), nullptr);
 }
 
-}  // namespace kw::data
+}  // namespace kw::base

@@ -26,10 +26,10 @@
 #include <variant>
 #include <vector>
 
-#include "data/DecimalReal.h"
+#include "base/DecimalReal.h"
 #include "platform/Result.h"
 
-namespace kw::data {
+namespace kw::base {
 
 class ItemReader {
   public:
@@ -80,4 +80,4 @@ struct Item {
 // recordLength 0: a line of a text file, not padded.
 platform::Result<std::string> WriteItems(const std::vector<Item>& items, std::size_t recordLength);
 
-}  // namespace kw::data
+}  // namespace kw::base

@@ -23,7 +23,7 @@
 
 #include "platform/Result.h"
 
-namespace kw::data {
+namespace kw::base {
 
 class DecimalReal {
   public:
@@ -94,4 +94,4 @@ class DecimalReal {
     int exponent_ = 0;
 };
 
-}  // namespace kw::data
+}  // namespace kw::base

@@ -1,6 +1,6 @@
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 
-namespace kw::data {
+namespace kw::base {
 
 namespace {
 
@@ -98,4 +98,4 @@ platform::Result<std::string> WriteItems(const std::vector<Item>& items, std::si
     return line;
 }
 
-}  // namespace kw::data
+}  // namespace kw::base

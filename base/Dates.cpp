@@ -1,10 +1,10 @@
-#include "print/Dates.h"
+#include "base/Dates.h"
 
 #include <array>
 #include <cstdio>
 #include <string_view>
 
-namespace kw::print {
+namespace kw::base {
 namespace {
 
 // Days before each month in a year of 365 days.
@@ -161,4 +161,4 @@ std::string DateSortKey(const std::string& date6) {
     return std::to_string(FullYear(year)) + TwoDigits(month) + TwoDigits(day);
 }
 
-}  // namespace kw::print
+}  // namespace kw::base

@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 
-namespace kw::print {
+namespace kw::base {
 
 // The shared date texts of one program.
 struct DateTexts {
@@ -36,4 +36,4 @@ int FullYear(int twoDigitYear);
 // for every comparison of two-digit-year dates.
 std::string DateSortKey(const std::string& date6);
 
-}  // namespace kw::print
+}  // namespace kw::base

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ItemList.h"
+#include "base/ItemList.h"
 
-namespace kw::data {
+namespace kw::base {
 namespace {
 
 using namespace std::string_literals;
@@ -170,4 +170,4 @@ TEST(WriteItemsTest, RoundTripsThroughTheReader) {
 }
 
 }  // namespace
-}  // namespace kw::data
+}  // namespace kw::base
