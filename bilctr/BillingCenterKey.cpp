@@ -2,7 +2,7 @@
 
 #include "data/FileTable.h"
 #include "data/TicketRecord.h"
-#include "stmprt/CustomerKeys.h"
+#include "data/CustomerKeys.h"
 
 namespace kw::bilctr {
 
@@ -12,11 +12,11 @@ bool IsBillingCenter(const data::CustomerRecord& c) {
 
 std::string MakeBillingCenterKey(const data::CustomerRecord& c) {
     std::string account;
-    stmprt::MakeCustomerKey(c.Code, account);
+    data::MakeCustomerKey(c.Code, account);
     if (data::NumericValueOf(c.Code.substr(0, 7)) > 0)
         account = data::JustifiedText(account, 10, false);
     std::string last = c.LastName, first = c.FirstName, name;
-    stmprt::MakeNameKey(last, first, name);
+    data::MakeNameKey(last, first, name);
     return data::JustifiedText(c.ClassCode, 2, true) + account + name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
+#include "stmprt/StatementPitch.h"
 
 namespace kw::stmprt {
 namespace {

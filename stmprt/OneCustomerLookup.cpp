@@ -3,8 +3,8 @@
 #include "data/FileTable.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
-#include "stmprt/ArItem.h"
-#include "stmprt/CustomerKeys.h"
+#include "data/ArItem.h"
+#include "data/CustomerKeys.h"
 #include "stmprt/CustomerPanel.h"
 #include "stmprt/StatementText.h"
 
@@ -50,7 +50,7 @@ bool LookUp(StatementSession& session, const std::string& entry, int& record) {
     auto& index = session.data.index;
     const std::string text = UpperCase(entry);
     std::string key;
-    MakeCustomerKey(text, key);
+    data::MakeCustomerKey(text, key);
     index.Vars().IdxKeyNo = LeadingNumber(text) > 0 ? "1" : "2";
     index.IndexKeyCommand("S", kCustomerFileNo, key);
     if (index.Vars().IdxStatus != 0) {
@@ -99,7 +99,7 @@ bool ChooseOneCustomer(StatementSession& session) {
         }
         RunState& state = session.runState;
         state.OneCustomerRecord = record;
-        state.ItemKeyCode = ItemKeyCodeOf(customer.Code);
+        state.ItemKeyCode = data::ItemKeyCodeOf(customer.Code);
         ShowCustomerPanel(session);
         state.CycleCode = customer.BillCycle;
         return true;

@@ -36,9 +36,9 @@ void PrintMessages(StatementSession& session, int m) {
         for (int i = 7; i <= 9; ++i) printer.Tab(m).Text(session.settings.StmtTexts[i]).EndLine();
         return;
     }
-    data::PrepareFileNames(ctx.shared.FileTable, kMessageFileEntry, session.data.paths);
+    data::PrepareFileNames(ctx.shared.FileTable, data::kMessageFileEntry, session.data.paths);
     const data::FilePaths& paths = session.data.paths;
-    MessageRecord& message = session.ar.Message;
+    data::MessageRecord& message = session.ar.Message;
     if (ctx.files.Open(kMessageFileNo, paths.DataPath, platform::FileMode::RandomRead,
                        paths.RecordLength)) {
         session.ar.ReadMessageRecord(kMessageFileNo, data::NumericValueOf(code));
@@ -46,7 +46,7 @@ void PrintMessages(StatementSession& session, int m) {
     } else {
         // A missing message file is shown and prints empty message lines.
         screen::ShowFileError(ctx.screen, paths.DataPath);
-        message = MessageRecord{"", "", "", ""};
+        message = data::MessageRecord{"", "", "", ""};
     }
     ctx.network.ClearFile(paths.DataPath);
     printer.Tab(kRecordMessageColumn).Text(message.MessageLine1).EndLine();

@@ -32,7 +32,7 @@ void BlankLines(Printer& printer, int count) {
 std::string ReadTermsLine(StatementSession& session) {
     auto& ctx = session.ctx;
     const std::string& code = session.data.customerState.Customer.TermsCode;
-    data::PrepareFileNames(ctx.shared.FileTable, kTermsFileEntry, session.data.paths);
+    data::PrepareFileNames(ctx.shared.FileTable, data::kTermsFileEntry, session.data.paths);
     const data::FilePaths& paths = session.data.paths;
     std::string text;
     if (ctx.files.Open(kTermsFileNo, paths.DataPath, platform::FileMode::RandomRead,

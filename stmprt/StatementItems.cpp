@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kPaymentTemplate = "\\   \\ \\                 \\ ###,###.##";
 constexpr const char* kEntryTemplate = "\\   \\ \\      \\ \\      \\ \\  \\#####.##";
 
-std::string Description(const StatementSession& session, const ItemRecord& item) {
+std::string Description(const StatementSession& session, const data::ItemRecord& item) {
     if (item.ItemType == "2") return "  CR";
     if (item.ItemType == "3") return "  DB";
     if (item.ItemType == "4") {
@@ -24,7 +24,7 @@ std::string Description(const StatementSession& session, const ItemRecord& item)
     return "";
 }
 
-std::string Pieces(const ItemRecord& item) {
+std::string Pieces(const data::ItemRecord& item) {
     if (item.ItemPieces <= 0) return "";
     std::string text;
     int mode = 0;
@@ -37,7 +37,7 @@ std::string Pieces(const ItemRecord& item) {
 void PrintEntry(StatementSession& session) {
     StatementState& st = session.statement;
     print::Printer& printer = session.data.printer;
-    const ItemRecord& item = session.ar.Item;
+    const data::ItemRecord& item = session.ar.Item;
 
     if (st.BodyLines >= kItemAreaEnd) {
         PrintFooter(session);

@@ -14,6 +14,7 @@
 #include "screen/TextFormat.h"
 #include "screen/Window.h"
 #include "stmprt/FormsTest.h"
+#include "stmprt/StatementPitch.h"
 
 namespace kw::stmprt {
 namespace {

@@ -3,7 +3,7 @@
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
-#include "stmprt/ArItemWalk.h"
+#include "data/ArItemWalk.h"
 #include "stmprt/CustomerPanel.h"
 #include "stmprt/StatementFoot.h"
 #include "stmprt/StatementHeading.h"

@@ -5,8 +5,8 @@
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
 #include "screen/TextFormat.h"
-#include "stmprt/ArItem.h"
-#include "stmprt/ArItemWalk.h"
+#include "data/ArItem.h"
+#include "data/ArItemWalk.h"
 #include "stmprt/OneCustomerLookup.h"
 #include "stmprt/StatementMenu.h"
 #include "stmprt/StatementOrder.h"
@@ -21,9 +21,9 @@ constexpr int kCycleCodeWidth = 2;
 void OpenRunFiles(StatementSession& session) {
     auto& ctx = session.ctx;
     auto& data = session.data;
-    data::PrepareFileNames(ctx.shared.FileTable, kItemFileEntry, data.paths);
-    data.index.OpenIndexedFile(kItemFileNo, data.paths);
-    ctx.network.UpdateFileSize(kItemFileNo);
+    data::PrepareFileNames(ctx.shared.FileTable, data::kItemFileEntry, data.paths);
+    data.index.OpenIndexedFile(data::kItemFileNo, data.paths);
+    ctx.network.UpdateFileSize(data::kItemFileNo);
     data.customerState.CustomerFileNo = kCustomerFileNo;
     data.customers.OpenCustomerFile();
     ctx.network.UpdateFileSize(kCustomerFileNo);
@@ -34,12 +34,12 @@ void CloseRunFiles(StatementSession& session) {
     auto& ctx = session.ctx;
     auto& data = session.data;
     ctx.files.Close(kCustomerFileNo);
-    ctx.files.Close(kItemFileNo);
+    ctx.files.Close(data::kItemFileNo);
     data.index.IndexFileCommand("K", kCustomerFileNo);
-    data.index.IndexFileCommand("K", kItemFileNo);
+    data.index.IndexFileCommand("K", data::kItemFileNo);
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, data.paths);
     ctx.network.ClearFile(data.paths.DataPath);
-    data::PrepareFileNames(ctx.shared.FileTable, kItemFileEntry, data.paths);
+    data::PrepareFileNames(ctx.shared.FileTable, data::kItemFileEntry, data.paths);
     ctx.network.ClearFile(data.paths.DataPath);
 }
 
@@ -102,7 +102,7 @@ void WalkSortedList(StatementSession& session) {
         const int record = SortedListEntry(session, i);
         if (record == 0) continue;
         session.data.customers.ReadCustomer(record);
-        state.ItemKeyCode = ItemKeyCodeOf(customer.Code);
+        state.ItemKeyCode = data::ItemKeyCodeOf(customer.Code);
         if (customer.CustomerType == "A") PrintStatement(session);
     }
 }

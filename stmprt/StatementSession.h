@@ -8,9 +8,9 @@
 #include "data/DepartmentNames.h"
 #include "frame/ProgramContext.h"
 #include "frame/ProgramData.h"
-#include "stmprt/ArItemWalk.h"
-#include "stmprt/ArRecords.h"
-#include "stmprt/StatementSettings.h"
+#include "data/ArItemWalk.h"
+#include "data/ArRecords.h"
+#include "data/StatementSettings.h"
 
 namespace kw::stmprt {
 
@@ -65,10 +65,10 @@ struct StatementSession {
 
     frame::ProgramContext& ctx;
     frame::ProgramData data;
-    StatementSettings settings;  // the stored settings, loaded for each run and forms test
+    data::StatementSettings settings;  // the stored settings, loaded for each run and forms test
     RunSettings run;
     RunState runState;
-    ArRecords ar;  // the A/R working copies and record operations
+    data::ArRecords ar;  // the A/R working copies and record operations
     data::DepartmentNames departmentNames;
     StatementState statement;
     // Set by the first payment printed and kept for the program run.

@@ -15,7 +15,7 @@
 #include "data/TicketRecord.h"
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
-#include "stmprt/CustomerKeys.h"
+#include "data/CustomerKeys.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
@@ -49,7 +49,7 @@ class BilctrFixture : public ::testing::Test {
     // Appends a customer to the customer file and its two keys to the index.
     void AddCustomer(const data::CustomerRecord& c) {
         std::string last = c.LastName, first = c.FirstName, name;
-        stmprt::MakeNameKey(last, first, name);
+        data::MakeNameKey(last, first, name);
         customers_.Add(c, name);
     }
 

@@ -58,7 +58,7 @@ TEST_F(FormsTestTest, SameMasksWhateverTheLayout) {
     for (const auto& c : cases) {
         SCOPED_TRACE("layout " + std::to_string(c.layout));
         testing::StatementInstallation one;
-        StatementSettings stored;
+        data::StatementSettings stored;
         stored.StmtNumbers[2] = c.layout;
         stored.StmtTexts[2] = c.pitchCode;
         one.WriteSettings(stored);
@@ -75,7 +75,7 @@ TEST_F(FormsTestTest, SameMasksWhateverTheLayout) {
 
 // The page number mask falls on line 4, the terms mask on line 7.
 TEST_F(FormsTestTest, MaskPlaces) {
-    WriteSettings(StatementSettings{});
+    WriteSettings(data::StatementSettings{});
     keys->Codes({"45"});
     FormsTest(*session);
     const Lines lines = PrintedLines();
@@ -86,7 +86,7 @@ TEST_F(FormsTestTest, MaskPlaces) {
 }
 
 TEST_F(FormsTestTest, EscPrintsNothing) {
-    WriteSettings(StatementSettings{});
+    WriteSettings(data::StatementSettings{});
     keys->Codes({"27"});
     FormsTest(*session);
     EXPECT_EQ(Printed(), "");

@@ -13,12 +13,13 @@
 #include "data/CustomerRecord.h"
 #include "data/TicketRecord.h"
 #include "print/PrinterControl.h"
-#include "stmprt/ArItem.h"
-#include "stmprt/ArMessage.h"
-#include "stmprt/ArTerms.h"
+#include "data/ArItem.h"
+#include "data/ArMessage.h"
+#include "data/ArTerms.h"
 #include "stmprt/StatementPrinter.h"
 #include "stmprt/StatementSession.h"
-#include "stmprt/StatementSettings.h"
+#include "data/StatementSettings.h"
+#include "stmprt/StatementPitch.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
@@ -42,10 +43,10 @@ inline data::CustomerRecord AccountCustomer(const std::string& code, const std::
 }
 
 // An A/R entry: kind, date MMDDYY, ticket, department, pieces, amount as text.
-inline ItemRecord Entry(const std::string& type, const std::string& date, const std::string& ticket,
+inline data::ItemRecord Entry(const std::string& type, const std::string& date, const std::string& ticket,
                         int department, int pieces, const std::string& amount) {
-    ItemRecord item;
-    InitItemRecord(item);
+    data::ItemRecord item;
+    data::InitItemRecord(item);
     item.ItemType = type;
     item.ItemDate = date;
     item.ItemTicket = ticket;
@@ -82,7 +83,7 @@ class StatementInstallation {
         FileTableEntries(shared.FileTable);
 
         // The settings of a run on plain paper, 12 pitch.
-        StatementSettings& settings = session->settings;
+        data::StatementSettings& settings = session->settings;
         settings.StmtNumbers[2] = 1;
         settings.StmtTexts[2] = "2";
         settings.StmtTexts[5] = "YOUR ACCOUNT IS PAST DUE";
@@ -113,9 +114,9 @@ class StatementInstallation {
 
     // Appends an item of a customer to the item file, filed under key 1 made
     // of the code, a kind (the item's type unless given) and the number.
-    void AddItem(const std::string& customerCode, const std::string& number, const ItemRecord& item,
+    void AddItem(const std::string& customerCode, const std::string& number, const data::ItemRecord& item,
                  const std::string& keyKind = "") {
-        auto encoded = EncodeItemRecord(item);
+        auto encoded = data::EncodeItemRecord(item);
         ASSERT_TRUE(encoded.ok());
         ASSERT_LE(encoded->size(), static_cast<std::size_t>(kItemRecordLength));
         std::string record = *encoded;
@@ -124,37 +125,37 @@ class StatementInstallation {
         dir.Write("KWA1.DAT", itemRecords_);
         std::string code = customerCode, kind = keyKind.empty() ? item.ItemType : keyKind,
                     n = number, key;
-        MakeItemKey(code, kind, n, key);
+        data::MakeItemKey(code, kind, n, key);
         Kit("O\\F:KWA1.IDX\\2");
         Kit("I\\2\\" + key);
         Kit("K\\2");
     }
 
     // The terms table: record i + 1 is terms[i].
-    void SetTerms(const std::vector<TermsRecord>& terms) {
+    void SetTerms(const std::vector<data::TermsRecord>& terms) {
         std::string bytes;
-        for (const TermsRecord& t : terms)
+        for (const data::TermsRecord& t : terms)
             bytes += Padded(EncodeTermsRecord(t), kTermsRecordLength);
         dir.Write("KWA2.DAT", bytes);
     }
     // The statement message table: record i + 1 is messages[i].
-    void SetMessages(const std::vector<MessageRecord>& messages) {
+    void SetMessages(const std::vector<data::MessageRecord>& messages) {
         std::string bytes;
-        for (const MessageRecord& m : messages)
+        for (const data::MessageRecord& m : messages)
             bytes += Padded(EncodeMessageRecord(m), kMessageRecordLength);
         dir.Write("KWA7.DAT", bytes);
     }
     // The stored statement settings file (entry 19).
-    void WriteSettings(const StatementSettings& settings) {
-        auto text = EncodeStatementSettings(settings);
+    void WriteSettings(const data::StatementSettings& settings) {
+        auto text = data::EncodeStatementSettings(settings);
         ASSERT_TRUE(text.ok());
         dir.Write("KWS1.DAT", *text);
     }
 
     // Opens the customer file and the item file with its index, as a run does.
     void OpenFiles() {
-        data::PrepareFileNames(ctx->shared.FileTable, kItemFileEntry, session->data.paths);
-        session->data.index.OpenIndexedFile(kItemFileNo, session->data.paths);
+        data::PrepareFileNames(ctx->shared.FileTable, data::kItemFileEntry, session->data.paths);
+        session->data.index.OpenIndexedFile(data::kItemFileNo, session->data.paths);
         session->data.customers.OpenCustomerFile();
     }
 
@@ -162,7 +163,7 @@ class StatementInstallation {
     // read, its item key set, the statement printed, the print job ended.
     void PrintFor(int recordNo) {
         session->data.customers.ReadCustomer(recordNo);
-        session->runState.ItemKeyCode = ItemKeyCodeOf(session->data.customerState.Customer.Code);
+        session->runState.ItemKeyCode = data::ItemKeyCodeOf(session->data.customerState.Customer.Code);
         PrintStatement(*session);
         session->data.printer.EndJob();
     }
@@ -193,11 +194,11 @@ class StatementInstallation {
     }
     static void FileTableEntries(data::FileTable& table) {
         SetEntry(table, 1, data::kCustomerRecordLength, "KWC1.DAT", "2");
-        SetEntry(table, kItemFileEntry, kItemRecordLength, "KWA1.DAT", "1");
+        SetEntry(table, data::kItemFileEntry, kItemRecordLength, "KWA1.DAT", "1");
         SetEntry(table, data::kDepartmentTableEntry, kDepartmentRecordLength, "KWP1.DAT", "0");
-        SetEntry(table, kTermsFileEntry, kTermsRecordLength, "KWA2.DAT", "0");
-        SetEntry(table, kMessageFileEntry, kMessageRecordLength, "KWA7.DAT", "0");
-        SetEntry(table, kSettingsFileEntry, 0, "KWS1.DAT", "0");
+        SetEntry(table, data::kTermsFileEntry, kTermsRecordLength, "KWA2.DAT", "0");
+        SetEntry(table, data::kMessageFileEntry, kMessageRecordLength, "KWA7.DAT", "0");
+        SetEntry(table, data::kSettingsFileEntry, 0, "KWS1.DAT", "0");
     }
     static std::string Padded(const platform::Result<std::string>& encoded, int length) {
         EXPECT_TRUE(encoded.ok());

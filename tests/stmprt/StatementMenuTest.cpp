@@ -102,7 +102,7 @@ class StatementMenuTest : public testing::StatementFixture {
     }
     Page Now() const { return {ctx->screen.video.Image()}; }
 
-    StatementSettings stored;
+    data::StatementSettings stored;
     std::vector<RunCall> calls;
 };
 

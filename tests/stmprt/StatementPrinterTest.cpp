@@ -104,16 +104,16 @@ Lines PlainFoot() {
 // (record 3: two lines) of the tests.
 void WriteTables(testing::StatementInstallation& installation) {
     {
-        TermsRecord terms;
-        InitTermsRecord(terms);
+        data::TermsRecord terms;
+        data::InitTermsRecord(terms);
         terms.TermsNetDays = "30";
         terms.TermsDiscount = N("2");
         terms.TermsDiscountDays = "10";
-        TermsRecord net15;
-        InitTermsRecord(net15);
+        data::TermsRecord net15;
+        data::InitTermsRecord(net15);
         net15.TermsNetDays = "15";
         installation.SetTerms({net15, terms});
-        MessageRecord m1, m3;
+        data::MessageRecord m1, m3;
         m1.MessageLine1 = "first message";
         m3.MessageLine1 = "Thank you for your business";
         m3.MessageLine2 = "Our new branch opens in March";
@@ -126,7 +126,7 @@ class StatementPrinterTest : public testing::StatementFixture {
     StatementPrinterTest() { WriteTables(*this); }
 
     // The statement of one customer with its items (number i + 1 each, in order).
-    Lines Statement(const data::CustomerRecord& c, const std::vector<ItemRecord>& items = {}) {
+    Lines Statement(const data::CustomerRecord& c, const std::vector<data::ItemRecord>& items = {}) {
         const int record = AddCustomer(c);
         for (std::size_t i = 0; i < items.size(); ++i)
             AddItem(c.Code, std::to_string(i + 1), items[i], "4");
@@ -279,7 +279,7 @@ TEST_F(StatementPrinterTest, PaymentTextLastsForTheRun) {
 // 24 full lines fill the item area: the 49th charge starts page 2 with the
 // whole heading (page 2) and the whole foot on each page.
 TEST_F(StatementPrinterTest, PageBreakAfterTwentyFourLines) {
-    std::vector<ItemRecord> items;
+    std::vector<data::ItemRecord> items;
     for (int i = 1; i <= 50; ++i)
         items.push_back(Entry("4", "010295", "T" + std::to_string(i), 0, 0, std::to_string(i)));
     const Lines lines = Statement(Smith(), items);
@@ -305,7 +305,7 @@ TEST_F(StatementPrinterTest, PageBreakAfterTwentyFourLines) {
 // A payment taking BodyLines from 24 to 26 makes that page's item area 25
 // lines long; the next entry then starts page 2.
 TEST_F(StatementPrinterTest, PaymentAtTheEndOfTheItemAreaMakesItLonger) {
-    std::vector<ItemRecord> items;
+    std::vector<data::ItemRecord> items;
     for (int i = 0; i < 46; ++i) items.push_back(Entry("4", "010295", "", 0, 0, "1"));
     items.push_back(Entry("1", "011095", "", 0, 0, "9"));
     items.push_back(Entry("4", "011195", "LAST", 0, 0, "2"));
@@ -324,7 +324,7 @@ TEST_F(StatementPrinterTest, PaymentAtTheEndOfTheItemAreaMakesItLonger) {
 TEST_F(StatementPrinterTest, PauseOnPrePrintedFormsWaitsAfterEveryPage) {
     session->settings.StmtNumbers[2] = 0;
     session->run.PauseEach = true;
-    std::vector<ItemRecord> items;
+    std::vector<data::ItemRecord> items;
     for (int i = 0; i < 49; ++i) items.push_back(Entry("4", "010295", "", 0, 0, "1"));
     keys->Type("p").Codes({"27", "27"});
     const Lines lines = Statement(Smith(), items);

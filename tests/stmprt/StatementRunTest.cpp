@@ -12,7 +12,7 @@
 #include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
-#include "stmprt/CustomerKeys.h"
+#include "data/CustomerKeys.h"
 #include "stmprt/StatementFixture.h"
 #include "stmprt/StatementOrder.h"
 #include "stmprt/StatementRun.h"
@@ -65,7 +65,7 @@ class StatementRunTest : public testing::StatementFixture {
         records_ += record.substr(0, data::kCustomerRecordLength);
         dir.Write("KWC1.DAT", records_);
         std::string last = p.last, first = p.first, nameKey;
-        MakeNameKey(last, first, nameKey);
+        data::MakeNameKey(last, first, nameKey);
         Kit("O\\F:KWC1.IDX\\1");
         Kit("I\\1\\" + p.code + "\\" + nameKey);
         Kit("K\\1");
@@ -103,7 +103,7 @@ class StatementRunTest : public testing::StatementFixture {
 
     // Every file of the run closed and the sorted list gone.
     void ExpectRunClosed() {
-        for (int fileNo : {kCustomerFileNo, kItemFileNo, kListFileNo})
+        for (int fileNo : {kCustomerFileNo, data::kItemFileNo, kListFileNo})
             EXPECT_FALSE(ctx->files.IsOpen(fileNo)) << fileNo;
         EXPECT_FALSE(dir.Exists("TSAC1.12"));
         EXPECT_EQ(session->data.indexVars.IdxCommand, "K\\2");

@@ -6,11 +6,11 @@
 #include "base/DecimalReal.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
-#include "stmprt/ArLimit.h"
-#include "stmprt/ArMessage.h"
-#include "stmprt/ArRate.h"
-#include "stmprt/ArTerms.h"
-#include "stmprt/StatementSettings.h"
+#include "data/ArLimit.h"
+#include "data/ArMessage.h"
+#include "data/ArRate.h"
+#include "data/ArTerms.h"
+#include "data/StatementSettings.h"
 #include "tools/kwdemo/ConfigFiles.h"
 #include "tools/kwdemo/IndexedFileWriter.h"
 #include "tools/kwdemo/InstallationData.h"
@@ -32,9 +32,9 @@ long Cents(const DecimalReal& amount) {
     return (amount * DecimalReal::FromInt(100)).Round(0).ToInteger();
 }
 
-stmprt::ItemRecord Entry(const std::string& type, const std::string& date, int department,
+data::ItemRecord Entry(const std::string& type, const std::string& date, int department,
                          const std::string& ticket, int pieces, long cents) {
-    stmprt::ItemRecord item;
+    data::ItemRecord item;
     item.ItemType = type;
     item.ItemDate = date;
     item.ItemDepartment = static_cast<std::int16_t>(department);
@@ -68,7 +68,7 @@ Status WriteTable(const std::string& dir, int entry, const std::vector<Record>& 
     return Status::Ok();
 }
 
-std::vector<stmprt::TermsRecord> Terms() {
+std::vector<data::TermsRecord> Terms() {
     struct Facts {
         const char *name, *net, *discount, *discountDays;
     };
@@ -79,14 +79,14 @@ std::vector<stmprt::TermsRecord> Terms() {
         {"NET 60", "60", "0", ""},        {"C.O.D.", "0", "0", ""},
         {"2/10 NET 60", "60", "2", "10"},
     };
-    std::vector<stmprt::TermsRecord> out;
+    std::vector<data::TermsRecord> out;
     for (const Facts& f : kTerms)
         out.push_back(
             {f.name, f.net, DecimalReal::FromText(f.discount), DecimalReal(), f.discountDays});
     return out;
 }
 
-std::vector<stmprt::MessageRecord> Messages() {
+std::vector<data::MessageRecord> Messages() {
     static const std::array<std::array<const char*, 2>, 12> kLines = {{
         {"Thank you for your business!", "We appreciate your prompt payment."},
         {"Ask about our wedding gown preservation.", "Heirloom boxing now available."},
@@ -101,7 +101,7 @@ std::vector<stmprt::MessageRecord> Messages() {
         {"Refer a friend and receive", "$10 off your next cleaning order."},
         {"Questions about your statement?", "Call the office, Monday to Friday."},
     }};
-    std::vector<stmprt::MessageRecord> out;
+    std::vector<data::MessageRecord> out;
     for (int n = 1; n <= kMessageRecords; ++n) {
         const auto& lines = kLines[static_cast<std::size_t>(n - 1) % kLines.size()];
         out.push_back({"MSG " + std::to_string(n), lines[0], lines[1], " "});
@@ -109,10 +109,10 @@ std::vector<stmprt::MessageRecord> Messages() {
     return out;
 }
 
-std::vector<stmprt::RateRecord> Rates() {
-    std::vector<stmprt::RateRecord> out;
+std::vector<data::RateRecord> Rates() {
+    std::vector<data::RateRecord> out;
     for (int n = 1; n <= kRateRecords; ++n) {
-        stmprt::RateRecord r;
+        data::RateRecord r;
         r.RateText1 = "SERVICE";
         r.RateNumber2 = DecimalReal::FromInt(n);
         r.Rate1 = DecimalReal::FromInt(n) * DecimalReal::FromText(".005");
@@ -128,15 +128,15 @@ std::vector<stmprt::RateRecord> Rates() {
     return out;
 }
 
-std::vector<stmprt::LimitRecord> Limits() {
-    std::vector<stmprt::LimitRecord> out;
+std::vector<data::LimitRecord> Limits() {
+    std::vector<data::LimitRecord> out;
     for (int n = 1; n <= kLimitRecords; ++n)
         out.push_back({"LIMIT " + std::to_string(n), DecimalReal::FromInt(250L * n)});
     return out;
 }
 
-stmprt::StatementSettings Settings() {
-    stmprt::StatementSettings s;
+data::StatementSettings Settings() {
+    data::StatementSettings s;
     s.StmtNumbers = {0, 1, 1, 0, 0, 0};  // plain paper
     s.StmtTexts[1] = "KINGSWAY CLEANERS STATEMENTS";
     s.StmtTexts[2] = "3";  // normal pitch
@@ -152,11 +152,11 @@ stmprt::StatementSettings Settings() {
 }
 
 Status WriteSettings(const std::string& dir) {
-    auto text = stmprt::EncodeStatementSettings(Settings());
+    auto text = data::EncodeStatementSettings(Settings());
     if (!text) return text.status();
     platform::DosFileSystem fs({}, dir);
     platform::FileSet files(fs);
-    if (auto s = files.Open(1, "C:" + DemoFileEntry(stmprt::kSettingsFileEntry).name,
+    if (auto s = files.Open(1, "C:" + DemoFileEntry(data::kSettingsFileEntry).name,
                             platform::FileMode::Output);
         !s)
         return s;
@@ -167,9 +167,9 @@ Status WriteSettings(const std::string& dir) {
 
 }  // namespace
 
-std::vector<stmprt::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
+std::vector<data::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
                                               long firstNumber) {
-    std::vector<stmprt::ItemRecord> items;
+    std::vector<data::ItemRecord> items;
     long number = firstNumber;
 
     long payment = Cents(c.CurrentPayments);
@@ -210,38 +210,38 @@ std::vector<stmprt::ItemRecord> CustomerItems(const data::CustomerRecord& c, int
 }
 
 Status WriteArFiles(const std::string& dir, const std::vector<data::CustomerRecord>& customers) {
-    IndexedFileWriter items(dir, DemoFileEntry(stmprt::kItemFileEntry), stmprt::kItemKeyLength);
+    IndexedFileWriter items(dir, DemoFileEntry(data::kItemFileEntry), data::kItemKeyLength);
     if (auto s = items.Create(); !s) return s;
     long number = 1;
     int seq = 0;
     for (const auto& c : customers) {
         ++seq;
         if (c.CustomerType != "A") continue;
-        const std::vector<stmprt::ItemRecord> entries = CustomerItems(c, seq, number);
+        const std::vector<data::ItemRecord> entries = CustomerItems(c, seq, number);
         // The item file holds at most 32766 records: in the largest
         // installations the last account customers get no entries (a
         // customer's entries are written all or none).
         if (number - 1 + static_cast<long>(entries.size()) > kMaxItemRecords) break;
-        for (const stmprt::ItemRecord& item : entries) {
+        for (const data::ItemRecord& item : entries) {
             // Key 1: the code as the customer record stores it, the entry kind
             // and the entry's number.
             std::string code = c.Code, kind = item.ItemType, entry = std::to_string(number++), key;
-            stmprt::MakeItemKey(code, kind, entry, key);
-            auto record = stmprt::EncodeItemRecord(item);
+            data::MakeItemKey(code, kind, entry, key);
+            auto record = data::EncodeItemRecord(item);
             if (!record) return record.status();
             if (auto s = items.Add({key}, *record); !s) return s;
         }
     }
 
-    if (auto s = WriteTable(dir, stmprt::kTermsFileEntry, Terms(), stmprt::EncodeTermsRecord); !s)
+    if (auto s = WriteTable(dir, data::kTermsFileEntry, Terms(), data::EncodeTermsRecord); !s)
         return s;
     if (auto s =
-            WriteTable(dir, stmprt::kMessageFileEntry, Messages(), stmprt::EncodeMessageRecord);
+            WriteTable(dir, data::kMessageFileEntry, Messages(), data::EncodeMessageRecord);
         !s)
         return s;
-    if (auto s = WriteTable(dir, stmprt::kRateFileEntry, Rates(), stmprt::EncodeRateRecord); !s)
+    if (auto s = WriteTable(dir, data::kRateFileEntry, Rates(), data::EncodeRateRecord); !s)
         return s;
-    if (auto s = WriteTable(dir, stmprt::kLimitFileEntry, Limits(), stmprt::EncodeLimitRecord); !s)
+    if (auto s = WriteTable(dir, data::kLimitFileEntry, Limits(), data::EncodeLimitRecord); !s)
         return s;
     return WriteSettings(dir);
 }

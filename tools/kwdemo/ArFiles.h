@@ -8,7 +8,7 @@
 
 #include "data/CustomerRecord.h"
 #include "platform/Result.h"
-#include "stmprt/ArItem.h"
+#include "data/ArItem.h"
 
 namespace kw::demo {
 
@@ -16,7 +16,7 @@ namespace kw::demo {
 // figures: payments (part of them a credit for some customers), charges over
 // the departments, and the finance charge as a debit. seq numbers the
 // customer; firstNumber is the entry number of the first entry.
-std::vector<stmprt::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
+std::vector<data::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
                                               long firstNumber);
 
 // The items of every account customer, in customer order (as many customers

@@ -1,6 +1,6 @@
 #include "tools/kwdemo/NameKey.h"
 
-#include "stmprt/CustomerKeys.h"
+#include "data/CustomerKeys.h"
 
 namespace kw::demo {
 
@@ -8,7 +8,7 @@ std::string NameKey(const std::string& lastName, const std::string& firstName) {
     std::string last = lastName;
     std::string first = firstName;
     std::string key;
-    stmprt::MakeNameKey(last, first, key);
+    data::MakeNameKey(last, first, key);
     return key;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The customer index's name key of a customer's names, as the customer lookup
-// keys form it (stmprt::MakeNameKey), for the writers of the installation.
+// keys form it (data::MakeNameKey), for the writers of the installation.
 #include <string>
 
 namespace kw::demo {

@@ -8,7 +8,7 @@
 #include "base/DecimalReal.h"
 #include "platform/Result.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kRateFileEntry = 14;
 constexpr long kNoChargeRateCode = 10;  // rate code 10: no charge
@@ -41,4 +41,4 @@ long RateRecordNumber(std::string_view fallbackCode, std::string_view rateCode);
 // shows it (width 7) and read back as a number.
 base::DecimalReal RateChargeOf(const RateRecord& rate, const base::DecimalReal& amount);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

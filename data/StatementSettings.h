@@ -10,10 +10,9 @@
 #include "data/Network.h"
 #include "platform/FileSet.h"
 #include "platform/Result.h"
-#include "print/PrinterControl.h"
 #include "screen/Screen.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kSettingsFileEntry = 19;
 constexpr int kSettingsFileNo = 12;
@@ -29,7 +28,8 @@ struct StatementSettings {
     //  StmtTexts(7), (8), (9): general message lines; (10): annual finance-charge rate in percent
     std::array<long, kStmtNumberCount + 1> StmtNumbers{};
     std::array<std::string, kStmtTextCount + 1> StmtTexts{};
-    // The pitch control string chosen from StmtTexts(2) when the settings were loaded.
+    // The pitch control string chosen from StmtTexts(2) for this workstation's
+    // printer when the statement program loads the settings.
     std::string PrintPitch;
 
     bool PrePrintedForms() const { return StmtNumbers[2] == 0; }
@@ -44,16 +44,11 @@ StatementSettings DecodeStatementSettings(std::string_view text);
 // of its own. A text holding a double quote is refused.
 platform::Result<std::string> EncodeStatementSettings(const StatementSettings& settings);
 
-// The pitch string for StmtTexts(2): "1" compressed, "3" normal, anything else
-// 12 characters per inch.
-std::string PitchFor(std::string_view pitchCode, const print::PrinterStrings& strings);
+// The settings file read: PrepareFileNames(19), the file read whole as file 12,
+// closed and released. A file that cannot be opened or read is shown as a file
+// error (the user presses Esc) and gives empty settings (numbers 0, texts "").
+// PrintPitch is left empty: the statement program chooses it for its printer.
+StatementSettings ReadStmtSettings(screen::Screen& screen, platform::FileSet& files,
+                                   const FileTable& table, Network& network);
 
-// LoadStmtSettings: PrepareFileNames(19), the file read whole as file 12,
-// closed and released, then PrintPitch chosen. A file that cannot be opened or
-// read is shown as a file error (the user presses Esc) and gives empty
-// settings (numbers 0, texts "") with PrintPitch still chosen.
-StatementSettings LoadStmtSettings(screen::Screen& screen, platform::FileSet& files,
-                                   const data::FileTable& table, data::Network& network,
-                                   const print::PrinterStrings& strings);
-
-}  // namespace kw::stmprt
+}  // namespace kw::data

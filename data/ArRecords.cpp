@@ -1,12 +1,12 @@
-#include "stmprt/ArRecords.h"
+#include "data/ArRecords.h"
 
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
-void ArRecords::InitItemRecord() { stmprt::InitItemRecord(Item); }
-void ArRecords::InitMessageRecord() { stmprt::InitMessageRecord(Message); }
+void ArRecords::InitItemRecord() { data::InitItemRecord(Item); }
+void ArRecords::InitMessageRecord() { data::InitMessageRecord(Message); }
 
 bool ArRecords::ReadBytes(int fileNo, long recordNo, std::string& bytes) {
     auto record = files_.ReadRecord(fileNo, recordNo);
@@ -125,4 +125,4 @@ base::DecimalReal ArRecords::LookupLimitAmount(int fileNo, const std::string& li
     return Limit.LimitAmount;
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

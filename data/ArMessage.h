@@ -7,7 +7,7 @@
 
 #include "platform/Result.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kMessageFileEntry = 17;
 
@@ -25,4 +25,4 @@ void InitMessageRecord(MessageRecord& message);
 MessageRecord DecodeMessageRecord(std::string_view bytes);
 platform::Result<std::string> EncodeMessageRecord(const MessageRecord& message);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -1,9 +1,9 @@
-#include "stmprt/ArLimit.h"
+#include "data/ArLimit.h"
 
 #include "data/FileTable.h"
 #include "base/ItemList.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 void InitLimitRecord(LimitRecord& limit) { limit = LimitRecord{}; }
 
@@ -27,4 +27,4 @@ long LimitRecordNumber(std::string_view limitCode) {
     return data::NumericValueOf(code);
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -16,10 +16,10 @@
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
 #include "screen/ScreenFixture.h"
-#include "stmprt/ArRecords.h"
+#include "data/ArRecords.h"
 #include "support/TempDir.h"
 
-namespace kw::stmprt::testing {
+namespace kw::data::testing {
 
 class ArFixture {
   public:
@@ -84,4 +84,4 @@ class ArFixture {
     std::unique_ptr<ArRecords> ar;
 };
 
-}  // namespace kw::stmprt::testing
+}  // namespace kw::data::testing

@@ -1,6 +1,6 @@
-#include "stmprt/ArItemWalk.h"
+#include "data/ArItemWalk.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 constexpr const char* kItemKeyNo = "1";
@@ -33,4 +33,4 @@ void WalkCustomerItems(data::IndexAccess& index, ArRecords& ar, const std::strin
     }
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -1,11 +1,11 @@
-#include "stmprt/CustomerKeys.h"
+#include "data/CustomerKeys.h"
 
 #include <cctype>
 #include <string_view>
 
 #include "base/DecimalReal.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ'/&- .123456789";
@@ -125,4 +125,4 @@ void CheckPhoneEntry(int mode, std::string& text, bool& error) {
         value < base::DecimalReal::FromInt(1000000) || value > base::DecimalReal::FromInt(9999999);
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

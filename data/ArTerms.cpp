@@ -1,8 +1,8 @@
-#include "stmprt/ArTerms.h"
+#include "data/ArTerms.h"
 
 #include "base/ItemList.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -47,4 +47,4 @@ std::string TermsTextOf(const TermsRecord& terms) {
            " " + net;
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -1,11 +1,11 @@
-#include "stmprt/StatementSettings.h"
+#include "data/StatementSettings.h"
 
 #include <vector>
 
 #include "base/ItemList.h"
 #include "screen/FileErrors.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 StatementSettings DecodeStatementSettings(std::string_view text) {
     base::ItemReader r = base::ItemReader::ForTextFile(text);
@@ -29,17 +29,10 @@ platform::Result<std::string> EncodeStatementSettings(const StatementSettings& s
     return file;
 }
 
-std::string PitchFor(std::string_view pitchCode, const print::PrinterStrings& strings) {
-    if (pitchCode == "1") return strings.PrnPitchCompressed;
-    if (pitchCode == "3") return strings.PrnPitchNormal;
-    return strings.PrnPitchElite;
-}
-
-StatementSettings LoadStmtSettings(screen::Screen& screen, platform::FileSet& files,
-                                   const data::FileTable& table, data::Network& network,
-                                   const print::PrinterStrings& strings) {
-    data::FilePaths paths;
-    data::PrepareFileNames(table, kSettingsFileEntry, paths);
+StatementSettings ReadStmtSettings(screen::Screen& screen, platform::FileSet& files,
+                                   const FileTable& table, Network& network) {
+    FilePaths paths;
+    PrepareFileNames(table, kSettingsFileEntry, paths);
     StatementSettings settings;
     if (!files.Open(kSettingsFileNo, paths.DataPath, platform::FileMode::Input)) {
         screen::ShowFileError(screen, paths.DataPath);
@@ -53,8 +46,7 @@ StatementSettings LoadStmtSettings(screen::Screen& screen, platform::FileSet& fi
         files.Close(kSettingsFileNo);
     }
     network.ClearFile(paths.DataPath);
-    settings.PrintPitch = PitchFor(settings.StmtTexts[2], strings);
     return settings;
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

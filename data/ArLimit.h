@@ -8,7 +8,7 @@
 #include "base/DecimalReal.h"
 #include "platform/Result.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kLimitFileEntry = 15;
 
@@ -30,4 +30,4 @@ platform::Result<std::string> EncodeLimitRecord(const LimitRecord& limit);
 // its blanks removed; 0 means no record (the amount is kNoLimitAmount).
 long LimitRecordNumber(std::string_view limitCode);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

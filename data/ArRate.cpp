@@ -1,10 +1,10 @@
-#include "stmprt/ArRate.h"
+#include "data/ArRate.h"
 
 #include "data/FileTable.h"
 #include "base/ItemList.h"
 #include "screen/TextFormat.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 void InitRateRecord(RateRecord& rate) { rate = RateRecord{}; }
 
@@ -48,4 +48,4 @@ base::DecimalReal RateChargeOf(const RateRecord& rate, const base::DecimalReal& 
     return base::DecimalReal::FromText(text);
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -9,7 +9,7 @@
 #include "base/DecimalReal.h"
 #include "platform/Result.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kTermsFileEntry = 16;
 
@@ -34,4 +34,4 @@ inline constexpr std::string_view kDueUponReceipt = " Due Upon Receipt ";
 // days are 0; "Net 30 Days"; "2/10 Net 30 Days" with a discount.
 std::string TermsTextOf(const TermsRecord& terms);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data/IndexAccess.h"
-#include "stmprt/ArRecords.h"
+#include "data/ArRecords.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kItemFileNo = 2;  // the item file is opened with its index as file 2
 
@@ -20,4 +20,4 @@ constexpr int kItemFileNo = 2;  // the item file is opened with its index as fil
 void WalkCustomerItems(data::IndexAccess& index, ArRecords& ar, const std::string& itemKeyCode,
                        const std::function<void()>& entry, int fileNo = kItemFileNo);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -1,10 +1,10 @@
-#include "stmprt/ArItem.h"
+#include "data/ArItem.h"
 
 #include <vector>
 
 #include "base/ItemList.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 std::string WithoutLeadingBlanks(const std::string& text) {
@@ -66,4 +66,4 @@ std::string ItemKeyCodeOf(std::string_view code) {
     return LeftIn(std::string(code), kItemKeyCodeLength);
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

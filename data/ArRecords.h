@@ -23,13 +23,13 @@
 #include "platform/FileSet.h"
 #include "platform/Result.h"
 #include "screen/Screen.h"
-#include "stmprt/ArItem.h"
-#include "stmprt/ArLimit.h"
-#include "stmprt/ArMessage.h"
-#include "stmprt/ArRate.h"
-#include "stmprt/ArTerms.h"
+#include "data/ArItem.h"
+#include "data/ArLimit.h"
+#include "data/ArMessage.h"
+#include "data/ArRate.h"
+#include "data/ArTerms.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 class ArRecords {
   public:
@@ -96,4 +96,4 @@ class ArRecords {
     data::Network& network_;
 };
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "stmprt/CustomerKeys.h"
+#include "data/CustomerKeys.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 TEST(CustomerKeys, SplitLastFirst) {
@@ -145,4 +145,4 @@ TEST(CustomerKeys, CheckPhoneEntry) {
 }
 
 }  // namespace
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -1,8 +1,8 @@
-#include "stmprt/ArMessage.h"
+#include "data/ArMessage.h"
 
 #include "base/ItemList.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 void InitMessageRecord(MessageRecord& message) { message = MessageRecord{}; }
 
@@ -22,4 +22,4 @@ platform::Result<std::string> EncodeMessageRecord(const MessageRecord& message) 
         0);
 }
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -10,7 +10,7 @@
 #include "base/DecimalReal.h"
 #include "platform/Result.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 
 constexpr int kItemFileEntry = 8;
 constexpr int kItemKeyLength = 20;      // key 1 of the item index
@@ -53,4 +53,4 @@ void MakeItemKey(std::string& code, std::string& kind, std::string& number, std:
 // blank-padded (or cut) to 10 characters, as key 1 stores it.
 std::string ItemKeyCodeOf(std::string_view code);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

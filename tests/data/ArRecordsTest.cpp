@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/DecimalReal.h"
-#include "stmprt/ArRecords.h"
-#include "tests/stmprt/ArFixture.h"
+#include "data/ArRecords.h"
+#include "tests/data/ArFixture.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 using base::DecimalReal;
@@ -334,4 +334,4 @@ TEST_F(ArRecordsFiles, MissingTableIsReportedAndGivesNoCharge) {
 }
 
 }  // namespace
-}  // namespace kw::stmprt
+}  // namespace kw::data

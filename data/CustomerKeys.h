@@ -8,7 +8,7 @@
 // name, blank-padded, upper case, every other character a blank.
 #include <string>
 
-namespace kw::stmprt {
+namespace kw::data {
 
 // Splits at the first ",": last = the part before it with surrounding blanks
 // removed, first = the rest as typed. Without a comma: last = text in upper
@@ -36,4 +36,4 @@ void CheckNameEntry(int mode, const std::string& text, bool& error);
 // read as a number from 1000000 to 9999999.
 void CheckPhoneEntry(int mode, std::string& text, bool& error);
 
-}  // namespace kw::stmprt
+}  // namespace kw::data

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "stmprt/ArItemWalk.h"
-#include "tests/stmprt/ArFixture.h"
+#include "data/ArItemWalk.h"
+#include "tests/data/ArFixture.h"
 
-namespace kw::stmprt {
+namespace kw::data {
 namespace {
 
 using testing::ArFixture;
@@ -95,4 +95,4 @@ TEST_F(ArItemWalkTest, EntryMayUseTheIndexMeanwhile) {
 }
 
 }  // namespace
-}  // namespace kw::stmprt
+}  // namespace kw::data
