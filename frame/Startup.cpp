@@ -173,7 +173,8 @@ void LoadProgramKeyTables(ProgramContext& ctx, int fileNo) {
     ctx.shared.CurrentFileName = fileName;
     CheckFileExists(ctx);
     ctx.shared.CurrentFileName.clear();
-    auto loaded = screen::LoadKeyTables(ctx.screen.keyTables, ctx.files, ctx.network, fileNo, fileName);
+    auto loaded = screen::LoadKeyTables(ctx.screen.keyTables, ctx.files, fileNo, fileName);
+    ctx.network.ClearFile(fileName);
     if (!loaded) EndShortConfigFile(ctx, fileName, loaded.found, loaded.wanted);
 }
 

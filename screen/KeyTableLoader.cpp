@@ -54,14 +54,13 @@ KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text) {
     return load;
 }
 
-KeyTableLoad LoadKeyTables(KeyTables& tables, platform::FileSet& files, data::Network& network,
-                           int fileNo, const std::string& fileName) {
+KeyTableLoad LoadKeyTables(KeyTables& tables, platform::FileSet& files, int fileNo,
+                           const std::string& fileName) {
     std::string text;
     if (files.Open(fileNo, fileName, platform::FileMode::Input)) {
         if (auto content = files.ReadAll(fileNo); content) text = std::move(content.value());
         files.Close(fileNo);
     }
-    network.ClearFile(fileName);
     return ParseKeyTables(tables, text);
 }
 

@@ -2,7 +2,6 @@
 // Loading the key tables of the field editor from the key-table file.
 #include <string>
 
-#include "data/Network.h"
 #include "platform/FileSet.h"
 #include "screen/KeyTables.h"
 
@@ -18,10 +17,10 @@ struct KeyTableLoad {
 };
 
 // The file: the number of tables T, T entry counts, then for each table its
-// entries as pairs of key code text and key name. Read under fileNo, closed,
-// then released from the workstation's network log.
-KeyTableLoad LoadKeyTables(KeyTables& tables, platform::FileSet& files, data::Network& network,
-                           int fileNo, const std::string& fileName);
+// entries as pairs of key code text and key name. Read under fileNo and closed;
+// the caller releases it from the workstation's network log.
+KeyTableLoad LoadKeyTables(KeyTables& tables, platform::FileSet& files, int fileNo,
+                           const std::string& fileName);
 
 // The same from the text of a key-table file.
 KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text);
