@@ -23,9 +23,10 @@ class PrintLine {
     PrintLine& Template(std::string_view tmpl, const std::vector<PrintValue>& values);
     // Printer control bytes: sent as they stand, taking no columns.
     PrintLine& Control(std::string_view bytes);
-    // Moves the print position to column n (counted from 1) with blanks. A
-    // column already passed ends the line (CR LF) and moves to column n of the
-    // next one, as a BASIC tab does. n below 1 counts as 1.
+    // Moves the print position to column n (counted from 1) with blanks. When
+    // the line has already passed column n, the line is ended (CR LF) and the
+    // blanks go on the next line up to column n: text is never printed over.
+    // n below 1 counts as 1.
     PrintLine& Tab(int n);
     // CR LF; the position goes back to column 1.
     PrintLine& EndLine();
