@@ -1,8 +1,8 @@
 #include "bilctr/BillingCenterKey.h"
 
+#include "data/CustomerKeys.h"
 #include "data/FileTable.h"
 #include "data/TicketRecord.h"
-#include "data/CustomerKeys.h"
 
 namespace kw::bilctr {
 

@@ -12,7 +12,8 @@ constexpr int kCustomerCodeLength = 10;
 // The results with which a walk of an index ends normally: after the last
 // entry, or no entry at all.
 bool EndOfIndex(int status) {
-    return status == indexkit::IdxResult::kEndOfKey || status == indexkit::IdxResult::kNotFoundEnd ||
+    return status == indexkit::IdxResult::kEndOfKey ||
+           status == indexkit::IdxResult::kNotFoundEnd ||
            status == indexkit::IdxResult::kEmptyIndex;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The printed blocks of one customer in a customer report: address (2 lines),
 // detail (2 lines) and accounts receivable (3 lines).
-#include "data/CustomerRecord.h"
 #include "base/Dates.h"
+#include "data/CustomerRecord.h"
 #include "print/Printer.h"
 
 namespace kw::cusrep {

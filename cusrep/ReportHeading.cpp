@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/DecimalReal.h"
 #include "cusrep/FieldTables.h"
 #include "cusrep/ReportText.h"
-#include "base/DecimalReal.h"
 
 namespace kw::cusrep {
 namespace {

@@ -1,15 +1,15 @@
 #include "cusrep/ReportRun.h"
 
+#include "base/DecimalReal.h"
 #include "cusrep/CustomerReport.h"
 #include "cusrep/FieldTables.h"
 #include "cusrep/LabelPrinter.h"
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
-#include "base/DecimalReal.h"
-#include "sortkit/SortKit.h"
 #include "data/TicketFile.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
+#include "sortkit/SortKit.h"
 
 namespace kw::cusrep {
 namespace {

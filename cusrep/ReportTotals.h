@@ -2,8 +2,8 @@
 // The totals of a customer report and its summary page: sales and pieces of
 // every printed customer, the A/R amounts of the account customers, their
 // counts and the averages per customer.
-#include "data/CustomerRecord.h"
 #include "base/DecimalReal.h"
+#include "data/CustomerRecord.h"
 #include "print/Printer.h"
 
 namespace kw::cusrep {

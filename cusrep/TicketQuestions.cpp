@@ -1,8 +1,8 @@
 #include "cusrep/TicketQuestions.h"
 
+#include "base/Dates.h"
 #include "cusrep/FieldTables.h"
 #include "cusrep/SelectionWindows.h"
-#include "base/Dates.h"
 #include "screen/BoxStyle.h"
 #include "screen/ScreenSave.h"
 
@@ -81,7 +81,7 @@ bool TicketQuestions(CusrepSession& session) {
         c.CompletedOnly = w.CellText(1, 1);
         base::DateTexts& dates = session.ctx.dates;
         base::MakeTimestamp(dates, w.CellText(2, 1),
-                             base::SystemTimeText(session.ctx.Clock().Now()));
+                            base::SystemTimeText(session.ctx.Clock().Now()));
         c.DueDate = dates.Timestamp.substr(0, 6);
         c.DueDateFilter = c.DueDate.substr(0, 2) == "00" ? "N" : "Y";
         return true;

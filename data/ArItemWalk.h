@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "data/IndexAccess.h"
 #include "data/ArRecords.h"
+#include "data/IndexAccess.h"
 
 namespace kw::data {
 

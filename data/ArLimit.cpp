@@ -1,7 +1,7 @@
 #include "data/ArLimit.h"
 
-#include "data/FileTable.h"
 #include "base/ItemList.h"
+#include "data/FileTable.h"
 
 namespace kw::data {
 

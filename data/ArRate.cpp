@@ -1,7 +1,7 @@
 #include "data/ArRate.h"
 
-#include "data/FileTable.h"
 #include "base/ItemList.h"
+#include "data/FileTable.h"
 #include "screen/TextFormat.h"
 
 namespace kw::data {

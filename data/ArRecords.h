@@ -18,16 +18,16 @@
 #include <string>
 
 #include "base/DecimalReal.h"
-#include "data/FileTable.h"
-#include "data/Network.h"
-#include "platform/FileSet.h"
-#include "platform/Result.h"
-#include "screen/Screen.h"
 #include "data/ArItem.h"
 #include "data/ArLimit.h"
 #include "data/ArMessage.h"
 #include "data/ArRate.h"
 #include "data/ArTerms.h"
+#include "data/FileTable.h"
+#include "data/Network.h"
+#include "platform/FileSet.h"
+#include "platform/Result.h"
+#include "screen/Screen.h"
 
 namespace kw::data {
 

@@ -145,8 +145,8 @@ void UnpackCustomer(const std::string& buffer, CustomerRecord& customer) {
     const std::string_view bytes(buffer);
     for (const NumberField& f : kNumberFields) {
         std::size_t at = static_cast<std::size_t>(f.position - 1);
-        customer.*f.member =
-            at < bytes.size() ? base::DecimalReal::FromRecord(bytes.substr(at, 4)) : base::DecimalReal();
+        customer.*f.member = at < bytes.size() ? base::DecimalReal::FromRecord(bytes.substr(at, 4))
+                                               : base::DecimalReal();
     }
 }
 

@@ -16,31 +16,31 @@ namespace kw::data {
 constexpr int kCustomerRecordLength = 248;
 
 struct CustomerRecord {
-    std::string Status;                 //   1, 1, left
-    std::string Code;                   //   2, 10, left (code rule on read)
-    std::string LastName;               //  12, 30, left
-    std::string FirstName;              //  42, 15, left (trailing blanks removed on read)
-    std::string Address1;               //  57, 25, left
-    std::string Address2;               //  82, 20, left
-    std::string City;                   // 102, 15, left
-    std::string State;                  // 117, 2, left
-    std::string Zip;                    // 119, 9, left
-    std::string Route;                  // 128, 6, left
-    std::string CustomerType;           // 134, 2, left: "C" cash, "A" account
-    std::string Spare1;                 // 136, 2, right
-    std::string BillCycle;              // 138, 2, right
-    std::string AccountRep;             // 140, 2, right
-    std::string Branch;                 // 142, 2, right
-    std::string ClassCode;              // 144, 2, right
-    std::string Release;                // 146, 1, left
-    std::string MessageCode;            // 147, 2, right
-    std::string TermsCode;              // 149, 2, right
-    std::string TaxCode;                // 151, 2, right
-    std::string CreditLimitCode;        // 153, 2, right
-    std::string Reference;              // 155, 15, left (read unchanged)
-    std::string RollDate;               // 170, 6, left (read unchanged)
-    std::string LastPaymentDate;        // 176, 6, left (read unchanged)
-    std::string FinanceChargeToggle;    // 182, 1, left (read unchanged)
+    std::string Status;                       //   1, 1, left
+    std::string Code;                         //   2, 10, left (code rule on read)
+    std::string LastName;                     //  12, 30, left
+    std::string FirstName;                    //  42, 15, left (trailing blanks removed on read)
+    std::string Address1;                     //  57, 25, left
+    std::string Address2;                     //  82, 20, left
+    std::string City;                         // 102, 15, left
+    std::string State;                        // 117, 2, left
+    std::string Zip;                          // 119, 9, left
+    std::string Route;                        // 128, 6, left
+    std::string CustomerType;                 // 134, 2, left: "C" cash, "A" account
+    std::string Spare1;                       // 136, 2, right
+    std::string BillCycle;                    // 138, 2, right
+    std::string AccountRep;                   // 140, 2, right
+    std::string Branch;                       // 142, 2, right
+    std::string ClassCode;                    // 144, 2, right
+    std::string Release;                      // 146, 1, left
+    std::string MessageCode;                  // 147, 2, right
+    std::string TermsCode;                    // 149, 2, right
+    std::string TaxCode;                      // 151, 2, right
+    std::string CreditLimitCode;              // 153, 2, right
+    std::string Reference;                    // 155, 15, left (read unchanged)
+    std::string RollDate;                     // 170, 6, left (read unchanged)
+    std::string LastPaymentDate;              // 176, 6, left (read unchanged)
+    std::string FinanceChargeToggle;          // 182, 1, left (read unchanged)
     base::DecimalReal CurrentPayments;        // 183
     base::DecimalReal YtdSales;               // 187
     base::DecimalReal YtdPieces;              // 191

@@ -74,7 +74,8 @@ std::string StationCode(const std::string& field) {
 
 void CheckSystemDate(ProgramContext& ctx) {
     platform::DateTime now = ctx.Clock().Now();
-    ctx.shared.TodayDate = TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" + TwoDigits(now.year);
+    ctx.shared.TodayDate =
+        TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" + TwoDigits(now.year);
     // Only a date before 1986, judged on the four-digit year, is refused.
     if (now.year >= kFirstValidYear) return;
     auto& video = ctx.screen.video;
@@ -83,9 +84,9 @@ void CheckSystemDate(ProgramContext& ctx) {
     video.WriteText(10, 28, " Invalid System Date " + ctx.shared.TodayDate);
     video.WriteText(18, 1, " Reenter The Date ");
     video.SetAttribute(1);
-    throw platform::ProgramEnd{platform::kExitFatal,
-                               "Invalid System Date " + ctx.shared.TodayDate + " - Reenter The Date",
-                               ""};
+    throw platform::ProgramEnd{
+        platform::kExitFatal, "Invalid System Date " + ctx.shared.TodayDate + " - Reenter The Date",
+        ""};
 }
 
 void ReadFileTable(ProgramContext& ctx) {
@@ -126,8 +127,8 @@ void ReadWorkstation(ProgramContext& ctx) {
             std::string number = std::to_string(n);
             site[kSiteWorkstationNumber] = std::string(2 - number.size(), ' ') + number;
             if (n > NumericValue(site[kSiteStationCount])) {
-                std::string message =
-                    "ERROR STATION #" + site[kSiteWorkstationNumber] + " > " + site[kSiteStationCount];
+                std::string message = "ERROR STATION #" + site[kSiteWorkstationNumber] + " > " +
+                                      site[kSiteStationCount];
                 ctx.files.Close(kConfigFileNo);
                 ctx.screen.video.PrintAtCursor(message, true);
                 throw platform::ProgramEnd{platform::kExitFatal, message, ""};
@@ -135,7 +136,8 @@ void ReadWorkstation(ProgramContext& ctx) {
         }
     }
 
-    auto codes = ReadStationRecord(ctx, NumericValue(site[kSiteWorkstationNumber]) + 1, kStationCodes);
+    auto codes =
+        ReadStationRecord(ctx, NumericValue(site[kSiteWorkstationNumber]) + 1, kStationCodes);
     site[kSiteStationOptions].clear();
     for (const auto& code : codes) site[kSiteStationOptions] += StationCode(code);
     ctx.files.Close(kConfigFileNo);
@@ -164,7 +166,8 @@ void ReadBusinessIdentity(ProgramContext& ctx, int itemCount) {
 }
 
 void SetUpPrinter(ProgramContext& ctx) {
-    ctx.shared.PrinterType = static_cast<int>(NumericValue(ctx.shared.StationOptions().substr(0, 2)));
+    ctx.shared.PrinterType =
+        static_cast<int>(NumericValue(ctx.shared.StationOptions().substr(0, 2)));
     print::SelectPrinter(ctx.printerStrings, ctx.shared.PrinterType);
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/DecimalReal.h"
 #include "base/Dates.h"
+#include "base/DecimalReal.h"
 #include "screen/TextFormat.h"
 
 namespace kw::screen {

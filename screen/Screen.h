@@ -4,9 +4,9 @@
 // and what the status line shows.
 #include <string>
 
+#include "base/Dates.h"
 #include "platform/Clock.h"
 #include "platform/KeySource.h"
-#include "base/Dates.h"
 #include "screen/InputState.h"
 #include "screen/KeyTables.h"
 #include "screen/Keyboard.h"

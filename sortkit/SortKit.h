@@ -10,8 +10,8 @@
 // file is then empty). The error codes are those of SortKitCommand.h.
 #include <string>
 
-#include "sortkit/SortKitCommand.h"
 #include "platform/DosFileSystem.h"
+#include "sortkit/SortKitCommand.h"
 
 namespace kw::sortkit {
 

@@ -1,10 +1,10 @@
 #include "stmprt/OneCustomerLookup.h"
 
+#include "data/ArItem.h"
+#include "data/CustomerKeys.h"
 #include "data/FileTable.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
-#include "data/ArItem.h"
-#include "data/CustomerKeys.h"
 #include "stmprt/CustomerPanel.h"
 #include "stmprt/StatementText.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/FileTable.h"
 #include "base/Dates.h"
+#include "data/FileTable.h"
 #include "screen/BoxStyle.h"
 #include "screen/MenuSetup.h"
 #include "screen/Messages.h"
@@ -124,7 +124,7 @@ std::string SettingsFormTitle(const StatementSession& session) {
 std::string ProposedNextBillDate(StatementSession& session) {
     base::DateTexts& dates = session.ctx.dates;
     base::MakeTimestamp(dates, session.ctx.shared.TodayDate,
-                         base::SystemTimeText(session.ctx.Clock().Now()));
+                        base::SystemTimeText(session.ctx.Clock().Now()));
     std::string d = dates.Timestamp;
     const long days = data::NumericValueOf(session.settings.StmtTexts[4]);
     base::AddDays(static_cast<int>(std::min<long>(days, std::numeric_limits<int>::max())), d);

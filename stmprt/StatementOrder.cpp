@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "sortkit/SortKit.h"
 #include "screen/FieldEditor.h"
 #include "screen/FileErrors.h"
 #include "screen/MenuSetup.h"
 #include "screen/Messages.h"
 #include "screen/Window.h"
+#include "sortkit/SortKit.h"
 #include "stmprt/StatementText.h"
 
 namespace kw::stmprt {

@@ -1,9 +1,9 @@
 #include "stmprt/StatementPrinter.h"
 
+#include "data/ArItemWalk.h"
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
-#include "data/ArItemWalk.h"
 #include "stmprt/CustomerPanel.h"
 #include "stmprt/StatementFoot.h"
 #include "stmprt/StatementHeading.h"

@@ -5,12 +5,12 @@
 // of the statement being printed.
 #include <string>
 
-#include "data/DepartmentNames.h"
-#include "frame/ProgramContext.h"
-#include "frame/ProgramData.h"
 #include "data/ArItemWalk.h"
 #include "data/ArRecords.h"
+#include "data/DepartmentNames.h"
 #include "data/StatementSettings.h"
+#include "frame/ProgramContext.h"
+#include "frame/ProgramData.h"
 
 namespace kw::stmprt {
 

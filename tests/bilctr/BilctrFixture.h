@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bilctr/BilctrSession.h"
+#include "data/CustomerKeys.h"
 #include "data/CustomerRecord.h"
 #include "data/TicketRecord.h"
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
-#include "data/CustomerKeys.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 

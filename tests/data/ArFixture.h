@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "data/ArRecords.h"
 #include "data/FileTable.h"
 #include "data/IndexAccess.h"
-#include "indexkit/IndexKit.h"
 #include "data/Network.h"
+#include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
 #include "screen/ScreenFixture.h"
-#include "data/ArRecords.h"
 #include "support/TempDir.h"
 
 namespace kw::data::testing {

@@ -158,20 +158,20 @@ TEST(CustomerRecord, EveryFieldAtItsPosition) {
 
     // The numbers 1 to 15 in position order: 0x41 d 0 0.
     base::DecimalReal CustomerRecord::*numbers[] = {&CustomerRecord::CurrentPayments,
-                                              &CustomerRecord::YtdSales,
-                                              &CustomerRecord::YtdPieces,
-                                              &CustomerRecord::PtdSales,
-                                              &CustomerRecord::PtdPieces,
-                                              &CustomerRecord::PtdFinanceCharges,
-                                              &CustomerRecord::PreviousBalance,
-                                              &CustomerRecord::CurrentBalance,
-                                              &CustomerRecord::CurrentCharges,
-                                              &CustomerRecord::Age1,
-                                              &CustomerRecord::Age2,
-                                              &CustomerRecord::Age3,
-                                              &CustomerRecord::YtdFinanceCharges,
-                                              &CustomerRecord::CurrentFinanceCharges,
-                                              &CustomerRecord::Spare2};
+                                                    &CustomerRecord::YtdSales,
+                                                    &CustomerRecord::YtdPieces,
+                                                    &CustomerRecord::PtdSales,
+                                                    &CustomerRecord::PtdPieces,
+                                                    &CustomerRecord::PtdFinanceCharges,
+                                                    &CustomerRecord::PreviousBalance,
+                                                    &CustomerRecord::CurrentBalance,
+                                                    &CustomerRecord::CurrentCharges,
+                                                    &CustomerRecord::Age1,
+                                                    &CustomerRecord::Age2,
+                                                    &CustomerRecord::Age3,
+                                                    &CustomerRecord::YtdFinanceCharges,
+                                                    &CustomerRecord::CurrentFinanceCharges,
+                                                    &CustomerRecord::Spare2};
     for (int i = 0; i < 15; ++i) {
         const int value = i + 1;
         c.*numbers[i] = base::DecimalReal::FromInt(value);

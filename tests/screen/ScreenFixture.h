@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Dates.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/KeySource.h"
-#include "base/Dates.h"
 #include "screen/KeyTables.h"
 #include "screen/Screen.h"
 

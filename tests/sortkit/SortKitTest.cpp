@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "sortkit/SortKit.h"
 #include "platform/BlockFile.h"
 #include "platform/DosFileSystem.h"
+#include "sortkit/SortKit.h"
 #include "support/TempDir.h"
 
 namespace kw::sortkit {

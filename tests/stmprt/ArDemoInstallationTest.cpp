@@ -26,7 +26,7 @@ TEST(ArDemoInstallation, FixtureItemsAddUpToTheCustomersFigures) {
     // HARBOR DENTAL GROUP: payments 1000.00, charges 543.10, finance charge 3.76.
     std::map<std::string, DecimalReal> byType;
     data::WalkCustomerItems(*f.index, *f.ar, data::ItemKeyCodeOf("HARBOR"),
-                      [&] { byType[f.ar->Item.ItemType] += f.ar->Item.ItemAmount; });
+                            [&] { byType[f.ar->Item.ItemType] += f.ar->Item.ItemAmount; });
     EXPECT_EQ(byType["1"] + byType["2"], DecimalReal::FromText("1000"));
     EXPECT_EQ(byType["4"], DecimalReal::FromText("543.10"));
     EXPECT_EQ(byType["3"], DecimalReal::FromText("3.76"));

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "data/CustomerRecord.h"
-#include "data/TicketRecord.h"
-#include "print/PrinterControl.h"
 #include "data/ArItem.h"
 #include "data/ArMessage.h"
 #include "data/ArTerms.h"
+#include "data/CustomerRecord.h"
+#include "data/StatementSettings.h"
+#include "data/TicketRecord.h"
+#include "print/PrinterControl.h"
+#include "stmprt/StatementPitch.h"
 #include "stmprt/StatementPrinter.h"
 #include "stmprt/StatementSession.h"
-#include "data/StatementSettings.h"
-#include "stmprt/StatementPitch.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
@@ -43,8 +43,9 @@ inline data::CustomerRecord AccountCustomer(const std::string& code, const std::
 }
 
 // An A/R entry: kind, date MMDDYY, ticket, department, pieces, amount as text.
-inline data::ItemRecord Entry(const std::string& type, const std::string& date, const std::string& ticket,
-                        int department, int pieces, const std::string& amount) {
+inline data::ItemRecord Entry(const std::string& type, const std::string& date,
+                              const std::string& ticket, int department, int pieces,
+                              const std::string& amount) {
     data::ItemRecord item;
     data::InitItemRecord(item);
     item.ItemType = type;
@@ -114,8 +115,8 @@ class StatementInstallation {
 
     // Appends an item of a customer to the item file, filed under key 1 made
     // of the code, a kind (the item's type unless given) and the number.
-    void AddItem(const std::string& customerCode, const std::string& number, const data::ItemRecord& item,
-                 const std::string& keyKind = "") {
+    void AddItem(const std::string& customerCode, const std::string& number,
+                 const data::ItemRecord& item, const std::string& keyKind = "") {
         auto encoded = data::EncodeItemRecord(item);
         ASSERT_TRUE(encoded.ok());
         ASSERT_LE(encoded->size(), static_cast<std::size_t>(kItemRecordLength));
@@ -163,7 +164,8 @@ class StatementInstallation {
     // read, its item key set, the statement printed, the print job ended.
     void PrintFor(int recordNo) {
         session->data.customers.ReadCustomer(recordNo);
-        session->runState.ItemKeyCode = data::ItemKeyCodeOf(session->data.customerState.Customer.Code);
+        session->runState.ItemKeyCode =
+            data::ItemKeyCodeOf(session->data.customerState.Customer.Code);
         PrintStatement(*session);
         session->data.printer.EndJob();
     }

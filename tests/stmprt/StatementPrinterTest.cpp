@@ -126,7 +126,8 @@ class StatementPrinterTest : public testing::StatementFixture {
     StatementPrinterTest() { WriteTables(*this); }
 
     // The statement of one customer with its items (number i + 1 each, in order).
-    Lines Statement(const data::CustomerRecord& c, const std::vector<data::ItemRecord>& items = {}) {
+    Lines Statement(const data::CustomerRecord& c,
+                    const std::vector<data::ItemRecord>& items = {}) {
         const int record = AddCustomer(c);
         for (std::size_t i = 0; i < items.size(); ++i)
             AddItem(c.Code, std::to_string(i + 1), items[i], "4");

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/DecimalReal.h"
+#include "data/CustomerKeys.h"
 #include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
-#include "data/CustomerKeys.h"
 #include "stmprt/StatementFixture.h"
 #include "stmprt/StatementOrder.h"
 #include "stmprt/StatementRun.h"

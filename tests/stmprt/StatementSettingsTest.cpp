@@ -43,8 +43,8 @@ TEST(StatementSettings, FileRoundTrips) {
 TEST(StatementSettings, ReadsTheItemsOfAnyTextLayout) {
     // Five numbers then twenty texts, however the lines split them; an
     // unquoted item keeps its trailing blanks; missing items read as 0 or "".
-    const data::StatementSettings s =
-        data::DecodeStatementSettings("0, 2 ,0,0,0,\"a\",1\r\n\"b\",7 ,\"M1, with comma\"\n\x1A\"junk\"");
+    const data::StatementSettings s = data::DecodeStatementSettings(
+        "0, 2 ,0,0,0,\"a\",1\r\n\"b\",7 ,\"M1, with comma\"\n\x1A\"junk\"");
     EXPECT_EQ(s.StmtNumbers, (std::array<long, 6>{0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(s.StmtTexts[1], "a");
     EXPECT_EQ(s.StmtTexts[2], "1");
@@ -74,7 +74,8 @@ TEST(StatementSettings, PitchString) {
 TEST(StatementSettings, LoadReadsTheFileOfEntry19AndReleasesIt) {
     ArFixture f;
     f.dir.Write("KWS1.DAT", *data::EncodeStatementSettings(Sample()));
-    const data::StatementSettings s = LoadStmtSettings(f.fx.s, *f.files, f.table, *f.net, Pitches());
+    const data::StatementSettings s =
+        LoadStmtSettings(f.fx.s, *f.files, f.table, *f.net, Pitches());
     data::StatementSettings expected = Sample();
     expected.PrintPitch = "<NORM>";
     EXPECT_EQ(s, expected);
@@ -84,7 +85,8 @@ TEST(StatementSettings, LoadReadsTheFileOfEntry19AndReleasesIt) {
 TEST(StatementSettings, MissingFileIsReportedAndGivesEmptySettings) {
     ArFixture f;
     f.fx.keys.Esc();
-    const data::StatementSettings s = LoadStmtSettings(f.fx.s, *f.files, f.table, *f.net, Pitches());
+    const data::StatementSettings s =
+        LoadStmtSettings(f.fx.s, *f.files, f.table, *f.net, Pitches());
     EXPECT_NE(f.MessageLineShown().find("File Error: F:KWS1.DAT"), std::string::npos);
     EXPECT_TRUE(f.fx.keys.events.empty());
     EXPECT_EQ(s.StmtTexts, data::StatementSettings{}.StmtTexts);

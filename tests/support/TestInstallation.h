@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/ItemList.h"
 #include "data/CustomerRecord.h"
 #include "data/DepartmentNames.h"
 #include "data/FileTable.h"
-#include "indexkit/IndexKit.h"
-#include "base/ItemList.h"
 #include "data/TicketRecord.h"
 #include "frame/ProgramContext.h"
+#include "indexkit/IndexKit.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/DosFileSystem.h"

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "base/DecimalReal.h"
-#include "platform/DosFileSystem.h"
-#include "platform/FileSet.h"
 #include "data/ArLimit.h"
 #include "data/ArMessage.h"
 #include "data/ArRate.h"
 #include "data/ArTerms.h"
 #include "data/StatementSettings.h"
+#include "platform/DosFileSystem.h"
+#include "platform/FileSet.h"
 #include "tools/kwdemo/ConfigFiles.h"
 #include "tools/kwdemo/IndexedFileWriter.h"
 #include "tools/kwdemo/InstallationData.h"
@@ -33,7 +33,7 @@ long Cents(const DecimalReal& amount) {
 }
 
 data::ItemRecord Entry(const std::string& type, const std::string& date, int department,
-                         const std::string& ticket, int pieces, long cents) {
+                       const std::string& ticket, int pieces, long cents) {
     data::ItemRecord item;
     item.ItemType = type;
     item.ItemDate = date;
@@ -168,7 +168,7 @@ Status WriteSettings(const std::string& dir) {
 }  // namespace
 
 std::vector<data::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
-                                              long firstNumber) {
+                                            long firstNumber) {
     std::vector<data::ItemRecord> items;
     long number = firstNumber;
 
@@ -235,8 +235,7 @@ Status WriteArFiles(const std::string& dir, const std::vector<data::CustomerReco
 
     if (auto s = WriteTable(dir, data::kTermsFileEntry, Terms(), data::EncodeTermsRecord); !s)
         return s;
-    if (auto s =
-            WriteTable(dir, data::kMessageFileEntry, Messages(), data::EncodeMessageRecord);
+    if (auto s = WriteTable(dir, data::kMessageFileEntry, Messages(), data::EncodeMessageRecord);
         !s)
         return s;
     if (auto s = WriteTable(dir, data::kRateFileEntry, Rates(), data::EncodeRateRecord); !s)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ArItem.h"
 #include "data/CustomerRecord.h"
 #include "platform/Result.h"
-#include "data/ArItem.h"
 
 namespace kw::demo {
 
@@ -17,7 +17,7 @@ namespace kw::demo {
 // the departments, and the finance charge as a debit. seq numbers the
 // customer; firstNumber is the entry number of the first entry.
 std::vector<data::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
-                                              long firstNumber);
+                                            long firstNumber);
 
 // The items of every account customer, in customer order (as many customers
 // as the item file's 32766 records hold), and the tables.

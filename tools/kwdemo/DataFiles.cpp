@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "base/DecimalReal.h"
-#include "indexkit/IndexKit.h"
 #include "base/ItemList.h"
 #include "data/TicketKeys.h"
+#include "indexkit/IndexKit.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"

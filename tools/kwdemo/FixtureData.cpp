@@ -5,8 +5,8 @@
 namespace kw::demo {
 namespace {
 
-using data::CustomerRecord;
 using base::DecimalReal;
+using data::CustomerRecord;
 
 CustomerRecord Person(const std::string& code, const std::string& last, const std::string& first,
                       const std::string& address1, const std::string& address2,

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/CustomerRecord.h"
 #include "base/DecimalReal.h"
+#include "data/CustomerRecord.h"
 #include "data/TicketRecord.h"
 
 namespace kw::demo {

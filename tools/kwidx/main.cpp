@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string what = argv[1];
     std::string nodePath = argv[2];
-    kw::indexkit::IndexCheckReport report = kw::indexkit::CheckIndex(nodePath, MapPathFor(nodePath));
+    kw::indexkit::IndexCheckReport report =
+        kw::indexkit::CheckIndex(nodePath, MapPathFor(nodePath));
     if (what == "check" && argc == 3) {
         for (const std::string& p : report.problems) std::cout << nodePath << ": " << p << "\n";
         if (!report.Sound()) return 1;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/FileTable.h"
 #include "base/ItemList.h"
+#include "data/FileTable.h"
 #include "frame/Startup.h"
 #include "platform/FileSet.h"
 

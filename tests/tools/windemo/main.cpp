@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "base/Dates.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/KeySource.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Settings.h"
-#include "base/Dates.h"
 #include "screen/Messages.h"
 #include "screen/Screen.h"
 #include "screen/ScreenSave.h"
