@@ -243,6 +243,19 @@ Status Rename(const std::string& from, const std::string& to) {
     return Status::Ok();
 }
 
+// A copy of an old index file beside it as NAME.bak (a link where the file
+// system has them); nothing to keep when the file is missing.
+Status KeepBackup(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return Status::Ok();
+    const std::string backup = path + ".bak";
+    fs::remove(backup, ec);
+    fs::create_hard_link(path, backup, ec);
+    if (ec) fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+    if (ec) return Status::Fail("cannot keep " + path + " as " + backup + ": " + ec.message());
+    return Status::Ok();
+}
+
 // Holds the index lock of the index for the swap, as a kit command would.
 class IndexLock {
   public:
@@ -321,14 +334,17 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         discardTemp();
         return Error{s.message() + "; the old index is left as it was"};
     }
-    // The old files aside first, then the new header file, then the node file:
-    // a stop in between leaves a missing file (which the kit refuses to open),
-    // never a node file and a header file that do not belong together.
-    std::error_code ec;
-    if (fs::exists(nodePath, ec))
-        if (auto s = Rename(nodePath, nodePath + ".bak"); !s) return Error{s.message()};
-    if (fs::exists(mapPath, ec))
-        if (auto s = Rename(mapPath, mapPath + ".bak"); !s) return Error{s.message()};
+    // The old files are kept under .bak, and each new file takes the place of
+    // the old one in one rename: the names never go missing, so a workstation
+    // opening the index meanwhile waits for the lock and then finds the whole
+    // new index. A stop between the two renames leaves the new header file
+    // beside the old node file; the rebuild run again mends it.
+    for (const std::string& old : {nodePath, mapPath}) {
+        if (auto s = KeepBackup(old); !s) {
+            discardTemp();
+            return Error{s.message()};
+        }
+    }
     if (auto s = Rename(tempMap, mapPath); !s) return Error{s.message()};
     if (auto s = Rename(tempNode, nodePath); !s) return Error{s.message()};
     return report;
