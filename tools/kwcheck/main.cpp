@@ -39,6 +39,9 @@ int Run(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return kExitSound;
+        } else if (a == "--version") {
+            std::cout << "kwcheck (kw)\n";
+            return kExitSound;
         } else {
             std::cerr << "kwcheck: unexpected argument \"" << a << "\"\n" << kUsage;
             return kExitCannotRun;

@@ -52,6 +52,10 @@ int Run(const std::vector<std::string>& args) {
         std::cout << kwexport::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "kwexport (kw)\n";
+        return 0;
+    }
     const platform::Settings settings = platform::Settings::FromEnvironment();
     auto inst = installation::Installation::Open(settings, CurrentDirectory());
     if (!inst) {
