@@ -176,5 +176,30 @@ TEST(StatementPdf, AStatementRunWritesOnePdfPerPrintedStatement) {
     }
 }
 
+TEST(StatementPdf, AFileThatCannotBeWrittenIsAFileErrorAndTheRunGoesOn) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    test::DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    inst.dir.Write("ARMENU", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(inst.dir.File("ARMENU"), std::filesystem::perms::owner_all);
+    // Everyone in telephone order: seven statements, each file error answered with Esc.
+    inst.dir.Write("keys.txt", "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");
+    const std::string run = "cd '" + inst.dir.Path() +
+                            "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
+                            "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
+                            "KW_STATEMENT_PDF='no-such-folder/%a.pdf' '" +
+                            std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string printed = inst.dir.Read("printer.prn");
+    int statements = 0;
+    for (std::size_t at = printed.find("TO: "); at != std::string::npos; at = printed.find("TO: ", at + 1))
+        ++statements;
+    EXPECT_EQ(statements, 7) << "the printer stream is unchanged";
+    const std::string screens = inst.dir.Read("screen.txt");
+    EXPECT_NE(screens.find("File Error: no-such-folder/"), std::string::npos) << screens.substr(0, 2000);
+    EXPECT_FALSE(std::filesystem::exists(inst.dir.File("no-such-folder")));
+}
+
 }  // namespace
 }  // namespace kw::stmprt
