@@ -12,6 +12,7 @@
 
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
+#include "indexkit/IndexKitFormat.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
 #include "support/TempDir.h"
@@ -58,8 +59,8 @@ class DemoInstallation {
     }
 
     indexkit::IndexCheckReport Check(const std::string& indexName) const {
-        std::string map = indexName.substr(0, indexName.rfind('.')) + ".MAP";
-        return indexkit::CheckIndex(dir.File(indexName), dir.File(map));
+        return indexkit::CheckIndex(dir.File(indexName),
+                                    dir.File(indexkit::MapNameFor(indexName)));
     }
 
     // The entry of key number keyNo that points at record `from` now points at `to`

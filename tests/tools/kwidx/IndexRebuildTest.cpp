@@ -137,6 +137,33 @@ TEST(IndexRebuild, ALiveRecordWithoutKeysIsListedAndNeverHandedOut) {
     EXPECT_GT(handedOut, report.header.highestRecord - 1);
 }
 
+TEST(IndexRebuild, TheBillingCenterIndexIsMadeFromItsDataFile) {
+    DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    // The billing-center files as bilctr builds them.
+    inst.dir.Write("CUSMNT", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(inst.dir.File("CUSMNT"), std::filesystem::perms::owner_all);
+    inst.dir.Write("keys.txt", "1 + <ESC>\n");
+    const std::string build = "cd '" + inst.dir.Path() +
+                              "' && env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt "
+                              "KW_CLOCK='2026-12-22 09:05:00' '" + std::string(KW_BIN_DIR) +
+                              "/bilctr' </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const std::string built = inst.dir.Read("Kwc3.Idx");
+    const std::size_t centers = inst.Check("Kwc3.Idx").entries.size();
+    ASSERT_GT(centers, 0u);
+    std::filesystem::resize_file(inst.dir.File("Kwc3.Idx"), 100);
+
+    std::string out;
+    ASSERT_EQ(inst.Run("kwidx", "rebuild KWC3.IDX", &out), 0) << out;
+    EXPECT_EQ(inst.dir.Read("Kwc3.Idx"), built) << "the index bilctr built, byte for byte";
+    const indexkit::IndexCheckReport report = inst.Check("Kwc3.Idx");
+    ASSERT_TRUE(report.Sound());
+    EXPECT_EQ(report.entries.size(), centers);
+    for (const auto& e : report.entries)
+        EXPECT_EQ(e.key, inst.ReadRecord("Kwc3.Mas", 32, e.record).substr(0, 22));
+}
+
 TEST(IndexRebuild, TheTicketAndItemIndexesAreRefusedWithTheReason) {
     DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
