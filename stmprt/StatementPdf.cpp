@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/BlockFile.h"
 #include "base/Dates.h"
+#include "platform/BlockFile.h"
 #include "screen/FileErrors.h"
 
 #ifdef KW_HAVE_CAIRO

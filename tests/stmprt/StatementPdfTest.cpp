@@ -1,8 +1,6 @@
 // KW_STATEMENT_PDF: every printed statement also drawn into a PDF of its own.
 // The names by account and statement date, and a statement run of the
 // fixture installation read back with pdfinfo and pdftotext (poppler-utils).
-#include "stmprt/StatementPdf.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <set>
 
 #include "data/ArItem.h"
+#include "stmprt/StatementPdf.h"
 #include "support/InstallationDamage.h"
 
 namespace kw::stmprt {
@@ -24,7 +23,8 @@ TEST(StatementPdf, FileNamesComeFromTheAccountAndTheStatementDate) {
         const char* code;
         const char* name;
     } cases[] = {
-        {"/srv/kw/statements/%a-%Y%m%d.pdf", "12/24/26", "5358802", "/srv/kw/statements/5358802-20261224.pdf"},
+        {"/srv/kw/statements/%a-%Y%m%d.pdf", "12/24/26", "5358802",
+         "/srv/kw/statements/5358802-20261224.pdf"},
         {"%a.pdf", "01/05/99", "SMITH  JOH", "SMITHJOH.pdf"},
         {"%a-%y.pdf", "01/05/00", "SMITH  JOH", "SMITHJOH-00.pdf"},
         {"%a.pdf", "12/24/26", "../../ETC", "______ETC.pdf"},
@@ -129,10 +129,11 @@ TEST(StatementPdf, AStatementRunWritesOnePdfPerPrintedStatement) {
     // (KAREN LEE) is skipped.
     inst.dir.Write("keys.txt", "1 <DOWN> <DOWN> N Y N Y <TAB> 1 - P S P P P P P <ESC>\n");
     std::filesystem::create_directory(inst.dir.File("pdf"));
-    const std::string run = "cd '" + inst.dir.Path() +
-                            "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
-                            "KW_KEYS=keys.txt KW_PRINTER=printer.prn KW_STATEMENT_PDF='pdf/%a-%Y%m%d.pdf' '" +
-                            std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
+    const std::string run =
+        "cd '" + inst.dir.Path() +
+        "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
+        "KW_KEYS=keys.txt KW_PRINTER=printer.prn KW_STATEMENT_PDF='pdf/%a-%Y%m%d.pdf' '" +
+        std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
 
     std::set<std::string> files;
@@ -183,21 +184,25 @@ TEST(StatementPdf, AFileThatCannotBeWrittenIsAFileErrorAndTheRunGoesOn) {
     inst.dir.Write("ARMENU", "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(inst.dir.File("ARMENU"), std::filesystem::perms::owner_all);
     // Everyone in telephone order: seven statements, each file error answered with Esc.
-    inst.dir.Write("keys.txt", "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");
-    const std::string run = "cd '" + inst.dir.Path() +
-                            "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
-                            "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
-                            "KW_STATEMENT_PDF='no-such-folder/%a.pdf' '" +
-                            std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
+    inst.dir.Write("keys.txt",
+                   "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");
+    const std::string run =
+        "cd '" + inst.dir.Path() +
+        "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
+        "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
+        "KW_STATEMENT_PDF='no-such-folder/%a.pdf' '" +
+        std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
     const int status = std::system(run.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string printed = inst.dir.Read("printer.prn");
     int statements = 0;
-    for (std::size_t at = printed.find("TO: "); at != std::string::npos; at = printed.find("TO: ", at + 1))
+    for (std::size_t at = printed.find("TO: "); at != std::string::npos;
+         at = printed.find("TO: ", at + 1))
         ++statements;
     EXPECT_EQ(statements, 7) << "the printer stream is unchanged";
     const std::string screens = inst.dir.Read("screen.txt");
-    EXPECT_NE(screens.find("File Error: no-such-folder/"), std::string::npos) << screens.substr(0, 2000);
+    EXPECT_NE(screens.find("File Error: no-such-folder/"), std::string::npos)
+        << screens.substr(0, 2000);
     EXPECT_FALSE(std::filesystem::exists(inst.dir.File("no-such-folder")));
 }
 

@@ -33,8 +33,8 @@ class DemoInstallation {
     // A tool run in the installation folder: its exit status, its output in out.
     int Run(const std::string& tool, const std::string& args, std::string* out = nullptr) const {
         const std::string output = dir.File("tool-output.txt");
-        const std::string command = "cd '" + dir.Path() + "' && '" + std::string(KW_BIN_DIR) +
-                                    "/" + tool + "' " + args + " >'" + output + "' 2>&1";
+        const std::string command = "cd '" + dir.Path() + "' && '" + std::string(KW_BIN_DIR) + "/" +
+                                    tool + "' " + args + " >'" + output + "' 2>&1";
         const int status = std::system(command.c_str());
         if (out) *out = dir.Read("tool-output.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,8 +59,7 @@ class DemoInstallation {
     }
 
     indexkit::IndexCheckReport Check(const std::string& indexName) const {
-        return indexkit::CheckIndex(dir.File(indexName),
-                                    dir.File(indexkit::MapNameFor(indexName)));
+        return indexkit::CheckIndex(dir.File(indexName), dir.File(indexkit::MapNameFor(indexName)));
     }
 
     // The entry of key number keyNo that points at record `from` now points at `to`

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "data/CustomerRecord.h"
 #include "data/CustomerKeys.h"
+#include "data/CustomerRecord.h"
 
 namespace kw::installation {
 namespace {

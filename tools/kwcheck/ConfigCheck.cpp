@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "data/FileTable.h"
 #include "base/ItemList.h"
+#include "data/FileTable.h"
 #include "platform/FileSet.h"
 #include "screen/KeyTableLoader.h"
 
@@ -22,10 +22,10 @@ struct NeededEntry {
     bool indexed;
 };
 constexpr NeededEntry kNeededEntries[] = {
-    {1, "customer file", 248, true},       {2, "ticket file", 256, true},
-    {8, "A/R item file", 1, true},         {13, "department table", 1, false},
-    {14, "A/R rate table", 1, false},      {15, "A/R limit table", 1, false},
-    {16, "A/R terms table", 1, false},     {17, "statement message table", 1, false},
+    {1, "customer file", 248, true},      {2, "ticket file", 256, true},
+    {8, "A/R item file", 1, true},        {13, "department table", 1, false},
+    {14, "A/R rate table", 1, false},     {15, "A/R limit table", 1, false},
+    {16, "A/R terms table", 1, false},    {17, "statement message table", 1, false},
     {19, "statement settings", 1, false},
 };
 
@@ -84,8 +84,8 @@ void CheckStations(const installation::Installation& inst, Findings& findings) {
     findings.checked.push_back(name + ": " + std::to_string(count) + " stations");
 }
 
-void CheckItemCount(const installation::Installation& inst, const std::string& name,
-                    int wanted, const char* what, Findings& findings) {
+void CheckItemCount(const installation::Installation& inst, const std::string& name, int wanted,
+                    const char* what, Findings& findings) {
     if (!inst.Fs().Exists(name)) {
         findings.Add(name, std::string("the ") + what + " file does not exist");
         return;
@@ -177,8 +177,8 @@ void CheckItemTables(const installation::Installation& inst, Findings& findings)
         const data::FilePaths paths = inst.Paths(t.entry);
         if (!inst.Fs().Exists(paths.DataPath)) continue;  // reported with the file table
         platform::FileSet files(inst.Fs());
-        if (auto s = files.Open(1, paths.DataPath, platform::FileMode::RandomRead,
-                                paths.RecordLength);
+        if (auto s =
+                files.Open(1, paths.DataPath, platform::FileMode::RandomRead, paths.RecordLength);
             !s) {
             findings.Add(paths.DataPath, "cannot be opened: " + s.message());
             continue;

@@ -4,11 +4,11 @@
 #include <set>
 #include <string_view>
 
+#include "data/ArItem.h"
 #include "data/CustomerFile.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
 #include "platform/FileSet.h"
-#include "data/ArItem.h"
 #include "tools/installation/RecordKeys.h"
 
 namespace kw::kwcheck {
@@ -35,8 +35,8 @@ DataRecords ReadRecords(const installation::Installation& inst, const data::File
     for (long n = 1; n <= count; ++n) {
         auto record = files.ReadRecord(1, n);
         if (!record) {
-            findings.Add(paths.DataPath, "record " + std::to_string(n) + " cannot be read: " +
-                                             record.message());
+            findings.Add(paths.DataPath,
+                         "record " + std::to_string(n) + " cannot be read: " + record.message());
             return out;
         }
         out.records.push_back(std::move(*record));
@@ -54,8 +54,9 @@ bool RecordHoldsData(int entry, std::string_view bytes) {
 std::string KeyOf(const indexkit::IndexEntry& e) { return ShownKey(e.key); }
 
 // Keys against records, for any index and its data file.
-void CheckReachable(int entry, const data::FilePaths& paths, const indexkit::IndexCheckReport& index,
-                    const DataRecords& data, Findings& findings) {
+void CheckReachable(int entry, const data::FilePaths& paths,
+                    const indexkit::IndexCheckReport& index, const DataRecords& data,
+                    Findings& findings) {
     const std::string& file = paths.IndexPath;
     const long count = static_cast<long>(data.records.size());
     const char* holds = entry == data::kCustomerFileEntry ? "holds no customer" : "is blank";
@@ -73,9 +74,9 @@ void CheckReachable(int entry, const data::FilePaths& paths, const indexkit::Ind
             }
             auto [at, added] = byRecord.emplace(e.record, &e);
             if (!added)
-                findings.Add(file, "record " + std::to_string(e.record) + " is filed twice under key " +
-                                       std::to_string(keyNo) + ": " + KeyOf(*at->second) +
-                                       " and " + KeyOf(e));
+                findings.Add(file, "record " + std::to_string(e.record) +
+                                       " is filed twice under key " + std::to_string(keyNo) + ": " +
+                                       KeyOf(*at->second) + " and " + KeyOf(e));
             if (!RecordHoldsData(entry, data.records[e.record - 1]))
                 findings.Add(file, key + " points at record " + std::to_string(e.record) +
                                        ", which " + holds);
@@ -105,16 +106,16 @@ void CheckCustomerKeys(const data::FilePaths& paths, const indexkit::IndexCheckR
         if (installation::HoldsNoCustomer(bytes)) continue;  // reported as such
         const installation::FormedKeys formed = installation::CustomerKeysOf(bytes);
         if (!formed.ok()) {
-            findings.Add(paths.IndexPath, "record " + std::to_string(e.record) + ": " +
-                                              formed.problem);
+            findings.Add(paths.IndexPath,
+                         "record " + std::to_string(e.record) + ": " + formed.problem);
             continue;
         }
         const std::string& wanted = formed.keys[static_cast<std::size_t>(e.keyNo - 1)];
         if (e.key != wanted)
-            findings.Add(paths.IndexPath,
-                         "key " + std::to_string(e.keyNo) + " " + KeyOf(e) + " points at record " +
-                             std::to_string(e.record) + ", whose " +
-                             (e.keyNo == 1 ? "code" : "name key") + " is " + ShownKey(wanted));
+            findings.Add(paths.IndexPath, "key " + std::to_string(e.keyNo) + " " + KeyOf(e) +
+                                              " points at record " + std::to_string(e.record) +
+                                              ", whose " + (e.keyNo == 1 ? "code" : "name key") +
+                                              " is " + ShownKey(wanted));
     }
 }
 
@@ -123,13 +124,13 @@ void CheckItemOwners(const data::FilePaths& paths, const indexkit::IndexCheckRep
                      const std::set<std::string>& customerCodes, Findings& findings) {
     for (const indexkit::IndexEntry& e : index.entries) {
         if (e.keyNo != 1) continue;
-        const std::string code = data::ItemKeyCodeOf(e.key.substr(
-            0, std::min<std::size_t>(e.key.size(), data::kItemKeyCodeLength)));
+        const std::string code = data::ItemKeyCodeOf(
+            e.key.substr(0, std::min<std::size_t>(e.key.size(), data::kItemKeyCodeLength)));
         if (!customerCodes.count(code))
-            findings.Add(paths.IndexPath, "item key " + KeyOf(e) + " (record " +
-                                              std::to_string(e.record) +
-                                              ") belongs to no customer: no customer has the code " +
-                                              ShownKey(code));
+            findings.Add(paths.IndexPath,
+                         "item key " + KeyOf(e) + " (record " + std::to_string(e.record) +
+                             ") belongs to no customer: no customer has the code " +
+                             ShownKey(code));
     }
 }
 

@@ -54,8 +54,9 @@ int Run(const std::vector<std::string>& args) {
     if (!inst) {
         platform::DosFileSystem fs(settings.drives, folder);
         if (!fs.Exists(installation::kFileTableName)) {
-            std::cerr << "kwcheck: " << folder << " is not an installation folder: "
-                      << installation::kFileTableName << " does not exist\n";
+            std::cerr << "kwcheck: " << folder
+                      << " is not an installation folder: " << installation::kFileTableName
+                      << " does not exist\n";
             return kExitCannotRun;
         }
         findings.Add(installation::kFileTableName, inst.message());

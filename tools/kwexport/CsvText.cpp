@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/CodePage437.h"
 #include "base/Dates.h"
+#include "platform/CodePage437.h"
 
 namespace kw::kwexport {
 namespace {

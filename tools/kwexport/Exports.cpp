@@ -1,15 +1,16 @@
 #include "tools/kwexport/Exports.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "cusrep/ReportRun.h"
+#include "data/ArItem.h"
 #include "data/CustomerFile.h"
-#include "indexkit/IndexKit.h"
-#include "sortkit/SortKit.h"
 #include "data/TicketRecord.h"
+#include "indexkit/IndexKit.h"
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
-#include "data/ArItem.h"
+#include "sortkit/SortKit.h"
 #include "tools/installation/IndexWalk.h"
 #include "tools/kwexport/CsvText.h"
 #include "tools/kwexport/CustomerQuery.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kDataFileNo = 1;
 constexpr int kIndexFileNo = 1;
 constexpr int kTicketFileEntry = 2;
-constexpr int kCustomerKeyLength = 10;
 constexpr int kTicketWalkKey = 2;  // kind digit + customer code + ticket number
 
 using RowMaker = std::function<Cells(int record, const std::string& key, const std::string& bytes)>;
@@ -133,8 +133,7 @@ platform::Result<ExportOutcome> Export(installation::Installation& inst,
     switch (request.kind) {
         case ExportKind::Customers:
             if (query) return ExportSelection(inst, request);
-            return ExportByIndex(inst, data::kCustomerFileEntry, 1, CustomerHeader(),
-                                 CustomerRow);
+            return ExportByIndex(inst, data::kCustomerFileEntry, 1, CustomerHeader(), CustomerRow);
         case ExportKind::Tickets:
             if (query) break;
             return ExportByIndex(inst, kTicketFileEntry, kTicketWalkKey, TicketHeader(),
@@ -145,8 +144,7 @@ platform::Result<ExportOutcome> Export(installation::Installation& inst,
             if (query) break;
             return ExportByIndex(inst, data::kItemFileEntry, 1, ItemHeader(),
                                  [](int record, const std::string& key, const std::string& bytes) {
-                                     return ItemCells(record, key,
-                                                      data::DecodeItemRecord(bytes));
+                                     return ItemCells(record, key, data::DecodeItemRecord(bytes));
                                  });
     }
     return platform::Error{"--where and --order select customers only"};

@@ -10,20 +10,47 @@ std::string IntegerCell(long value) { return std::to_string(value); }
 }  // namespace
 
 Cells CustomerHeader() {
-    return {"Record",          "Status",          "Code",
-            "LastName",        "FirstName",       "Address1",
-            "Address2",        "City",            "State",
-            "Zip",             "Route",           "CustomerType",
-            "Spare1",          "BillCycle",       "AccountRep",
-            "Branch",          "ClassCode",       "Release",
-            "MessageCode",     "TermsCode",       "TaxCode",
-            "CreditLimitCode", "Reference",       "RollDate",
-            "LastPaymentDate", "FinanceChargeToggle", "CurrentPayments",
-            "YtdSales",        "YtdPieces",       "PtdSales",
-            "PtdPieces",       "PtdFinanceCharges", "PreviousBalance",
-            "CurrentBalance",  "CurrentCharges",  "Age1",
-            "Age2",            "Age3",            "YtdFinanceCharges",
-            "CurrentFinanceCharges", "Spare2"};
+    return {"Record",
+            "Status",
+            "Code",
+            "LastName",
+            "FirstName",
+            "Address1",
+            "Address2",
+            "City",
+            "State",
+            "Zip",
+            "Route",
+            "CustomerType",
+            "Spare1",
+            "BillCycle",
+            "AccountRep",
+            "Branch",
+            "ClassCode",
+            "Release",
+            "MessageCode",
+            "TermsCode",
+            "TaxCode",
+            "CreditLimitCode",
+            "Reference",
+            "RollDate",
+            "LastPaymentDate",
+            "FinanceChargeToggle",
+            "CurrentPayments",
+            "YtdSales",
+            "YtdPieces",
+            "PtdSales",
+            "PtdPieces",
+            "PtdFinanceCharges",
+            "PreviousBalance",
+            "CurrentBalance",
+            "CurrentCharges",
+            "Age1",
+            "Age2",
+            "Age3",
+            "YtdFinanceCharges",
+            "CurrentFinanceCharges",
+            "Spare2"};
 }
 
 Cells CustomerCells(int record, const data::CustomerRecord& c) {
@@ -71,10 +98,10 @@ Cells CustomerCells(int record, const data::CustomerRecord& c) {
 }
 
 Cells TicketHeader() {
-    Cells h = {"Record",      "Kind",       "Code",        "TicketNumber", "Text19",
-               "Department",  "DropInDate", "DropInTime",  "Integer41",    "Text43",
-               "Integer53",   "PickUpDate", "PickUpTime",  "Integer65",    "CompletionDate",
-               "DueDate",     "DueDateRest", "AmountPart1", "Number85",    "Number89",
+    Cells h = {"Record",     "Kind",        "Code",        "TicketNumber", "Text19",
+               "Department", "DropInDate",  "DropInTime",  "Integer41",    "Text43",
+               "Integer53",  "PickUpDate",  "PickUpTime",  "Integer65",    "CompletionDate",
+               "DueDate",    "DueDateRest", "AmountPart1", "Number85",     "Number89",
                "AmountPart2"};
     for (int i = 1; i <= data::kTicketItemLines; ++i) {
         const std::string item = "Item" + std::to_string(i);
@@ -97,12 +124,12 @@ Cells TicketCells(int record, const data::TicketRecord& t) {
                TextCell(t.Text19),
                IntegerCell(t.Department),
                dropIn.date,
-               TimeCell(t.DropInDate.size() > 6 ? t.DropInDate.substr(6) : ""),
+               TimeCell(dropIn.rest),
                IntegerCell(t.Integer41),
                TextCell(t.Text43),
                IntegerCell(t.Integer53),
                pickUp.date,
-               TimeCell(t.PickUpDate.size() > 6 ? t.PickUpDate.substr(6) : ""),
+               TimeCell(pickUp.rest),
                IntegerCell(t.Integer65),
                DateCell(t.CompletionDate),
                due.date,
@@ -121,10 +148,9 @@ Cells TicketCells(int record, const data::TicketRecord& t) {
 }
 
 Cells ItemHeader() {
-    return {"Record",     "Code",           "Key",        "ItemText1",  "ItemText2",
-            "ItemText3",  "ItemType",       "ItemDate",   "ItemText6",  "ItemDepartment",
-            "ItemTicket", "ItemNumber9",    "ItemPieces", "ItemReal11", "ItemReal12",
-            "ItemAmount", "ItemReal14"};
+    return {"Record",     "Code",       "Key",        "ItemText1",      "ItemText2",  "ItemText3",
+            "ItemType",   "ItemDate",   "ItemText6",  "ItemDepartment", "ItemTicket", "ItemNumber9",
+            "ItemPieces", "ItemReal11", "ItemReal12", "ItemAmount",     "ItemReal14"};
 }
 
 Cells ItemCells(int record, const std::string& key, const data::ItemRecord& i) {

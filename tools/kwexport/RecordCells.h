@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ArItem.h"
 #include "data/CustomerRecord.h"
 #include "data/TicketRecord.h"
-#include "data/ArItem.h"
 
 namespace kw::kwexport {
 

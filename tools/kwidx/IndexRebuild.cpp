@@ -8,6 +8,7 @@
 #include <iostream>
 #include <set>
 
+#include "data/ArItem.h"
 #include "data/CustomerFile.h"
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
@@ -17,7 +18,6 @@
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
 #include "platform/Settings.h"
-#include "data/ArItem.h"
 #include "tools/installation/RecordKeys.h"
 
 namespace kw::kwidx {
@@ -68,36 +68,47 @@ Result<Target> TargetFor(const installation::Installation& inst, const std::stri
     const data::FilePaths customers = inst.Paths(data::kCustomerFileEntry);
     auto names = [&](int entry) {
         const data::FilePaths p = inst.Paths(entry);
-        return inst.InUse(entry) && !p.IndexPath.empty() && SameFile(given, inst.Resolve(p.IndexPath));
+        return inst.InUse(entry) && !p.IndexPath.empty() &&
+               SameFile(given, inst.Resolve(p.IndexPath));
     };
     if (names(kTicketFileEntry))
-        return Error{"the ticket index cannot be rebuilt: the contents of its keys 1 and 3 are "
-                     "not defined well enough to be formed from the ticket records"};
+        return Error{
+            "the ticket index cannot be rebuilt: the contents of its keys 1 and 3 are "
+            "not defined well enough to be formed from the ticket records"};
     if (names(data::kItemFileEntry))
-        return Error{"the A/R item index cannot be rebuilt: an item record holds neither its "
-                     "customer's code nor the entry number its key ends with, so key 1 cannot be "
-                     "formed from the item file"};
+        return Error{
+            "the A/R item index cannot be rebuilt: an item record holds neither its "
+            "customer's code nor the entry number its key ends with, so key 1 cannot be "
+            "formed from the item file"};
     if (names(data::kCustomerFileEntry))
-        return Target{customers.IndexPath,         customers.DataPath,
-                      customers.RecordLength,      10,
-                      2,                           installation::HoldsNoCustomer,
+        return Target{customers.IndexPath,
+                      customers.DataPath,
+                      customers.RecordLength,
+                      10,
+                      2,
+                      installation::HoldsNoCustomer,
                       installation::CustomerKeysOf};
     if (inst.InUse(data::kCustomerFileEntry) && customers.DataPath.size() >= 2) {
         const std::string drive = customers.DataPath.substr(0, 2);
         if (SameFile(given, inst.Resolve(drive + kBillingCenterIndex)))
-            return Target{drive + kBillingCenterIndex, drive + kBillingCenterData,
-                          kBillingCenterRecordLength,  22,
-                          1,                           installation::BlankRecord,
+            return Target{drive + kBillingCenterIndex,
+                          drive + kBillingCenterData,
+                          kBillingCenterRecordLength,
+                          22,
+                          1,
+                          installation::BlankRecord,
                           installation::BillingCenterKeysOf};
     }
-    return Error{arg + " is not an index kwidx can rebuild: give the customer index of the file "
-                       "table or the billing-center index Kwc3.Idx"};
+    return Error{arg +
+                 " is not an index kwidx can rebuild: give the customer index of the file "
+                 "table or the billing-center index Kwc3.Idx"};
 }
 
 // The index kit on the folder of the index, under drive letter R.
 class Builder {
   public:
-    explicit Builder(const std::string& folder) : fs_({{kBuildDrive, folder}}, folder), kit_(fs_, locks_) {}
+    explicit Builder(const std::string& folder)
+        : fs_({{kBuildDrive, folder}}, folder), kit_(fs_, locks_) {}
 
     int Send(const std::string& command, int* record = nullptr) {
         std::string text = command;
@@ -133,8 +144,7 @@ Result<std::vector<std::string>> ReadRecords(const installation::Installation& i
     if (auto s = files.Open(1, t.dataName, platform::FileMode::RandomRead, t.recordLength); !s)
         return Error{"cannot open " + t.dataName + ": " + s.message()};
     const long count = files.RecordCount(1);
-    if (count > data::kIdxRecordLimit)
-        return Error{t.dataName + " holds more than 32766 records"};
+    if (count > data::kIdxRecordLimit) return Error{t.dataName + " holds more than 32766 records"};
     std::vector<std::string> records;
     for (long n = 1; n <= count; ++n) {
         auto r = files.ReadRecord(1, n);
@@ -168,7 +178,8 @@ Status Build(const Target& t, const std::vector<std::string>& records, long oldH
     const std::string f = std::to_string(kBuildFileNo);
     if (int r = kit.Send("C\\" + dos + "\\" + std::to_string(t.keyLength) + "\\" +
                          std::to_string(t.keyNumbers) + "\\A\\" + f))
-        return Status::Fail("cannot create " + tempName + " (index code " + std::to_string(r) + ")");
+        return Status::Fail("cannot create " + tempName + " (index code " + std::to_string(r) +
+                            ")");
     std::vector<long> withheld;  // not filed, never handed out
     const long last = std::max<long>(static_cast<long>(records.size()), oldHighest);
     for (long n = 1; n <= last; ++n) {
@@ -217,7 +228,8 @@ Status Build(const Target& t, const std::vector<std::string>& records, long oldH
 Status Verify(const Target& t, const std::vector<std::string>& records, const std::string& node,
               const std::string& map, const RebuildReport& report) {
     const indexkit::IndexCheckReport check = indexkit::CheckIndex(node, map);
-    if (!check.Sound()) return Status::Fail("the new index is not sound: " + check.problems.front());
+    if (!check.Sound())
+        return Status::Fail("the new index is not sound: " + check.problems.front());
     if (check.entries.size() != static_cast<std::size_t>(report.indexed * t.keyNumbers))
         return Status::Fail("the new index holds " + std::to_string(check.entries.size()) +
                             " entries, not " + std::to_string(report.indexed * t.keyNumbers));
@@ -259,7 +271,8 @@ Status KeepBackup(const std::string& path) {
 // Holds the index lock of the index for the swap, as a kit command would.
 class IndexLock {
   public:
-    IndexLock(platform::RecordLocks& locks, std::string path) : locks_(locks), path_(std::move(path)) {}
+    IndexLock(platform::RecordLocks& locks, std::string path)
+        : locks_(locks), path_(std::move(path)) {}
     ~IndexLock() {
         if (held_) locks_.UnlockIndex(path_);
     }
@@ -290,7 +303,8 @@ class IndexLock {
 void SettleOldIndex(installation::Installation& inst, const std::string& indexName) {
     platform::RecordLocks locks;
     indexkit::IndexKit kit(inst.Fs(), locks);
-    for (std::string command : {std::string("Y\\2"), "O\\" + indexName + "\\1", std::string("K\\1")}) {
+    for (std::string command :
+         {std::string("Y\\2"), "O\\" + indexName + "\\1", std::string("K\\1")}) {
         int result = 0, record = 0, offset = 0;
         kit.Command(command, result, record, offset);
     }

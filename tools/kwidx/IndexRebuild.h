@@ -17,10 +17,10 @@
 namespace kw::kwidx {
 
 struct RebuildReport {
-    std::string indexName;   // the index as the installation names it
-    std::string dataName;    // its data file
-    long indexed = 0;        // records filed under their keys
-    std::vector<long> free;  // records put on the free-record list
+    std::string indexName;             // the index as the installation names it
+    std::string dataName;              // its data file
+    long indexed = 0;                  // records filed under their keys
+    std::vector<long> free;            // records put on the free-record list
     std::vector<std::string> leftOut;  // "record n: why", live records not indexed
 };
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "data/CustomerRecord.h"
 #include "data/ArItem.h"
+#include "data/CustomerRecord.h"
 #include "support/InstallationDamage.h"
 
 namespace kw::kwcheck {
@@ -53,9 +53,7 @@ TEST(Kwcheck, EachDamageGivesItsFinding) {
          },
          "C:NOSUCH.D: does not exist (file table entry 13)"},
         {"a truncated index",
-         [](DemoInstallation& d) {
-             std::filesystem::resize_file(d.dir.File("KWC1.IDX"), 600);
-         },
+         [](DemoInstallation& d) { std::filesystem::resize_file(d.dir.File("KWC1.IDX"), 600); },
          "KWC1.IDX: "},
         {"a live customer on the free-record list",
          [](DemoInstallation& d) {
@@ -93,8 +91,8 @@ TEST(Kwcheck, EachDamageGivesItsFinding) {
 
 TEST(Kwcheck, AFolderThatIsNoInstallationCannotBeChecked) {
     test::TempDir empty;
-    const std::string command = "cd '" + empty.Path() + "' && '" + std::string(KW_BIN_DIR) +
-                                "/kwcheck' >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + empty.Path() + "' && '" + std::string(KW_BIN_DIR) + "/kwcheck' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     DemoInstallation inst;

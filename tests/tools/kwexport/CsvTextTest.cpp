@@ -1,6 +1,6 @@
-#include "tools/kwexport/CsvText.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/kwexport/CsvText.h"
 
 namespace kw::kwexport {
 namespace {
@@ -13,8 +13,11 @@ TEST(CsvText, TextCellsAreTrimmedAndConvertedToUtf8) {
     } cases[] = {
         {"  SMITH     ", "SMITH"},
         {std::string("JOH\0\0", 5), "JOH"},
-        {"CAF\x82", "CAF\xC3\xA9"},           // code page 437 e acute
-        {"\x9A" "BER ALLES ", "\xC3\x9C" "BER ALLES"},  // U umlaut
+        {"CAF\x82", "CAF\xC3\xA9"},  // code page 437 e acute
+        {"\x9A"
+         "BER ALLES ",
+         "\xC3\x9C"
+         "BER ALLES"},  // U umlaut
         {"", ""},
         {"   ", ""},
         {"O'HARA, \"JR\"", "O'HARA, \"JR\""},
@@ -27,8 +30,8 @@ TEST(CsvText, NumbersArePlainDecimalsWithAPoint) {
         const char* value;
         const char* cell;
     } cases[] = {
-        {"1234.56", "1234.56"}, {"-12", "-12"}, {".5", "0.5"},  {"-.05", "-0.05"},
-        {"0", "0"},             {"100", "100"}, {"999999", "999999"},
+        {"1234.56", "1234.56"}, {"-12", "-12"},       {".5", "0.5"}, {"-.05", "-0.05"}, {"0", "0"},
+        {"100", "100"},         {"999999", "999999"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberCell(DecimalReal::FromText(c.value)), c.cell) << c.value;

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "cusrep/ReportRun.h"
-#include "sortkit/SortKit.h"
 #include "platform/FileSet.h"
+#include "sortkit/SortKit.h"
 #include "support/TempDir.h"
 #include "tools/kwexport/CustomerQuery.h"
 #include "tools/kwexport/Exports.h"
@@ -32,7 +32,8 @@ cusrep::ReportChoices ScreenChoices(const std::vector<cusrep::IncludeCondition>&
     cusrep::ReportChoices c;
     c.IncludeChoice[1] = {"17", "O"};
     c.IncludeCount = 1;
-    for (const auto& row : include) c.IncludeChoice[static_cast<std::size_t>(++c.IncludeCount)] = row;
+    for (const auto& row : include)
+        c.IncludeChoice[static_cast<std::size_t>(++c.IncludeCount)] = row;
     if (!sort.empty()) {
         c.SortCount = 0;
         for (const auto& s : sort) c.SortChoice[static_cast<std::size_t>(++c.SortCount)] = s;
@@ -46,9 +47,10 @@ std::vector<int> ReportSelection(installation::Installation& inst,
     const std::string result = cusrep::ResultFileName(paths.DataPath, "9");
     int error = -1;
     unsigned count = 0;
-    sortkit::SortKit(inst.Fs(), cusrep::BuildSortCommand(choices, paths.DataPath, paths.RecordLength,
-                                                      result, "9"),
-                  error, count);
+    sortkit::SortKit(
+        inst.Fs(),
+        cusrep::BuildSortCommand(choices, paths.DataPath, paths.RecordLength, result, "9"), error,
+        count);
     EXPECT_EQ(error, 0);
     std::vector<int> records;
     platform::FileSet files(inst.Fs());
@@ -65,7 +67,8 @@ std::vector<int> ReportSelection(installation::Installation& inst,
 class CustomerSelection : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string command = std::string(KW_BIN_DIR) + "/kwdemo " + dir.Path() + " >/dev/null";
+        const std::string command =
+            std::string(KW_BIN_DIR) + "/kwdemo " + dir.Path() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         auto opened = installation::Installation::Open({}, dir.Path());
         ASSERT_TRUE(opened) << opened.message();

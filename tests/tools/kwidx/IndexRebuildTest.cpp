@@ -24,7 +24,8 @@ std::vector<long> CashCustomers(const DemoInstallation& inst) {
     const std::string file = inst.dir.Read("KWC1.DAT");
     std::vector<long> cash;
     for (long n = 1; n * kCustomerLength <= static_cast<long>(file.size()) && cash.size() < 2; ++n)
-        if (file[static_cast<std::size_t>((n - 1) * kCustomerLength + 133)] == 'C') cash.push_back(n);
+        if (file[static_cast<std::size_t>((n - 1) * kCustomerLength + 133)] == 'C')
+            cash.push_back(n);
     return cash;
 }
 
@@ -111,7 +112,8 @@ TEST(IndexRebuild, ADamagedCustomerIndexIsMadeSoundAgain) {
         const long records = static_cast<long>(inst.dir.Read("KWC1.DAT").size() / kCustomerLength);
         int record = 0;
         for (long want : {kBlankRecord, kDeletedRecord, records + 1}) {
-            ASSERT_EQ(inst.Kit("KWC1.IDX", "I\\1\\NEWCODE" + std::to_string(want) + "\\NEW", &record), 0);
+            ASSERT_EQ(
+                inst.Kit("KWC1.IDX", "I\\1\\NEWCODE" + std::to_string(want) + "\\NEW", &record), 0);
             EXPECT_EQ(record, want);
         }
     }
@@ -146,8 +148,8 @@ TEST(IndexRebuild, TheBillingCenterIndexIsMadeFromItsDataFile) {
     inst.dir.Write("keys.txt", "1 + <ESC>\n");
     const std::string build = "cd '" + inst.dir.Path() +
                               "' && env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt "
-                              "KW_CLOCK='2026-12-22 09:05:00' '" + std::string(KW_BIN_DIR) +
-                              "/bilctr' </dev/null >/dev/null 2>&1";
+                              "KW_CLOCK='2026-12-22 09:05:00' '" +
+                              std::string(KW_BIN_DIR) + "/bilctr' </dev/null >/dev/null 2>&1";
     ASSERT_EQ(std::system(build.c_str()), 0);
     const std::string built = inst.dir.Read("Kwc3.Idx");
     const std::size_t centers = inst.Check("Kwc3.Idx").entries.size();
