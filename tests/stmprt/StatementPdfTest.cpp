@@ -39,6 +39,15 @@ TEST(StatementPdf, WithoutCairoTheSettingIsRefusedAtStartUp) {
     EXPECT_EQ(StatementPdfRefusal(settings), "");
     settings.statementPdf = "%a.pdf";
     EXPECT_EQ(StatementPdfRefusal(settings).empty(), StatementPdfAvailable());
+    if (StatementPdfAvailable()) return;
+    // The program itself: status 1 and the reason, before anything else.
+    test::TempDir dir;
+    const std::string run = "cd '" + dir.Path() + "' && KW_STATEMENT_PDF='%a.pdf' '" +
+                            std::string(KW_BIN_DIR) + "/stmprt' </dev/null >out.txt 2>&1";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(dir.Read("out.txt").find("built without Cairo"), std::string::npos)
+        << dir.Read("out.txt");
 }
 
 std::string Output(const std::string& command) {
