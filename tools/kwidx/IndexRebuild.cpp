@@ -8,8 +8,7 @@
 #include <iostream>
 #include <set>
 
-#include "data/ArItem.h"
-#include "data/CustomerFile.h"
+#include "data/IndexAccess.h"
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
@@ -19,6 +18,7 @@
 #include "platform/RecordLocks.h"
 #include "platform/Settings.h"
 #include "tools/installation/RecordKeys.h"
+#include "tools/kwidx/RebuildTarget.h"
 
 namespace kw::kwidx {
 namespace {
@@ -28,81 +28,8 @@ using platform::Error;
 using platform::Result;
 using platform::Status;
 
-constexpr int kTicketFileEntry = 2;
 constexpr int kBuildFileNo = 1;
 constexpr char kBuildDrive = 'R';  // the index's own folder, for the kit
-constexpr const char* kBillingCenterIndex = "Kwc3.Idx";
-constexpr const char* kBillingCenterData = "Kwc3.Mas";
-constexpr int kBillingCenterRecordLength = 32;
-
-// What is rebuilt: the data file and the keys of its records.
-struct Target {
-    std::string indexName;  // DOS name
-    std::string dataName;   // DOS name
-    int recordLength = 0;
-    int keyLength = 0;
-    int keyNumbers = 0;
-    bool (*holdsNothing)(std::string_view) = nullptr;
-    installation::FormedKeys (*keysOf)(std::string_view) = nullptr;
-};
-
-std::string Canonical(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path), ec);
-    return ec ? path : p.string();
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::string ca = Canonical(a), cb = Canonical(b);
-    if (ca.size() != cb.size()) return false;
-    // Names are matched without regard to case, as everywhere in the installation.
-    return std::equal(ca.begin(), ca.end(), cb.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-Result<Target> TargetFor(const installation::Installation& inst, const std::string& arg) {
-    const std::string given =
-        arg.size() > 1 && arg[1] == ':' ? inst.Resolve(arg) : fs::absolute(arg).string();
-    const data::FilePaths customers = inst.Paths(data::kCustomerFileEntry);
-    auto names = [&](int entry) {
-        const data::FilePaths p = inst.Paths(entry);
-        return inst.InUse(entry) && !p.IndexPath.empty() &&
-               SameFile(given, inst.Resolve(p.IndexPath));
-    };
-    if (names(kTicketFileEntry))
-        return Error{
-            "the ticket index cannot be rebuilt: the contents of its keys 1 and 3 are "
-            "not defined well enough to be formed from the ticket records"};
-    if (names(data::kItemFileEntry))
-        return Error{
-            "the A/R item index cannot be rebuilt: an item record holds neither its "
-            "customer's code nor the entry number its key ends with, so key 1 cannot be "
-            "formed from the item file"};
-    if (names(data::kCustomerFileEntry))
-        return Target{customers.IndexPath,
-                      customers.DataPath,
-                      customers.RecordLength,
-                      10,
-                      2,
-                      installation::HoldsNoCustomer,
-                      installation::CustomerKeysOf};
-    if (inst.InUse(data::kCustomerFileEntry) && customers.DataPath.size() >= 2) {
-        const std::string drive = customers.DataPath.substr(0, 2);
-        if (SameFile(given, inst.Resolve(drive + kBillingCenterIndex)))
-            return Target{drive + kBillingCenterIndex,
-                          drive + kBillingCenterData,
-                          kBillingCenterRecordLength,
-                          22,
-                          1,
-                          installation::BlankRecord,
-                          installation::BillingCenterKeysOf};
-    }
-    return Error{arg +
-                 " is not an index kwidx can rebuild: give the customer index of the file "
-                 "table or the billing-center index Kwc3.Idx"};
-}
 
 // The index kit on the folder of the index, under drive letter R.
 class Builder {
@@ -138,7 +65,7 @@ std::vector<std::string> StandInKeys(long record, int keyNumbers) {
 }
 
 Result<std::vector<std::string>> ReadRecords(const installation::Installation& inst,
-                                             const Target& t) {
+                                             const RebuildTarget& t) {
     if (!inst.Fs().Exists(t.dataName)) return Error{t.dataName + " does not exist"};
     platform::FileSet files(inst.Fs());
     if (auto s = files.Open(1, t.dataName, platform::FileMode::RandomRead, t.recordLength); !s)
@@ -171,7 +98,7 @@ long OldHighestRecord(const std::string& mapPath) {
 // Builds the new index into the temporary files: every record in order, so
 // that the kit hands out record n for the n-th insert; the records not filed
 // are then taken out again, the empty ones onto the free-record list.
-Status Build(const Target& t, const std::vector<std::string>& records, long oldHighest,
+Status Build(const RebuildTarget& t, const std::vector<std::string>& records, long oldHighest,
              const std::string& folder, const std::string& tempName, RebuildReport& report) {
     Builder kit(folder);
     const std::string dos = std::string(1, kBuildDrive) + ":" + tempName;
@@ -225,8 +152,8 @@ Status Build(const Target& t, const std::vector<std::string>& records, long oldH
 
 // The new index is sound, every key is the key of the record it points at,
 // and the free-record list is exactly the empty records.
-Status Verify(const Target& t, const std::vector<std::string>& records, const std::string& node,
-              const std::string& map, const RebuildReport& report) {
+Status Verify(const RebuildTarget& t, const std::vector<std::string>& records,
+              const std::string& node, const std::string& map, const RebuildReport& report) {
     const indexkit::IndexCheckReport check = indexkit::CheckIndex(node, map);
     if (!check.Sound())
         return Status::Fail("the new index is not sound: " + check.problems.front());
@@ -314,9 +241,9 @@ void SettleOldIndex(installation::Installation& inst, const std::string& indexNa
 
 platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
                                              const std::string& indexArg) {
-    auto target = TargetFor(inst, indexArg);
+    auto target = RebuildTargetFor(inst, indexArg);
     if (!target) return Error{target.message()};
-    const Target& t = *target;
+    const RebuildTarget& t = *target;
     RebuildReport report;
     report.indexName = t.indexName;
     report.dataName = t.dataName;
