@@ -8,6 +8,7 @@
 #include "stmprt/StatementFoot.h"
 #include "stmprt/StatementHeading.h"
 #include "stmprt/StatementItems.h"
+#include "stmprt/StatementPdf.h"
 #include "stmprt/StatementText.h"
 #include "stmprt/StatementWanted.h"
 
@@ -66,6 +67,7 @@ void PrintStatement(StatementSession& session) {
         return;
     }
 
+    StatementPdfCopy pdf(session);
     st.StatementPage = 0;
     PrintHeading(session);
     PrintOpeningNotices(session);
@@ -75,6 +77,7 @@ void PrintStatement(StatementSession& session) {
     // The rest of the item area; the first line ends an open left-column line.
     for (int line = st.BodyLines; line < kItemAreaEnd; ++line) session.data.printer.EndLine();
     PrintFooter(session);
+    pdf.Finish();
 }
 
 }  // namespace kw::stmprt
