@@ -33,4 +33,34 @@ void CustomerFile::WriteCustomer(int recordNo) {
     if (!written) screen::EndOnWriteError(screen_, files_.DosName(state_.CustomerFileNo));
 }
 
+CustomerFile::Update CustomerFile::UpdateCustomer(
+    int recordNo, const std::function<bool(CustomerRecord& fresh, std::string& bytes)>& change) {
+    const int f = state_.CustomerFileNo;
+    // The whole file has one lock name, record 0, which every writer takes.
+    net_.LogRecord(f, 0);
+    if (net_.LockRecordSet(1) != 0) {
+        net_.ClearRecord(f, 0);
+        return Update::Locked;
+    }
+    Update outcome = Update::Unchanged;
+    platform::Result<std::string> record = files_.ReadRecord(f, recordNo);
+    if (!record) {
+        net_.ClearRecord(f, 0);
+        screen::ShowFileError(screen_, files_.DosName(f));
+        return outcome;
+    }
+    state_.RecordBuffer = std::move(*record);
+    UnpackCustomer(state_.RecordBuffer, state_.Customer);
+    if (change(state_.Customer, state_.RecordBuffer)) {
+        const platform::Status written = files_.WriteRecord(f, recordNo, state_.RecordBuffer);
+        if (!written) {
+            net_.ClearRecord(f, 0);
+            screen::EndOnWriteError(screen_, files_.DosName(f));
+        }
+        outcome = Update::Written;
+    }
+    net_.ClearRecord(f, 0);
+    return outcome;
+}
+
 }  // namespace kw::data

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/IndexAccess.h"
+#include "data/IndexWalk.h"
 #include "indexkit/IndexKit.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
@@ -48,6 +49,7 @@ class FakeKit {
         }
     }
     const std::array<std::uint8_t, 1024>& KeyBuffer() const { return buffer; }
+    int KeyLength(int /*fileNo*/) const { return keyLength; }
 
     // Places key bytes in the buffer at offset.
     void PutKey(int offset, const std::string& bytes) {
@@ -58,6 +60,7 @@ class FakeKit {
     std::deque<Answer> answers;
     std::set<std::pair<std::string, int>> entries;  // (key, record)
     std::array<std::uint8_t, 1024> buffer{};
+    int keyLength = 10;
 
   private:
     static std::vector<std::string> Fields(const std::string& text) {
@@ -292,13 +295,15 @@ TEST_F(IndexAccessTest, PrefixSearchComparesTheFoundKey) {
 TEST_F(IndexAccessTest, WalkVisitsEveryKeyInOrderEvenWhenTheWorkUsesTheIndex) {
     kit_.entries = {{"ADAMS", 3}, {"BAKER", 1}, {"BAKER", 5}, {"SMITH", 2}};
     std::vector<std::pair<int, std::string>> seen;
-    WalkIndex(index_, 1, "2", 10, [&](int record, const std::string& key) {
-        seen.emplace_back(record, key);
+    const WalkEnd end = WalkIndex(index_, 1, "2", [&](const IndexPosition& at) {
+        seen.emplace_back(at.record, at.key);
         // Work that uses the index with another key number and record.
         kit_.answers.push_back({13, 0, 0});
         vars_.IdxKeyNo = "1";
         index_.IndexKeyCommand("S", 2, "X");
+        return true;
     });
+    EXPECT_FALSE(end.CutShort());
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
                         {3, "ADAMS"}, {1, "BAKER"}, {5, "BAKER"}, {2, "SMITH"}}));
     EXPECT_EQ(kit_.commands.front(), "F\\2\\1");
@@ -363,8 +368,10 @@ TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
     EXPECT_EQ(records["BAKER"], 5);
 
     std::vector<std::pair<int, std::string>> seen;
-    WalkIndex(index, 1, "1", 10,
-              [&](int record, const std::string& key) { seen.emplace_back(record, key); });
+    WalkIndex(index, 1, "1", [&](const IndexPosition& at) {
+        seen.emplace_back(at.record, at.key);
+        return true;
+    });
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
                         {3, "ADAMS"}, {5, "BAKER"}, {2, "JONES"}, {1, "SMITH"}, {4, "SMYTHE"}}));
 
