@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bilctr/BuildFile.h"
+#include "platform/ProgramEnd.h"
 #include "tests/bilctr/BilctrFixture.h"
 
 namespace kw::bilctr {
@@ -101,30 +102,43 @@ TEST_F(BuildFileTest, KeyHoldingABackslashIsRefusedNotSentToTheKit) {
     EXPECT_EQ(Keys(), (std::vector<std::string>{"125296610   CHEN   WEI"}));
 }
 
-TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldDataAlone) {
+TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldFilesAlone) {
     AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
     dir.Write("Kwc3.Mas", " 5OLD\r\n");
-    dir.Write("Kwc3.Idx/blocked", "");  // a folder where the node file would go
+    dir.Write("Kwc3.Idx", "old index");
+    dir.Write("Kwc3New.Idx/blocked", "");  // a folder where the new node file would go
     const auto outcome = Build("+ <SNAP> <ESC>");
     EXPECT_NE(SnapAt(0).Row(22).find(" * Command:C"), std::string::npos);
     EXPECT_EQ(outcome.status, 0);  // nothing walked, nothing else to answer
     EXPECT_EQ(dir.Read("Kwc3.Mas"), " 5OLD\r\n");
+    EXPECT_EQ(dir.Read("Kwc3.Idx"), "old index");
 }
 
-TEST_F(BuildFileTest, WalkThatEndsOnAKitErrorLeavesNoFileBehind) {
+TEST_F(BuildFileTest, DamagedCustomerIndexEndsTheRunAndKeepsTheFilesInUse) {
     AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    ASSERT_EQ(Build("+ <ESC>").status, 0);
+    const std::string idx = dir.Read("Kwc3.Idx"), map = dir.Read("Kwc3.Map"),
+                      mas = dir.Read("Kwc3.Mas");
     // The customer index's nodes are damaged: its first command fails.
     dir.Write("KWC1.IDX", std::string(1024, '\xff'));
-    // The kit's error, then the build's own message, each waiting for Esc.
+    snaps.clear();
+    // The kit's error, then the end of the run, each waiting for Esc.
     const auto outcome = Build("+ <SNAP> <ESC> <SNAP> <ESC>");
-    EXPECT_EQ(outcome.status, 0) << outcome.message;
-    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:F     17:Index  * "), std::string::npos);
-    EXPECT_NE(SnapAt(1).Row(22).find(" * Billing Center File NOT Built - Select BUILD Again * "),
+    EXPECT_EQ(outcome.status, platform::kExitFileError) << outcome.message;
+    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:F     17:Index Damaged: C:KWC1.IDX - Run kwidx check * "),
+              std::string::npos)
+        << SnapAt(0).Row(22);
+    EXPECT_NE(SnapAt(1).Row(22).find(" * Billing Center Build NOT Finished: Stopped by C:KWC1.IDX"),
               std::string::npos)
         << SnapAt(1).Row(22);
-    EXPECT_FALSE(dir.Exists("Kwc3.Idx"));
-    EXPECT_FALSE(dir.Exists("Kwc3.Map"));
-    EXPECT_FALSE(dir.Exists("Kwc3.Mas"));
+    EXPECT_NE(SnapAt(1).Row(23).find("The Billing Center File in use is kept as it was"),
+              std::string::npos);
+    EXPECT_NE(SnapAt(1).Row(25).find("Run kwidx check on C:KWC1.IDX"), std::string::npos);
+    EXPECT_EQ(dir.Read("Kwc3.Idx"), idx);
+    EXPECT_EQ(dir.Read("Kwc3.Map"), map);
+    EXPECT_EQ(dir.Read("Kwc3.Mas"), mas);
+    for (const char* name : {"Kwc3New.Idx", "Kwc3New.Map", "Kwc3New.Mas"})
+        EXPECT_FALSE(dir.Exists(name)) << name;
 }
 
 }  // namespace

@@ -62,10 +62,13 @@ TEST_F(ZeroMembersTest, EveryCustomerWhoseBillCycleIsItsClassIsZeroed) {
 
     // The billing-center file was never built: the kit's open error is shown
     // and the zeroing goes on.
-    const auto outcome = Zero("+ <SNAP> <ESC>");
+    const auto outcome = Zero("+ <SNAP> <ESC> <SNAP> <ESC>");
     EXPECT_EQ(outcome.status, 0) << outcome.message;
     EXPECT_NE(SnapAt(0).Row(22).find(" * Command:O     22:Index File Not Created on Open * "),
               std::string::npos);
+    // The counts at the end.
+    EXPECT_NE(SnapAt(1).Row(22).find(" * 4 Charge Class Members Zeroed * "), std::string::npos)
+        << SnapAt(1).Row(22);
     EXPECT_FALSE(dir.Exists("Kwc3.Mas"));  // not created by the zeroing
 
     const std::string after = dir.Read("KWC1.DAT");
@@ -83,10 +86,13 @@ TEST_F(ZeroMembersTest, EveryCustomerWhoseBillCycleIsItsClassIsZeroed) {
         data::PackCustomer(roundTrip, want);
         data::PackCustomer(stored, got);
         EXPECT_EQ(got.substr(0, 248), want.substr(0, 248));
-        if (!rows[i].zeroed) {
-            // Records that are not members are never rewritten.
-            const std::size_t at = i * data::kCustomerRecordLength;
-            EXPECT_EQ(after.substr(at, 248), before.substr(at, 248));
+        // Records that are not members are never rewritten; in a member's
+        // record only the bytes of the ten balances change.
+        const std::size_t at = i * data::kCustomerRecordLength;
+        for (int p = 1; p <= data::kCustomerRecordLength; ++p) {
+            const bool balance = (p >= 183 && p <= 186) || (p >= 203 && p <= 238);
+            if (balance && rows[i].zeroed) continue;
+            EXPECT_EQ(after[at + p - 1], before[at + p - 1]) << "byte " << p;
         }
     }
     EXPECT_EQ(StoredCustomer(2).CurrentBalance.ToText(), " 0");
@@ -100,7 +106,7 @@ TEST_F(ZeroMembersTest, ReservedBytesOfAZeroedRecordAreKept) {
     std::string bytes = dir.Read("KWC1.DAT");
     bytes.replace(248 + 242, 6, "RSVD06");
     dir.Write("KWC1.DAT", bytes);
-    Zero("+ <ESC>");
+    Zero("+ <ESC> <ESC>");
     const std::string after = dir.Read("KWC1.DAT");
     EXPECT_EQ(after.substr(248 + 242, 6), "RSVD06");
     EXPECT_EQ(StoredCustomer(2).PreviousBalance.ToText(), " 0");

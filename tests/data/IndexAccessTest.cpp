@@ -10,6 +10,7 @@
 #include "data/IndexAccess.h"
 #include "data/IndexWalk.h"
 #include "indexkit/IndexKit.h"
+#include "indexkit/IndexKitResult.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
 #include "support/TempDir.h"
@@ -203,26 +204,46 @@ TEST_F(IndexAccessTest, DirectoryAndDiskFullEndTheProgramAfterEsc) {
 }
 
 TEST_F(IndexAccessTest, RecordNumbersAbove32766EndTheProgram) {
+    // An insert beyond the limit (refused by the kit, or handed out by a kit
+    // without a limit) is the overflow; an entry of any other command that
+    // holds such a number is a damaged index.
+    const std::string overflow = " * Index Overflow - Record 32766 Exceeded * ";
+    const std::string damaged = " * Command:F     17:Index Damaged - Run kwidx check * ";
     struct Case {
-        int raw;
-        bool fatal;
-    } cases[] = {{1, false}, {32766, false}, {32767, true}, {-1, true}, {-32768, true}};
+        const char* letter;
+        int result, raw;
+        int status;  // -1: goes on
+        std::string message;
+    } cases[] = {
+        {"F", 0, 1, -1, ""},
+        {"F", 0, 32766, -1, ""},
+        {"F", 0, 32767, platform::kExitFileError, damaged},
+        {"F", 0, -1, platform::kExitFileError, damaged},
+        {"F", 0, -32768, platform::kExitFileError, damaged},
+        {"I", 0, 32766, -1, ""},
+        {"I", 0, 32767, platform::kExitFatal, overflow},
+        {"I", indexkit::IdxResult::kRecordLimit, 32767, platform::kExitFatal, overflow},
+    };
     for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.letter) + " " + std::to_string(k.raw));
         screen_.keys.events.clear();
         screen_.keys.Esc();
-        kit_.answers.push_back({0, k.raw, 40});
-        bool ended = false;
+        kit_.answers.push_back({k.result, k.raw, 40});
+        int status = -1;
         try {
-            index_.IndexPathCommand("F", "1", "1");
+            if (std::string(k.letter) == "I") {
+                index_.IndexKeyCommand("I", 1, "K");
+            } else {
+                index_.IndexPathCommand("F", "1", "1");
+            }
         } catch (const platform::ProgramEnd& end) {
-            ended = true;
-            EXPECT_EQ(end.status, platform::kExitFatal);
-            EXPECT_EQ(end.message, " * Index Overflow - Record 32766 Exceeded * ");
-            EXPECT_TRUE(KeyBarShows(" * Index Overflow - Record 32766 Exceeded * "));
+            status = end.status;
+            EXPECT_EQ(end.message, k.message);
+            EXPECT_TRUE(KeyBarShows(k.message)) << KeyBar();
             EXPECT_TRUE(screen_.keys.events.empty());
         }
-        EXPECT_EQ(ended, k.fatal) << k.raw;
-        if (!k.fatal) {
+        EXPECT_EQ(status, k.status);
+        if (k.status < 0) {
             EXPECT_EQ(vars_.IdxRecord, k.raw);
             EXPECT_EQ(vars_.IdxKeyOffset, 40u);
         }
@@ -386,6 +407,62 @@ TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
     EXPECT_EQ(vars_.IdxRecord, 2);
     index.IndexFileCommand("K", 1);
     EXPECT_EQ(vars_.IdxStatus, 0);
+}
+
+// At the record limit the kit refuses the number before it changes anything:
+// the program ends on the overflow and the index is byte for byte as before.
+TEST_F(IndexAccessTest, RefusedRecordNumberLeavesTheIndexAsItWas) {
+    struct Case {
+        const char* what;
+        std::string highest;  // bytes 1-4 of the header
+        std::string stack;    // the free-record stack after the header
+        bool refused;
+        int record;
+    } cases[] = {
+        {"the next number would be 32767", "\xFE\x7F\0\0"s, "", true, 0},
+        {"the free-record stack names 32767", "\xFF\x7F\0\0"s, "\xFF\x7F\0\0"s, true, 0},
+        {"the last number within the limit", "\xFD\x7F\0\0"s, "", false, 32766},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        indexkit::IndexKit kit(fs_, locks_);
+        kit.SetRecordLimit(kIdxRecordLimit);
+        IndexKitAdapter<indexkit::IndexKit> port(kit);
+        IndexAccess index(vars_, port, screen_.s, net_, files_);
+        vars_.IdxCommand = "C\\F:R.IDX\\10\\1\\A\\1";
+        index.CallIndexKit();
+        for (std::string key : {"SMITH", "JONES", "ADAMS"}) index.IndexKeyCommand("I", 1, key);
+        index.IndexFileCommand("K", 1);
+        std::string map = dir_.Read("R.MAP");
+        map.replace(1, 4, c.highest);
+        map.replace(5, 4, c.stack.empty() ? "\0\0\0\0"s : "\x01\0\0\0"s);
+        map = map.substr(0, 128) + c.stack;
+        dir_.Write("R.MAP", map);
+        vars_.IdxCommand = "O\\F:R.IDX\\1";
+        index.CallIndexKit();
+        ASSERT_EQ(vars_.IdxStatus, 0);
+        const std::string nodesBefore = dir_.Read("R.IDX"), mapBefore = dir_.Read("R.MAP");
+
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        bool ended = false;
+        try {
+            index.IndexKeyCommand("I", 1, "BAKER");
+        } catch (const platform::ProgramEnd& end) {
+            ended = true;
+            EXPECT_EQ(end.status, platform::kExitFatal);
+            EXPECT_TRUE(KeyBarShows(" * Index Overflow - Record 32766 Exceeded * ")) << KeyBar();
+        }
+        EXPECT_EQ(ended, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(dir_.Read("R.IDX"), nodesBefore);
+            EXPECT_EQ(dir_.Read("R.MAP"), mapBefore);
+        } else {
+            EXPECT_EQ(vars_.IdxStatus, 0);
+            EXPECT_EQ(vars_.IdxRecord, c.record);
+        }
+        index.IndexFileCommand("K", 1);
+    }
 }
 
 }  // namespace
