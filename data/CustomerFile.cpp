@@ -36,16 +36,23 @@ void CustomerFile::WriteCustomer(int recordNo) {
 CustomerFile::Update CustomerFile::UpdateCustomer(
     int recordNo, const std::function<bool(CustomerRecord& fresh, std::string& bytes)>& change) {
     const int f = state_.CustomerFileNo;
-    // The whole file has one lock name, record 0, which every writer takes.
-    net_.LogRecord(f, 0);
-    if (net_.LockRecordSet(1) != 0) {
+    // The file's write lock (record 0, which every writer takes) and the
+    // record's own lock (held by a workstation that is changing it), both at
+    // once or neither.
+    auto clear = [&] {
+        net_.ClearRecord(f, recordNo);
         net_.ClearRecord(f, 0);
+    };
+    net_.LogRecord(f, 0);
+    net_.LogRecord(f, recordNo);
+    if (net_.LockRecordSet(1) != 0) {
+        clear();
         return Update::Locked;
     }
     Update outcome = Update::Unchanged;
     platform::Result<std::string> record = files_.ReadRecord(f, recordNo);
     if (!record) {
-        net_.ClearRecord(f, 0);
+        clear();
         screen::ShowFileError(screen_, files_.DosName(f));
         return outcome;
     }
@@ -54,12 +61,12 @@ CustomerFile::Update CustomerFile::UpdateCustomer(
     if (change(state_.Customer, state_.RecordBuffer)) {
         const platform::Status written = files_.WriteRecord(f, recordNo, state_.RecordBuffer);
         if (!written) {
-            net_.ClearRecord(f, 0);
+            clear();
             screen::EndOnWriteError(screen_, files_.DosName(f));
         }
         outcome = Update::Written;
     }
-    net_.ClearRecord(f, 0);
+    clear();
     return outcome;
 }
 

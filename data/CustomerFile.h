@@ -54,7 +54,8 @@ class CustomerFile {
         Locked,     // the lock was not had within the wait; nothing written
     };
     // The sound shared-file update of one record: take the file's write lock
-    // (waiting the bounded time), read the record again, let change look at
+    // and the record's own lock together (waiting the bounded time), read the
+    // record again, let change look at
     // the fresh working copy and change the fresh record bytes (true: write
     // them), write, clear the lock. The working copy and the record buffer
     // hold the fresh record afterwards. A record that cannot be read is
