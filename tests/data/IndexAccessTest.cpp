@@ -332,6 +332,57 @@ TEST_F(IndexAccessTest, WalkVisitsEveryKeyInOrderEvenWhenTheWorkUsesTheIndex) {
     EXPECT_EQ(vars_.IdxStatus, 12);
 }
 
+// A kit stand-in that gives the same entry on every step, or one before it:
+// the walk reports a damaged index instead of going round for ever.
+TEST_F(IndexAccessTest, StepThatDoesNotMoveForwardIsDamage) {
+    struct Case {
+        const char* what;
+        FakeKit::Answer step;
+        std::string stepKey;
+    } cases[] = {
+        {"the same entry", {0, 3, 16}, "BAKER"},
+        {"the same key, an earlier record", {0, 2, 16}, "BAKER"},
+        {"an earlier key", {0, 9, 16}, "ADAMS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vars_.IdxCommand = "O\\F:CUST.IDX\\1";
+        index_.CallIndexKit();
+        kit_.buffer.fill(0);
+        kit_.PutKey(16, "BAKER");
+        kit_.answers = {{0, 3, 16}, c.step};
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        int visits = 0;
+        const WalkEnd end = WalkIndex(index_, 1, "1", [&](const IndexPosition&) {
+            // What the step will find (the position is taken already).
+            kit_.buffer.fill(0);
+            kit_.PutKey(16, c.stepKey);
+            ++visits;
+            return visits < 10;
+        });
+        EXPECT_EQ(visits, 1);
+        EXPECT_TRUE(end.CutShort());
+        EXPECT_EQ(end.status, 17);
+        EXPECT_EQ(end.indexName, "F:CUST.IDX");
+        EXPECT_TRUE(KeyBarShows(" * Command:A     17:Index Damaged: F:CUST.IDX - Run kwidx check * "))
+            << KeyBar();
+        EXPECT_TRUE(screen_.keys.events.empty());  // the message waited for Esc
+    }
+}
+
+// Every walk steps from the whole key and record of its entry: the bytes after
+// the part a caller compares, a zero byte inside the key.
+TEST_F(IndexAccessTest, StepSendsTheWholeKeyOfTheEntry) {
+    kit_.keyLength = 22;
+    kit_.buffer.fill(0);
+    kit_.PutKey(40, std::string("1SMITH     1001\0X\x01", 18));
+    kit_.answers = {{0, 7, 40}, {12, 0, 0}};
+    WalkIndex(index_, 2, "2", [](const IndexPosition&) { return true; });
+    ASSERT_EQ(kit_.commands.size(), 2u);
+    EXPECT_EQ(kit_.commands[1], std::string("A\\2\\7\\2\\1SMITH     1001\0X\x01", 27));
+}
+
 TEST_F(IndexAccessTest, OpenIndexedFileSelectsModeOpensIndexAndDataFile) {
     FilePaths paths;
     paths.RecordLength = 248;
