@@ -380,7 +380,7 @@ TEST_F(IndexAccessTest, StepSendsTheWholeKeyOfTheEntry) {
     kit_.answers = {{0, 7, 40}, {12, 0, 0}};
     WalkIndex(index_, 2, "2", [](const IndexPosition&) { return true; });
     ASSERT_EQ(kit_.commands.size(), 2u);
-    EXPECT_EQ(kit_.commands[1], std::string("A\\2\\7\\2\\1SMITH     1001\0X\x01", 27));
+    EXPECT_EQ(kit_.commands[1], std::string("A\\2\\7\\2\\1SMITH     1001\0X\x01", 26));
 }
 
 TEST_F(IndexAccessTest, OpenIndexedFileSelectsModeOpensIndexAndDataFile) {
