@@ -40,12 +40,21 @@ SpanLock::~SpanLock() {
 
 SpanLock::Outcome SpanLock::TryTake(Kind kind) {
     if (fd_ < 0) {
+        // What is made here is group-readable and group-writable whatever the
+        // umask, so that every account of the shop's group can lock it.
         const std::string dir = std::filesystem::path(path_).parent_path().string();
-        if (::mkdir(dir.c_str(), 0775) != 0 && errno != EEXIST) {
+        if (::mkdir(dir.c_str(), 0775) == 0) {
+            ::chmod(dir.c_str(), 0775);
+        } else if (errno != EEXIST) {
             failure_ = "Cannot make the lock folder " + dir + ": " + std::strerror(errno);
             return Outcome::Failed;
         }
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
+        if (fd_ >= 0) {
+            ::fchmod(fd_, 0664);
+        } else if (errno == EEXIST) {
+            fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        }
         if (fd_ < 0) {
             failure_ = "Cannot open the lock file " + path_ + ": " + std::strerror(errno);
             return Outcome::Failed;
