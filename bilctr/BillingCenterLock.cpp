@@ -11,7 +11,8 @@ constexpr auto kBuildPatience = std::chrono::milliseconds(2000);
 }  // namespace
 
 BillingCenterLock::BillingCenterLock(BilctrSession& session)
-    : session_(session), lock_(session.ctx.fs.Resolve(session.DataName()), kBillingCenterLockByte) {}
+    : session_(session),
+      lock_(session.ctx.fs.Resolve(session.DataName()), kBillingCenterLockByte) {}
 
 bool BillingCenterLock::HoldForBuild() {
     using Outcome = platform::SpanLock::Outcome;
@@ -36,7 +37,8 @@ bool BillingCenterLock::HoldShared() {
     bool waited = false;
     const auto outcome =
         lock_.Take(platform::SpanLock::Kind::Shared, platform::SpanLock::kNoLimit, [&] {
-            screen::ShowMessage(s, "Waiting for the Billing Center build at another workstation...");
+            screen::ShowMessage(s,
+                                "Waiting for the Billing Center build at another workstation...");
             s.video.Flush();
             waited = true;
         });

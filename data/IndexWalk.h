@@ -37,8 +37,7 @@ bool IsNormalWalkEnd(int status);
 // "A" on key number keyNo from the whole key and record of `from`. True when
 // it found the next entry. An entry that is not after `from` is damage:
 // IdxStatus becomes 17 and its message is shown.
-bool StepAfter(IndexAccess& index, int fileNo, const std::string& keyNo,
-               const IndexPosition& from);
+bool StepAfter(IndexAccess& index, int fileNo, const std::string& keyNo, const IndexPosition& from);
 
 // The end of a walk whose last command left IdxStatus as it is.
 WalkEnd EndOfWalk(IndexAccess& index, int fileNo);

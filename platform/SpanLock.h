@@ -13,7 +13,7 @@
 namespace kw::platform {
 
 class SpanLock {
-public:
+  public:
     enum class Kind { Shared, Exclusive };
     enum class Outcome {
         Granted,
@@ -41,7 +41,7 @@ public:
     // A patience that never runs out: the holder's span ends (or its process does).
     static constexpr std::chrono::milliseconds kNoLimit = std::chrono::milliseconds::max();
 
-private:
+  private:
     std::string path_;
     long byte_;
     int fd_ = -1;

@@ -168,6 +168,9 @@ TEST_F(IndexAccessTest, ResultCodesAreReportedByTheTable) {
         {22, " * Command:G     22:Index File Not Created on Open * "},
         {27, " * Command:G     27:Index Read Error - End of File * "},
         {30, " * Command:G     30:Index Code Bad* "},
+        // The codes this system's kit adds say what happened and what to do.
+        {17, " * Command:G     17:Index Damaged - Run kwidx check * "},
+        {145, " * Command:G     145:Index Lock Failed - Check the .kwlock Folder * "},
     };
     for (const Case& k : cases) {
         screen_.s.video.ClearRow(22);
@@ -184,6 +187,20 @@ TEST_F(IndexAccessTest, ResultCodesAreReportedByTheTable) {
             EXPECT_TRUE(screen_.keys.events.empty()) << "Esc awaited for code " << k.code;
         }
     }
+}
+
+TEST_F(IndexAccessTest, DamagedIndexIsNamedAsItWasOpened) {
+    vars_.IdxCommand = "O\\G:KWR1.IDX\\2";
+    index_.CallIndexKit();
+    EXPECT_EQ(index_.IndexName(2), "G:KWR1.IDX");
+    screen_.keys.Esc();
+    kit_.answers.push_back({17, 0, 0});
+    vars_.IdxKeyNo = "2";
+    index_.IndexKeyCommand("G", 2, "15551234");
+    EXPECT_TRUE(KeyBarShows(" * Command:G     17:Index Damaged: G:KWR1.IDX - Run kwidx check * "))
+        << KeyBar();
+    index_.IndexFileCommand("K", 2);
+    EXPECT_EQ(index_.IndexName(2), "");
 }
 
 TEST_F(IndexAccessTest, DirectoryAndDiskFullEndTheProgramAfterEsc) {

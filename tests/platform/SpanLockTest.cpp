@@ -1,7 +1,6 @@
 // Locks held across a span of work: shared holders together, an exclusive
 // holder alone, a waiting taker told once and granted when the holder lets go.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     if (!file) return Fail("cannot open " + path);
     std::string bytes(kRecordLength, ' ');
     file.seekg((record - 1) * kRecordLength);
-    if (!file.read(bytes.data(), kRecordLength)) return Fail("cannot read record " + std::string(argv[2]));
+    if (!file.read(bytes.data(), kRecordLength))
+        return Fail("cannot read record " + std::string(argv[2]));
     bytes.replace(kAddressAt, kAddressWidth, address);
     std::this_thread::sleep_for(hold);
     if (auto s = locks.LogRecord(path, 0); !s) return Fail(s.message());
