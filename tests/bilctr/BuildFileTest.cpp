@@ -3,8 +3,10 @@
 // through.
 #include <gtest/gtest.h>
 
+#include "bilctr/BillingCenterLock.h"
 #include "bilctr/BuildFile.h"
 #include "platform/ProgramEnd.h"
+#include "platform/SpanLock.h"
 #include "tests/bilctr/BilctrFixture.h"
 
 namespace kw::bilctr {
@@ -100,6 +102,26 @@ TEST_F(BuildFileTest, KeyHoldingABackslashIsRefusedNotSentToTheKit) {
               std::string::npos);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(Keys(), (std::vector<std::string>{"125296610   CHEN   WEI"}));
+}
+
+TEST_F(BuildFileTest, BuildWhileAnotherBuildHoldsTheLockIsRefused) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    dir.Write("Kwc3.Mas", " 5OLD\r\n");
+    // Another workstation's build holds the billing-center lock.
+    platform::SpanLock other(dir.File("Kwc3.Mas"), kBillingCenterLockByte);
+    ASSERT_EQ(other.TryTake(platform::SpanLock::Kind::Exclusive),
+              platform::SpanLock::Outcome::Granted);
+    const auto outcome = Build("+ <SNAP> <ESC>");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(
+        SnapAt(0).Row(22).find(" * Billing Center File Is Being Built At Another Workstation * "),
+        std::string::npos)
+        << SnapAt(0).Row(22);
+    EXPECT_EQ(dir.Read("Kwc3.Mas"), " 5OLD\r\n");
+    EXPECT_FALSE(dir.Exists("Kwc3New.Idx"));
+    other.Release();
+    EXPECT_EQ(Build("+ <ESC>").status, 0);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{" 55551234   ADAMS  MAR"}));
 }
 
 TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldFilesAlone) {

@@ -41,7 +41,7 @@ run_bilctr() {  # dir keys screen-file
 }
 
 # --- Zeroing while another workstation holds a member's lock ---------------
-for hold in 700 4000; do
+for hold in 700 6000; do
     dir="$WORK/zero$hold"
     "$BIN/kwdemo" "$dir" >/dev/null || fail "kwdemo $dir"
     stand_in "$dir" CUSMNT
