@@ -1,11 +1,11 @@
 #include "bilctr/BuildFile.h"
 
 #include <string>
-#include <utility>
 
 #include "bilctr/BillingCenterKey.h"
 #include "bilctr/BillingCenterLock.h"
 #include "bilctr/CustomerWalk.h"
+#include "bilctr/NewFilesInPlace.h"
 #include "bilctr/PlusPrompt.h"
 #include "frame/RunCutShort.h"
 #include "platform/ProgramEnd.h"
@@ -53,38 +53,6 @@ class NewFilesGuard {
     BilctrSession& session_;
     bool kept_ = false;
 };
-
-bool RemoveIfPresent(const platform::DosFileSystem& fs, const std::string& name) {
-    return !fs.Exists(name) || fs.Remove(name);
-}
-
-// Puts the complete new files in place of the files in use, one rename at a
-// time. The data file goes first and comes back last, and the header file is
-// away while the node file is replaced, so that whenever the run stops the
-// drive holds the old set, the new set, or a set that reads as none (no data
-// file; an index without its header): never an index and data file that do
-// not belong together. On failure, failed names the file.
-bool PutNewFilesInPlace(BilctrSession& session, std::string& failed) {
-    const platform::DosFileSystem& fs = session.ctx.fs;
-    const std::pair<std::string, std::string> moves[] = {
-        {session.NewIndexName(), session.IndexName()},
-        {session.NewMapName(), session.MapName()},
-        {session.NewDataName(), session.DataName()},
-    };
-    for (const std::string& name : {session.DataName(), session.MapName()}) {
-        if (!RemoveIfPresent(fs, name)) {
-            failed = name;
-            return false;
-        }
-    }
-    for (const auto& [from, to] : moves) {
-        if (!fs.Rename(from, to)) {
-            failed = to;
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "bilctr/BillingCenterLock.h"
 #include "bilctr/BuildFile.h"
+#include "bilctr/NewFilesInPlace.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SpanLock.h"
 #include "tests/bilctr/BilctrFixture.h"
@@ -161,6 +162,51 @@ TEST_F(BuildFileTest, DamagedCustomerIndexEndsTheRunAndKeepsTheFilesInUse) {
     EXPECT_EQ(dir.Read("Kwc3.Mas"), mas);
     for (const char* name : {"Kwc3New.Idx", "Kwc3New.Map", "Kwc3New.Mas"})
         EXPECT_FALSE(dir.Exists(name)) << name;
+}
+
+// Wherever the steps that put a build's files in place stop (a killed
+// process), the drive holds the old set, the new set or a set that reads as
+// none, never an index and header, or an index and data file, that do not
+// belong together.
+TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
+    const char* names[] = {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"};
+    auto take = [&] {
+        std::vector<std::string> set;
+        for (const char* name : names) set.push_back(dir.Read(name));
+        return set;
+    };
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    ASSERT_EQ(Build("+ <ESC>").status, 0);
+    const std::vector<std::string> oldSet = take();
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
+    ASSERT_EQ(Build("+ <ESC>").status, 0);
+    const std::vector<std::string> newSet = take();
+    ASSERT_NE(oldSet, newSet);
+
+    std::vector<FileStep> steps;
+    Run("", [&](BilctrSession& s) { steps = NewFilesInPlaceSteps(s); });
+    for (std::size_t done = 0; done <= steps.size(); ++done) {
+        SCOPED_TRACE("after " + std::to_string(done) + " steps");
+        for (int i = 0; i < 3; ++i) {
+            dir.Write(names[i], oldSet[static_cast<std::size_t>(i)]);
+            dir.Write(std::string("Kwc3New") + (names[i] + 4), newSet[static_cast<std::size_t>(i)]);
+        }
+        for (std::size_t k = 0; k < done; ++k) ASSERT_TRUE(RunFileStep(ctx->fs, steps[k]));
+        auto of = [&](int i) -> std::string {
+            if (!dir.Exists(names[i])) return "none";
+            const std::string bytes = dir.Read(names[i]);
+            if (bytes == oldSet[static_cast<std::size_t>(i)]) return "old";
+            return bytes == newSet[static_cast<std::size_t>(i)] ? "new" : "other";
+        };
+        const std::string idx = of(0), map = of(1), mas = of(2);
+        if (idx != "none" && map != "none") EXPECT_EQ(idx, map);
+        if (mas != "none") {
+            EXPECT_EQ(idx, mas);
+            EXPECT_EQ(map, mas);
+        }
+        if (done == 0) EXPECT_EQ(mas, "old");
+        if (done == steps.size()) EXPECT_TRUE(idx == "new" && map == "new" && mas == "new");
+    }
 }
 
 }  // namespace
