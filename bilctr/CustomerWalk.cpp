@@ -32,7 +32,10 @@ WalkOutcome WalkCustomers(BilctrSession& session, BillingCenterData data,
     auto& vars = index.Vars();
 
     session.data.customerState.CustomerFileNo = kCustomerFileNo;
-    session.data.customers.OpenCustomerFile();
+    // The build only reads the customers; the zeroing rewrites them.
+    session.data.customers.OpenCustomerFile(data == BillingCenterData::Write
+                                                ? data::DataAccess::Read
+                                                : data::DataAccess::Update);
     ctx.network.UpdateFileSize(kCustomerFileNo);
 
     vars.IdxCommand =

@@ -101,7 +101,7 @@ void RunReport(CusrepSession& session) {
     // The sort reads the data file itself: its index is written out and
     // closed and no entry of this workstation is left on it meanwhile.
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, data.paths);
-    data.customers.OpenCustomerFile();
+    data.customers.OpenCustomerFile(data::DataAccess::Read);
     data.index.IndexFileCommand("K", kCustomerFileNo);
     ctx.files.Close(kCustomerFileNo);
     ctx.network.ClearFile(data.paths.DataPath);
@@ -125,7 +125,7 @@ void RunReport(CusrepSession& session) {
         return;
     }
 
-    data.customers.OpenCustomerFile();
+    data.customers.OpenCustomerFile(data::DataAccess::Read);
     const bool resultOpen =
         ctx.files
             .Open(kResultFileNo, resultFile, platform::FileMode::RandomRead, kResultRecordLength)
@@ -138,7 +138,7 @@ void RunReport(CusrepSession& session) {
     }
     if (session.choices.NeedsTicketFile()) {
         data::PrepareFileNames(ctx.shared.FileTable, kTicketFileEntry, data.paths);
-        data.index.OpenIndexedFile(kTicketFileNo, data.paths);
+        data.index.OpenIndexedFile(kTicketFileNo, data.paths, data::DataAccess::Read);
         session.ticketFileOpen = true;
     }
 

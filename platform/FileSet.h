@@ -17,6 +17,7 @@ enum class FileMode {
     Append,  // sequential writing at the end
     Random,  // record file, read and write (created when missing)
     RandomRead,  // record file, reading only (the file must exist)
+    Update,      // record file, read and write (the file must exist)
 };
 
 constexpr int kMaxOpenFiles = 20;

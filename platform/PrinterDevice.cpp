@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/SharedFiles.h"
+
 namespace kw::platform {
 namespace {
 
@@ -74,7 +76,7 @@ Status PrinterDevice::Write(std::string_view bytes) {
         } else {
             std::string path = setting_.empty() ? std::string("LPT1.PRN") : setting_;
             if (path.front() != '/') path = fs_.WorkingDirectory() + '/' + path;
-            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0664);
+            int fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
             if (fd >= 0) out_ = fdopen(fd, "a");
             if (out_ == nullptr) {
                 Status failed =

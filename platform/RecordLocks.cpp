@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SharedFiles.h"
+
 namespace kw::platform {
 namespace {
 
@@ -54,10 +56,10 @@ struct RecordLocks::LockFile {
     Status Ready() {
         if (fd >= 0) return Status::Ok();
         std::string dir = std::filesystem::path(path).parent_path().string();
-        if (::mkdir(dir.c_str(), 0775) != 0 && errno != EEXIST) {
-            return Status::Fail("Cannot make the lock folder " + dir + ": " + std::strerror(errno));
+        if (Status made = MakeSharedDirectory(dir); !made) {
+            return Status::Fail("Cannot make the lock folder " + dir + ": " + made.message());
         }
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        fd = OpenShared(path, O_RDWR | O_CREAT | O_CLOEXEC);
         if (fd < 0)
             return Status::Fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
         return Status::Ok();

@@ -22,10 +22,10 @@ void OpenRunFiles(StatementSession& session) {
     auto& ctx = session.ctx;
     auto& data = session.data;
     data::PrepareFileNames(ctx.shared.FileTable, data::kItemFileEntry, data.paths);
-    data.index.OpenIndexedFile(data::kItemFileNo, data.paths);
+    data.index.OpenIndexedFile(data::kItemFileNo, data.paths, data::DataAccess::Read);
     ctx.network.UpdateFileSize(data::kItemFileNo);
     data.customerState.CustomerFileNo = kCustomerFileNo;
-    data.customers.OpenCustomerFile();
+    data.customers.OpenCustomerFile(data::DataAccess::Read);
     ctx.network.UpdateFileSize(kCustomerFileNo);
 }
 

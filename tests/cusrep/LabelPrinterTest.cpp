@@ -124,7 +124,7 @@ class LabelRun {
         paths.RecordLength = 256;
         paths.DataPath = "TICKET.DAT";
         paths.IndexPath = "TICKET.IDX";
-        session_->data.index.OpenIndexedFile(kTicketFileNo, paths);
+        session_->data.index.OpenIndexedFile(kTicketFileNo, paths, data::DataAccess::Read);
         for (std::size_t i = 0; i < records.size(); ++i) {
             ASSERT_TRUE(
                 ctx_->files.WriteRecord(kTicketFileNo, static_cast<long>(i + 1), records[i]).ok());
