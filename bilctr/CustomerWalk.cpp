@@ -33,9 +33,8 @@ WalkOutcome WalkCustomers(BilctrSession& session, BillingCenterData data,
 
     session.data.customerState.CustomerFileNo = kCustomerFileNo;
     // The build only reads the customers; the zeroing rewrites them.
-    session.data.customers.OpenCustomerFile(data == BillingCenterData::Write
-                                                ? data::DataAccess::Read
-                                                : data::DataAccess::Update);
+    session.data.customers.OpenCustomerFile(
+        data == BillingCenterData::Write ? data::DataAccess::Read : data::DataAccess::Update);
     ctx.network.UpdateFileSize(kCustomerFileNo);
 
     vars.IdxCommand =

@@ -7,6 +7,7 @@
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
 #include "data/TicketFile.h"
+#include "platform/WorkFile.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
 #include "sortkit/SortKit.h"
@@ -108,6 +109,7 @@ void RunReport(CusrepSession& session) {
 
     const std::string tag = TrimBlanks(ctx.shared.WorkstationNumber());
     const std::string resultFile = ResultFileName(data.paths.DataPath, tag);
+    const platform::WorkFile workFile(ctx.fs, resultFile);
     const std::string command = BuildSortCommand(session.choices, data.paths.DataPath,
                                                  data.paths.RecordLength, resultFile, tag);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
 
 namespace kw::platform {
 namespace {
@@ -59,6 +60,7 @@ PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs)
 PrinterDevice::~PrinterDevice() { EndJob(); }
 
 Status PrinterDevice::Write(std::string_view bytes) {
+    EndIfStopped();                          // a print run stops between two writes
     if (bytes.empty()) return Status::Ok();  // the job begins with its first byte
     if (out_ == nullptr) {
         if (!setting_.empty() && setting_.front() == '|') {
@@ -79,6 +81,7 @@ Status PrinterDevice::Write(std::string_view bytes) {
             int fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
             if (fd >= 0) out_ = fdopen(fd, "a");
             if (out_ == nullptr) {
+                EndIfStopped();  // a printer device that blocks (a FIFO) is left on a signal
                 Status failed =
                     Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
                 if (fd >= 0) ::close(fd);
@@ -89,6 +92,7 @@ Status PrinterDevice::Write(std::string_view bytes) {
     }
     PipeSignalGuard guard;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
+        EndIfStopped();  // interrupted by a stop signal, not a printer failure
         return Status::Fail(std::string("Cannot write to the printer: ") + std::strerror(errno));
     }
     return Status::Ok();

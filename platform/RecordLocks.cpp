@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
 
 namespace kw::platform {
 namespace {
@@ -75,7 +76,24 @@ struct RecordLocks::LockFile {
     }
 };
 
-RecordLocks::RecordLocks(std::chrono::milliseconds wait) : wait_(wait) {}
+RecordLocks::RecordLocks(std::chrono::milliseconds wait, std::chrono::milliseconds notice)
+    : wait_(wait), noticeAfter_(notice) {}
+
+void RecordLocks::StillWaiting() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!waitingSince_) waitingSince_ = now;
+    if (!noticeShown_ && notice_ != nullptr && now - *waitingSince_ >= noticeAfter_) {
+        noticeShown_ = true;
+        notice_->Waiting();
+    }
+}
+
+void RecordLocks::WaitEnded() {
+    waitingSince_.reset();
+    if (!noticeShown_) return;
+    noticeShown_ = false;
+    if (notice_ != nullptr) notice_->WaitOver();
+}
 
 RecordLocks::~RecordLocks() = default;
 
@@ -118,6 +136,7 @@ Status RecordLocks::LockRecordSet() {
             LockFile& file = LockFileFor(dataPath);
             if (Status ready = file.Ready(); !ready) {
                 for (auto& [f, byte] : taken) f->Release(byte);
+                WaitEnded();
                 return ready;
             }
             if (file.held.count(recordNo) != 0) continue;
@@ -125,6 +144,7 @@ Status RecordLocks::LockRecordSet() {
                 if (errno != EAGAIN && errno != EACCES) {
                     std::string message = "Cannot lock " + file.path + ": " + std::strerror(errno);
                     for (auto& [f, byte] : taken) f->Release(byte);
+                    WaitEnded();
                     return Status::Fail(message);
                 }
                 all = false;
@@ -132,11 +152,16 @@ Status RecordLocks::LockRecordSet() {
             }
             taken.emplace_back(&file, recordNo);
         }
-        if (all) return Status::Ok();
+        if (all) {
+            WaitEnded();
+            return Status::Ok();
+        }
         for (auto& [f, byte] : taken) f->Release(byte);
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline || StopSignal() != 0) {
+            WaitEnded();
             return Status::Fail("A record is locked by another workstation");
         }
+        StillWaiting();
         std::this_thread::sleep_for(kRetryPause);
     }
 }
@@ -174,11 +199,20 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
     if (Status ready = file.Ready(); !ready) return fail(ready.message());
     auto deadline = std::chrono::steady_clock::now() + wait_;
     while (!file.Take(kIndexLockByte)) {
-        if (errno != EAGAIN && errno != EACCES)
+        if (errno != EAGAIN && errno != EACCES) {
+            WaitEnded();
             return fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+        }
+        // A stop signal ends the wait: the program is to end, not to wait on.
+        if (StopSignal() != 0) {
+            WaitEnded();
+            return fail("The wait for " + file.path + " was stopped");
+        }
+        StillWaiting();
         if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
         std::this_thread::sleep_for(kRetryPause);
     }
+    WaitEnded();
     return LockOutcome::Granted;
 }
 
