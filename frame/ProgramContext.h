@@ -18,6 +18,7 @@
 #include "platform/RecordLocks.h"
 #include "platform/Result.h"
 #include "platform/Settings.h"
+#include "platform/StationLock.h"
 #include "print/PrinterControl.h"
 #include "screen/LockWaitMessage.h"
 #include "screen/Screen.h"
@@ -46,6 +47,7 @@ class ProgramContext {
     platform::DosFileSystem fs;
     platform::FileSet files;
     platform::RecordLocks locks;
+    platform::StationLock stationLock;  // held from the start-up to the end
     platform::PrinterDevice printer;
     base::DateTexts dates;
     screen::Screen screen;

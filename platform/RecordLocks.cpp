@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LockFolderCheck.h"
 #include "platform/SharedFiles.h"
 #include "platform/StopSignals.h"
 
@@ -101,7 +102,7 @@ std::string RecordLocks::LockFilePath(const std::string& dataPath) {
     std::filesystem::path path(Normal(dataPath));
     std::string name = path.filename().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return (path.parent_path() / ".kwlock" / name).string();
+    return LockFolderOf(path.parent_path().string()) + "/" + name;
 }
 
 RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
