@@ -61,8 +61,7 @@ std::vector<std::string> Wrapped(const std::string& text) {
     throw platform::ProgramEnd{platform::kExitFatal, problem + "\n" + remedy, {}};
 }
 
-}  // namespace
-
+// The folders whose lock folders the start-up checks.
 std::vector<std::string> LockedDataFolders(ProgramContext& ctx) {
     const auto& table = ctx.shared.FileTable;
     std::vector<std::string> folders;
@@ -84,6 +83,8 @@ std::vector<std::string> LockedDataFolders(ProgramContext& ctx) {
     return folders;
 }
 
+}  // namespace
+
 void CheckLockFolders(ProgramContext& ctx) {
     for (const std::string& folder : LockedDataFolders(ctx)) {
         if (platform::Status usable = platform::CheckLockFolder(folder); !usable) {
@@ -98,11 +99,12 @@ void TakeStationLock(ProgramContext& ctx) {
     data::FilePaths paths;
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, paths);
     std::string folder = FolderOf(ctx.fs, paths.DataPath);
-    if (folder.empty() || !std::filesystem::is_directory(folder)) folder = ctx.fs.WorkingDirectory();
+    if (folder.empty() || !std::filesystem::is_directory(folder))
+        folder = ctx.fs.WorkingDirectory();
     const long station = data::NumericValueOf(ctx.shared.WorkstationNumber());
     std::string failure;
-    switch (ctx.stationLock.Take(platform::LockFolderOf(folder), static_cast<int>(station),
-                                 &failure)) {
+    switch (
+        ctx.stationLock.Take(platform::LockFolderOf(folder), static_cast<int>(station), &failure)) {
         case platform::StationLock::Outcome::Held:
             return;
         case platform::StationLock::Outcome::InUse:

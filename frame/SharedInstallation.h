@@ -6,13 +6,10 @@
 
 namespace kw::frame {
 
-// The folders whose lock folders the start-up checks: those of every data
-// file of the file table that exists, of its index, and of the customer file
-// (where the work files named after the station lie).
-std::vector<std::string> LockedDataFolders(ProgramContext& ctx);
-
-// A lock folder that this account cannot use ends the start-up (status 1)
-// with a message naming the folder and the permission missing.
+// The lock folders of the folders of every data file of the file table that
+// exists, of its index, and of the customer file (where the work files named
+// after the station lie): one that this account cannot use ends the start-up
+// (status 1) with a message naming the folder and the permission missing.
 void CheckLockFolders(ProgramContext& ctx);
 
 // Takes the lock for the station number, held while the program runs; a

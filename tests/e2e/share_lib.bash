@@ -2,10 +2,11 @@
 #
 # The permission cases need accounts that permissions apply to. As root the
 # test makes a group and two unprivileged accounts in it (and removes them at
-# the end); as another user it runs as that user alone. Without either the
-# test is skipped (status 77, CTest's skip code).
+# the end), named after the test's process so that tests running at once do
+# not share them; as another user it runs as that user alone. Without either
+# the test is skipped (status 77, CTest's skip code).
 CLOCK="2026-12-22 09:05:00"
-SHOP_GROUP=kwshop
+SHOP_GROUP=kwshop$$
 SHOP_USER1=
 SHOP_USER2=
 made_accounts=()
@@ -62,13 +63,13 @@ need_unprivileged() {
     fi
     getent group "$SHOP_GROUP" >/dev/null || groupadd "$SHOP_GROUP" || { echo "cannot add a group: skipped"; exit 77; }
     local user
-    for user in kwshop1 kwshop2; do
+    for user in "kw$$a" "kw$$b"; do
         if ! id "$user" >/dev/null 2>&1; then
             useradd -M -N -g "$SHOP_GROUP" -s /usr/sbin/nologin "$user" || { echo "cannot add $user: skipped"; exit 77; }
             made_accounts+=("$user")
         fi
     done
     trap 'remove_accounts; rm -rf "$WORK"' EXIT
-    SHOP_USER1=kwshop1
-    SHOP_USER2=kwshop2
+    SHOP_USER1="kw$$a"
+    SHOP_USER2="kw$$b"
 }
