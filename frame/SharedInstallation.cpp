@@ -107,12 +107,19 @@ void TakeStationLock(ProgramContext& ctx) {
         ctx.stationLock.Take(platform::LockFolderOf(folder), static_cast<int>(station), &failure)) {
         case platform::StationLock::Outcome::Held:
             return;
-        case platform::StationLock::Outcome::InUse:
-            RefuseStartup(ctx,
-                          "Station " + std::to_string(station) +
-                              " is in use by another program running on this installation.",
+        case platform::StationLock::Outcome::InUse: {
+            const std::string problem =
+                "Station " + std::to_string(station) +
+                " is in use by another program running on this installation.";
+            // A single-workstation installation never asks for the number.
+            if (ctx.fs.Exists("Kw5.Mas"))
+                RefuseStartup(ctx, problem,
+                              "This installation is for one workstation (Kw5.Mas): end the other "
+                              "program first, or remove Kw5.Mas and set KW_STATION on each.");
+            RefuseStartup(ctx, problem,
                           "Give every workstation its own station number: set KW_STATION to it "
                           "(1 to 20) before starting, e.g. KW_STATION=2.");
+        }
         case platform::StationLock::Outcome::Failed:
             RefuseStartup(ctx, failure + ".",
                           "The station lock cannot be taken, so the station number cannot be "

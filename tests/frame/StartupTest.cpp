@@ -176,6 +176,13 @@ TEST_F(StartupTest, StationNumberInUseIsRefused) {
     ProgramRun otherStation(dir, {2026, 12, 22, 9, 5, 0}, 2);
     EXPECT_EQ(otherStation.Start(CusrepProfile()).status, 0);
 
+    dir.Write("Kw5.Mas", "");  // one workstation: KW_STATION is not asked
+    ProgramRun single(dir, {2026, 12, 22, 9, 5, 0}, 2);
+    auto singleRefused = single.Start(CusrepProfile());
+    EXPECT_EQ(singleRefused.status, platform::kExitFatal);
+    EXPECT_NE(singleRefused.message.find("Kw5.Mas"), std::string::npos) << singleRefused.message;
+    dir.Remove("Kw5.Mas");
+
     first.reset();
     ProgramRun again(dir, {2026, 12, 22, 9, 5, 0}, 1);
     EXPECT_EQ(again.Start(BilctrProfile()).status, 0);
