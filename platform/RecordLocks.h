@@ -21,14 +21,14 @@ constexpr long kIndexLockByte = 65536;  // beyond every 16-bit record number
 // Told when this workstation has waited some seconds for a lock that another
 // workstation holds, and again when the wait is over (granted or given up).
 class LockWaitNotice {
-  public:
+public:
     virtual ~LockWaitNotice() = default;
     virtual void Waiting() = 0;
     virtual void WaitOver() = 0;
 };
 
 class RecordLocks {
-  public:
+public:
     // wait: how long one request retries; notice: after how long a wait the
     // notice is told (the index kit asks again and again until it is granted).
     explicit RecordLocks(std::chrono::milliseconds wait = std::chrono::milliseconds(2000),
@@ -60,7 +60,7 @@ class RecordLocks {
     // The lock file standing for a data file.
     static std::string LockFilePath(const std::string& dataPath);
 
-  private:
+private:
     struct LockFile;
     LockFile& LockFileFor(const std::string& dataPath);
     // Keeps the time a wait began across requests; tells the notice when it is long.
@@ -73,8 +73,8 @@ class RecordLocks {
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
     bool noticeShown_ = false;
     std::map<std::string, std::unique_ptr<LockFile>> files_;  // by lock file path
-    std::map<std::string, LockFile*> byCallerPath_;           // the same, by the path as passed in
-    std::set<std::pair<std::string, long>> logged_;           // (data path, record)
+    std::map<std::string, LockFile*> byCallerPath_;  // the same, by the path as passed in
+    std::set<std::pair<std::string, long>> logged_;            // (data path, record)
 };
 
 }  // namespace kw::platform
