@@ -26,7 +26,9 @@ CustomerWalkEnd WalkCustomers(BilctrSession& session, BillingCenterFiles which,
     if (!build && !shared.HoldShared()) return {WalkOutcome::NotLocked, {}};
 
     session.data.customerState.CustomerFileNo = kCustomerFileNo;
-    session.data.customers.OpenCustomerFile();
+    // The build only reads the customers; the zeroing rewrites them.
+    session.data.customers.OpenCustomerFile(
+        data == BillingCenterData::Write ? data::DataAccess::Read : data::DataAccess::Update);
     ctx.network.UpdateFileSize(kCustomerFileNo);
 
     vars.IdxCommand = "O\\" + indexName + "\\" + std::to_string(kBillingCenterFileNo);
