@@ -115,7 +115,11 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     screen::ShowKeyBar(ctx.screen, " Printing Customer Report ");
     printer.Control(ctx.printerStrings.PrnFormFull).Control(ctx.printerStrings.PrnPitchCompressed);
 
+    // The form length just set puts the paper at the top of a 66-line form.
+    // A page that would run past the form's last line takes a new page there.
+    printer.StartForm(kFormLines);
     ReportPage page(session);
+    printer.OnSheetRunOnto([&page] { page.NewPage(); });
     ReportTotals totals;
     PageEject eject(page, choices.SortChoice[1]);
     if (!choices.PageEjectOnChange) page.PrintHeading();
@@ -151,6 +155,7 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     printer.Tab(kStarsColumn).Text("*  *  *  *  *  *").EndLine();
     printer.Control(ctx.printerStrings.PrnPitchNormal).EndLine();
     printer.FormFeedLine();
+    printer.OnSheetRunOnto(nullptr);
 }
 
 }  // namespace kw::cusrep

@@ -269,7 +269,7 @@ TEST_F(SortKitTest, CountLimitIs65535WithoutWrapping) {
         WriteData("B.DAT", {bytes});
         int error;
         unsigned count;
-        Run("7\\3\\0\\0\\F:B.DAT\\F:R.3\\0\\1\\N\\N\\0\\1\\1\\A\\H\\0\\N\\0", error, count);
+        Run("7\\3\\0\\0\\F:B.DAT\\F:R.3\\0\\1\\N\\N\\0\\1\\1\\A\\A\\0\\N\\0", error, count);
         EXPECT_EQ(error, k.error) << k.what;
         EXPECT_EQ(count, k.count) << k.what;
         if (k.error == kSortOk) {
