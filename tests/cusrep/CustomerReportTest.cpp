@@ -277,7 +277,7 @@ TEST_F(CustomerReportTest, NoPageHoldsOnlyItsHeading) {
     const std::vector<Case> cases = {
         {"the last customer fills the page", "CCCCCCCCCCC", false, {59}, " 2"},
         {"only skipped customers after a full page", "CCCCCCCCCCCAA", false, {59}, " 2"},
-        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {0, 60}, " 2"},
+        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {60}, " 2"},
         {"a full page, then one more customer", "CCCCCCCCCCCAC", false, {59, 69}, " 3"},
     };
     for (const auto& c : cases) {
@@ -318,13 +318,15 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
     eighteenThenTwo.push_back("CAMBRIDGE");
     eighteenThenTwo.push_back("CAMBRIDGE");
     const std::vector<Case> cases = {
-        // Each change of city starts a page; the same city stays on one.
-        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {0, 11, 19, 27}},
-        // By code: a form feed and the heading first, then no breaks but the summary's.
-        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {0, 14}},
+        // Each change of city starts a page; the same city stays on one. The
+        // first page needs no form feed: the paper stands at the top of the
+        // form just set, and a form feed there would feed a blank sheet.
+        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {11, 19, 27}},
+        // By code: the first page's line end and heading, then no breaks but the summary's.
+        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {14}},
         // A page that is full when the city changes: the new city starts on the
         // fresh page, with no page holding only its heading.
-        {"city after a full page", "3", eighteenThenTwo, {0, 59, 70}},
+        {"city after a full page", "3", eighteenThenTwo, {59, 70}},
     };
     for (const auto& c : cases) {
         testing::ReportInstallation run;
@@ -341,6 +343,8 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
             EXPECT_EQ(lines[i + 1].substr(0, 5), "TIME:") << c.name << " " << i;
         }
         EXPECT_EQ(feeds, c.pageStarts) << c.name;
+        EXPECT_EQ(lines[0], "") << "the first page's line, without a form feed";
+        EXPECT_EQ(lines[1].substr(0, 5), "TIME:") << c.name;
     }
 }
 

@@ -47,6 +47,10 @@ class Interpreter {
             pos_ += form->length;
             return;
         }
+        if (auto other = vocab_.MatchOtherCommand(rest)) {
+            pos_ += *other;
+            return;
+        }
         if (auto control = vocab_.Match(rest)) {
             const std::string_view bytes = rest.substr(0, control->length);
             pos_ += control->length;
@@ -228,7 +232,7 @@ class Interpreter {
     }
 
     bool ClipGraphics(double right) {
-        if (right <= kPageWidth + 1e-3) return true;
+        if (right <= vocab_.PaperWidth() + 1e-3) return true;
         ++out_.cutOffCharacters;
         return false;
     }
@@ -263,8 +267,9 @@ class Interpreter {
         const double left = kLeftMargin + x_;
         x_ += advance;
         ++column_;
-        if (left + advance > kPageWidth + 1e-3) {
-            ++out_.cutOffCharacters;
+        if (left + advance > vocab_.PaperWidth() + 1e-3) {
+            // Blanks beyond the edge print nothing: only lost characters count.
+            if (c != ' ' || underline_) ++out_.cutOffCharacters;
             CloseRun();
             return;
         }
@@ -326,6 +331,7 @@ class Interpreter {
     void FinishPage() {
         CloseRun();
         page_.height = formLines_ * kLinePoints;
+        page_.width = vocab_.PaperWidth();
         out_.pages.push_back(std::move(page_));
         page_ = Page{};
     }

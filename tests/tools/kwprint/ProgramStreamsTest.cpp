@@ -42,15 +42,19 @@ std::string Zbar(const std::string& path) {
 bool HaveZbar() { return std::system("command -v zbarimg >/dev/null 2>&1") == 0; }
 
 // An address-detail-A/R report of a cash and an account customer: a report
-// page and the summary page on 66-line forms, in compressed print, every
-// character inside the width of the paper where the compressed string is
-// compressed print; the other types lose the ends of the lines.
+// page and the summary page on 66-line forms, in the type's compressed print,
+// every character inside the width of its paper and every byte understood,
+// on every printer type (letter paper where compressed print is compressed,
+// the wide carriage's paper where it is 12 pitch or the printer is plain).
 TEST(ProgramStreamsTest, CustomerReportPages) {
     const struct {
         int type;
-        bool fits;
-    } cases[] = {{7, true}, {8, true},  {9, true},   {2, true},  {1, true}, {11, true},
-                 {4, true}, {5, false}, {10, false}, {6, false}, {3, false}};
+        double pitch;
+    } cases[] = {{7, kPitchCompressed},  {8, kPitchCompressed}, {9, kPitchCompressed},
+                 {2, kPitchCompressed},  {1, kPitchCompressed}, {11, kPitchCompressed},
+                 {4, kPitchCompressed},  {6, kPitchCompressed}, {3, kPitchCompressed},
+                 {5, kPitchElite},       {10, kPitchElite},     {12, kPitchNormal},
+                 {13, kPitchNormal},     {14, kPitchNormal}};
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
         test::ProgramStreams program(c.type);
@@ -60,15 +64,11 @@ TEST(ProgramStreamsTest, CustomerReportPages) {
         EXPECT_EQ(out.skippedBytes, 0);
         ASSERT_EQ(out.pages.size(), 2u);
         for (const Page& page : out.pages) EXPECT_DOUBLE_EQ(page.height, 66 * 12.0);
-        if (!c.fits) {
-            EXPECT_GT(out.cutOffCharacters, 0);
-            continue;
-        }
         EXPECT_EQ(out.cutOffCharacters, 0);
         for (const Page& page : out.pages) {
             for (const TextRun& run : page.text) {
-                EXPECT_DOUBLE_EQ(run.pitch, kPitchCompressed) << run.text;
-                EXPECT_LE(run.Right(), kPageWidth) << run.text;
+                EXPECT_DOUBLE_EQ(run.pitch, c.pitch) << run.text;
+                EXPECT_LE(run.Right(), page.width) << run.text;
             }
         }
         const Page& report = out.pages[0];
@@ -79,7 +79,7 @@ TEST(ProgramStreamsTest, CustomerReportPages) {
         EXPECT_EQ(report.LineText(4), std::string(124, '-'));
         const auto dashes = report.RunsOnLine(4);
         ASSERT_EQ(dashes.size(), 1u);
-        EXPECT_NEAR(dashes[0]->Right(), kLeftMargin + 124 * 72.0 / kPitchCompressed, 1e-9);
+        EXPECT_NEAR(dashes[0]->Right(), kLeftMargin + 124 * 72.0 / c.pitch, 1e-9);
         EXPECT_EQ(report.LineText(10).substr(0, 22), "5551234     SMITH JOHN");
         EXPECT_EQ(report.LineText(16).substr(0, 33), "               Roll Date:00/00/00");
         EXPECT_EQ(report.LineText(17), std::string(124, '-'));
@@ -107,8 +107,7 @@ TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
             program.AddCustomer(program.Customer("5551234", "SMITH", "JOHN", "A"));
             program.AddCustomer(program.Customer("5550001", "JONES", "MARY", "C"));
             const Printout out = InterpretPrinterStream(type, program.Labels(kind, 12, 2));
-            // Type 8's bar code starts with ESC "n1", which no control string of the type holds.
-            EXPECT_EQ(out.skippedBytes, type == 8 ? 6 : 0);
+            EXPECT_EQ(out.skippedBytes, 0);
             ASSERT_EQ(out.pages.size(), 2u);
             const bool card = kind != 1;
             for (size_t p = 0; p < out.pages.size(); ++p) {
@@ -163,6 +162,30 @@ TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
         }
     }
     if (!zbar) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the images were not read";
+}
+
+// A rolodex card with the telephone bar code on every printer type: every
+// byte understood, nothing beyond the edge; the plain printers (12-14) print
+// the card without its bar code.
+TEST(ProgramStreamsTest, BarCodeCardOnEveryPrinterType) {
+    for (int type = 1; type <= 14; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        test::ProgramStreams program(type);
+        program.AddCustomer(program.Customer("5551234", "SMITH", "JOHN", "A"));
+        const std::string stream = program.Labels(2, 12, 2);
+        const Printout out = InterpretPrinterStream(type, stream);
+        EXPECT_EQ(out.skippedBytes, 0);
+        EXPECT_EQ(out.cutOffCharacters, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        const bool plain = type >= 12;
+        EXPECT_EQ(out.pages[0].graphics.size(), plain ? 0u : 45u);
+        if (plain) {
+            EXPECT_EQ(stream.find('\0'), std::string::npos) << "no raw graphics columns";
+        } else {
+            EXPECT_EQ(test::ReadCode39(out.pages[0].graphics, type == 7 || type == 11 ? 0.96 : 1.2),
+                      "*5551234*");
+        }
+    }
 }
 
 // A statement of a customer with three charges and a payment, as a run prints
