@@ -190,7 +190,7 @@ TEST(ProgramStreamsTest, BarCodeCardOnEveryPrinterType) {
 
 // A statement of a customer with three charges and a payment, as a run prints
 // it: the pitch string first, then the statement; the stream of a printer type.
-std::string StatementStream(int printerType, long layout) {
+std::string StatementStream(int printerType, long layout, int moreEntries = 0) {
     stmprt::testing::StatementInstallation program(printerType);
     auto& settings = program.session->settings;
     settings.StmtNumbers[2] = layout;
@@ -208,10 +208,66 @@ std::string StatementStream(int printerType, long layout) {
     program.AddItem(c.Code, "2", Entry("4", "011295", "B77", 1, 0, "7"), "4");
     program.AddItem(c.Code, "3", Entry("4", "011495", "C5", 2, 1, "5"), "4");
     program.AddItem(c.Code, "4", Entry("1", "012095", "", 0, 0, "10"), "4");
+    for (int i = 0; i < moreEntries; ++i) {
+        // Charges, with a payment now and then (a payment takes two lines).
+        const bool payment = i % 9 == 4;
+        program.AddItem(c.Code, std::to_string(5 + i),
+                        Entry(payment ? "1" : "4", "012295", payment ? "" : "T" + std::to_string(i),
+                              i % 3, 1, "3"),
+                        "4");
+    }
     program.OpenFiles();
     program.session->data.printer.Control(settings.PrintPitch);
     program.PrintFor(record);
     return program.Printed();
+}
+
+// Statements of several pages on both layouts: every sheet holds a page of
+// the statement (its heading), none is blank, and the run's one statement
+// fills as many sheets as it has pages.
+TEST(ProgramStreamsTest, StatementSheetsOfALongStatement) {
+    for (long layout : {0L, 1L}) {
+        SCOPED_TRACE(layout == 0 ? "pre-printed forms" : "plain paper");
+        const std::string stream = StatementStream(9, layout, 130);
+        const Printout out = InterpretPrinterStream(9, stream);
+        int formFeeds = 0;
+        for (char c : stream) formFeeds += c == '\f';
+        ASSERT_GE(formFeeds, 3);
+        EXPECT_EQ(static_cast<int>(out.pages.size()), formFeeds);
+        for (size_t p = 0; p < out.pages.size(); ++p) {
+            const Page& page = out.pages[p];
+            // The page number: "Page:" on plain paper, the number alone on forms.
+            const std::string number = std::to_string(p + 1);
+            const std::string line4 = page.LineText(4) + page.LineText(5);
+            EXPECT_NE(line4.find(layout == 0 ? number : "Page:  " + number), std::string::npos)
+                << "sheet " << p + 1 << ": " << line4;
+        }
+    }
+}
+
+// Labels that fill their form to its last line: the next label needs no form
+// feed, and none is fed blank.
+TEST(ProgramStreamsTest, LabelsThatFillTheirFormFeedNoBlankLabel) {
+    for (int type : {9, 4, 6}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        test::ProgramStreams program(type);
+        for (int n = 1; n <= 3; ++n) {
+            data::CustomerRecord c =
+                program.Customer(std::to_string(5551230 + n), "SMITH", "JOHN", "A");
+            c.Address2 = "APT " + std::to_string(n);
+            program.AddCustomer(c);
+        }
+        // A rolodex card: the top line, the name, two address lines and the
+        // city line; from the second card on the form feed's line end first.
+        const Printout out = InterpretPrinterStream(type, program.Labels(2, 6, 1, "N"));
+        EXPECT_EQ(out.skippedBytes, 0);
+        ASSERT_EQ(out.pages.size(), 3u);
+        for (size_t p = 0; p < out.pages.size(); ++p) {
+            EXPECT_DOUBLE_EQ(out.pages[p].height, 6 * 12.0);
+            EXPECT_EQ(out.pages[p].LineText(p == 0 ? 4 : 5), "APT " + std::to_string(p + 1))
+                << "label " << p + 1;
+        }
+    }
 }
 
 // A plain-paper statement in 12 pitch: one page, the rules, the title, the
