@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cusrep/ReportFixture.h"
+#include "cusrep/ReportHeading.h"
 #include "cusrep/ReportRun.h"
 #include "print/PrinterControl.h"
 #include "support/LineText.h"
@@ -401,6 +402,59 @@ TEST_F(CustomerReportTest, IncludeLineOfTheHeading) {
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[2], At({{1, c.line}, {99, "CASH & ACCOUNT CUSTOMERS"}}));
     }
+}
+
+// The third heading line stays one line: the title from column 99 while the
+// include text leaves room, else one blank after the text, the text cut where
+// the line would pass column 124.
+TEST(IncludeHeadingLine, StaysOneLineOfAtMost124Columns) {
+    const std::string title = "CASH & ACCOUNT CUSTOMERS";  // column 99
+    const struct {
+        std::string include;
+        std::string line;
+    } cases[] = {
+        {"INCL: XX=O+", At({{1, "INCL: XX=O+"}, {99, title}})},
+        {std::string(98, 'I'), std::string(98, 'I') + title},
+        {std::string(99, 'I'), std::string(99, 'I') + " " + title},
+        {std::string(120, 'I'), std::string(99, 'I') + " " + title},
+    };
+    for (const auto& c : cases) {
+        const std::string line = IncludeHeadingLine(c.include, title);
+        EXPECT_EQ(line, c.line) << c.include.size();
+        EXPECT_LE(line.size(), 124u);
+    }
+    // A shorter title leaves the text more room: its own column, 109.
+    EXPECT_EQ(IncludeHeadingLine(std::string(105, 'I'), "CASH CUSTOMERS"),
+              std::string(105, 'I') + "   CASH CUSTOMERS");
+}
+
+// A report whose include text runs past column 98: the heading keeps its
+// four lines, the dash line fourth.
+TEST_F(CustomerReportTest, LongIncludeTextKeepsTheHeadingOnItsLines) {
+    testing::ReportInstallation run;
+    data::CustomerRecord customer = Numbered(1, "A", "SPRINGFIELDTOWN");
+    customer.Reference = "REFERENCE-12345";
+    customer.Zip = "021101234";
+    run.AddCustomer(customer);
+    auto& choices = run.session->choices;
+    choices.IncludeCount = 4;
+    choices.IncludeChoice[2] = {"1", "SPRINGFIELDTOWN"};
+    choices.IncludeChoice[3] = {"9", "REFERENCE-12345"};
+    choices.IncludeChoice[4] = {"2", "021101234"};
+    choices.PrintAllCustomers = "Y";
+    choices.ListPickUps = "Y";
+    choices.ListDropIns = "Y";
+    choices.CompletedOnly = "N";
+    choices.DueDate = "123186";
+    choices.DueDateFilter = "Y";
+    RunReport(*run.session);
+    const auto lines = run.PrintedLines();
+    ASSERT_GT(lines.size(), 4u);
+    // 122 characters of include text: cut to 99, a blank, the title to column 124.
+    EXPECT_EQ(lines[2],
+              "INCL: XX=O+CITY=SPRINGFIELDTOWN+REF=REFERENCE-12345+ZIP CODE=021101234+(ALL=Y)(PU=Y)"
+              "(DI=Y) (COMP=N) CASH & ACCOUNT CUSTOMERS");
+    EXPECT_EQ(lines[3], kDashes);
 }
 
 TEST_F(CustomerReportTest, PrinterStringsOpenAndCloseTheReport) {
