@@ -28,7 +28,9 @@ char BarcodeBarByte(int printerType);
 std::string BarcodeColumns(int printerType, const std::string& text);
 
 // Sent once before the rows on printer type 8.
-inline constexpr std::string_view kType8BarcodeMode = "\x1b" "n1";
+inline constexpr std::string_view kType8BarcodeMode =
+    "\x1b"
+    "n1";
 
 // The exact bytes that print the text as a bar code on the printer type:
 // every row starts with leftMargin blanks; rowCount rows (double-strike types

@@ -136,18 +136,19 @@ TEST_F(TicketQuestionsTest, DueDatesThatDoNotExistAreRefused) {
         std::string filter;
     };
     const std::vector<Case> cases = {
-        {"023095", true, ""},   {"022900", false, "Y"}, {"022999", true, ""},
-        {"130100", true, ""},   {"001095", true, ""},   {"000000", false, "N"},
+        {"023095", true, ""}, {"022900", false, "Y"}, {"022999", true, ""},
+        {"130100", true, ""}, {"001095", true, ""},   {"000000", false, "N"},
     };
     for (const auto& c : cases) {
         snaps.clear();
-        ReportChoices a =
-            Ask("Y Y Y Y <TAB> N " + c.typed + " <TAB> <SNAP> " + (c.refused ? "123186 <TAB>" : ""));
+        ReportChoices a = Ask("Y Y Y Y <TAB> N " + c.typed + " <TAB> <SNAP> " +
+                              (c.refused ? "123186 <TAB>" : ""));
         EXPECT_TRUE(answered) << c.typed;
         if (c.refused) {
             const testing::Snap& again = SnapAt(0);
             EXPECT_EQ(again.bells, 1) << c.typed;
-            EXPECT_EQ(again.At(15, 18, "LIST DROP-IN TICKET SELECTS"), "LIST DROP-IN TICKET SELECTS")
+            EXPECT_EQ(again.At(15, 18, "LIST DROP-IN TICKET SELECTS"),
+                      "LIST DROP-IN TICKET SELECTS")
                 << c.typed;
             const std::string completed = "List Only Completed Tickets?  (N=List ALL)    (Y,N) N";
             EXPECT_EQ(again.At(17, 18, completed), completed) << "the answers stay as typed";

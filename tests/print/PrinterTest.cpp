@@ -52,7 +52,7 @@ TEST_F(PagePrinterTest, NoFormFeedOnASheetThatHoldsNothing) {
     printer.StartForm(4);
     printer.FormFeedLine();  // nothing printed since the form was set
     printer.Text("A").EndLine().Text("B").EndLine();
-    printer.FormFeedLine();  // the sheet holds A and B
+    printer.FormFeedLine();                           // the sheet holds A and B
     printer.Text("C").EndLine().EndLine().EndLine();  // the form is full
     printer.FormFeedLine();
     printer.Text("D").EndLine();
@@ -85,8 +85,8 @@ TEST_F(PagePrinterTest, ASheetRunOntoStartsTheCallersPage) {
         printer.Text("HEAD").EndLine();
     });
     printer.Text("1").EndLine().Text("2").EndLine().Text("3").EndLine();
-    printer.EndLine();                     // the form is full
-    printer.Control("\x1b-1").EndLine();  // control bytes alone: no page yet
+    printer.EndLine();                                   // the form is full
+    printer.Control("\x1b-1").EndLine();                 // control bytes alone: no page yet
     printer.Tab(3).Control("\x0f").Text("4").EndLine();  // the form is full again
     printer.Template("#", {5}).EndLine();
     printer.Text("6").EndLine();

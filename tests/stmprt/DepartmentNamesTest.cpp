@@ -25,9 +25,9 @@ class DepartmentNamesTest : public testing::StatementFixture {
     // This workstation holds a lock on record 1 of the table (left by an
     // earlier request), as the shell's log keeps it until the file is cleared.
     void HoldALockOnTheTable() {
-        ASSERT_TRUE(ctx->files.Open(6, paths.DataPath, platform::FileMode::RandomRead,
-                                    paths.RecordLength)
-                        .ok());
+        ASSERT_TRUE(
+            ctx->files.Open(6, paths.DataPath, platform::FileMode::RandomRead, paths.RecordLength)
+                .ok());
         tablePath = ctx->files.Path(6);
         ASSERT_EQ(ctx->network.LogRecord(6, 1), 0);
         ASSERT_EQ(ctx->network.LockRecordSet(1), 0);

@@ -237,8 +237,8 @@ std::optional<ControlMatch> PrinterVocabulary::Match(std::string_view bytes) con
 }
 
 std::optional<std::size_t> PrinterVocabulary::MatchOtherCommand(std::string_view bytes) const {
-    if (printerType_ == 8 && bytes.substr(0, print::kType8BarcodeMode.size()) ==
-                                 print::kType8BarcodeMode) {
+    if (printerType_ == 8 &&
+        bytes.substr(0, print::kType8BarcodeMode.size()) == print::kType8BarcodeMode) {
         return print::kType8BarcodeMode.size();
     }
     return std::nullopt;

@@ -33,13 +33,13 @@ TEST(PrinterStreamTest, ReportPageInCompressedPrint) {
         double pitch;
         double paper;
     } cases[] = {
-        {7, kPitchCompressed, kPageWidth},      {11, kPitchCompressed, kPageWidth},
-        {8, kPitchCompressed, kPageWidth},      {9, kPitchCompressed, kPageWidth},
-        {1, kPitchCompressed, kPageWidth},      {2, kPitchCompressed, kPageWidth},
-        {4, kPitchCompressed, kPageWidth},      {6, kPitchCompressed, kPageWidth},
-        {3, kPitchCompressed, kPageWidth},      {10, kPitchElite, kWidePageWidth},
-        {5, kPitchElite, kWidePageWidth},       {12, kPitchNormal, kWidePageWidth},
-        {13, kPitchNormal, kWidePageWidth},     {14, kPitchNormal, kWidePageWidth},
+        {7, kPitchCompressed, kPageWidth},  {11, kPitchCompressed, kPageWidth},
+        {8, kPitchCompressed, kPageWidth},  {9, kPitchCompressed, kPageWidth},
+        {1, kPitchCompressed, kPageWidth},  {2, kPitchCompressed, kPageWidth},
+        {4, kPitchCompressed, kPageWidth},  {6, kPitchCompressed, kPageWidth},
+        {3, kPitchCompressed, kPageWidth},  {10, kPitchElite, kWidePageWidth},
+        {5, kPitchElite, kWidePageWidth},   {12, kPitchNormal, kWidePageWidth},
+        {13, kPitchNormal, kWidePageWidth}, {14, kPitchNormal, kWidePageWidth},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));

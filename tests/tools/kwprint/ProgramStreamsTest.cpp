@@ -50,11 +50,11 @@ TEST(ProgramStreamsTest, CustomerReportPages) {
     const struct {
         int type;
         double pitch;
-    } cases[] = {{7, kPitchCompressed},  {8, kPitchCompressed}, {9, kPitchCompressed},
-                 {2, kPitchCompressed},  {1, kPitchCompressed}, {11, kPitchCompressed},
-                 {4, kPitchCompressed},  {6, kPitchCompressed}, {3, kPitchCompressed},
-                 {5, kPitchElite},       {10, kPitchElite},     {12, kPitchNormal},
-                 {13, kPitchNormal},     {14, kPitchNormal}};
+    } cases[] = {{7, kPitchCompressed}, {8, kPitchCompressed}, {9, kPitchCompressed},
+                 {2, kPitchCompressed}, {1, kPitchCompressed}, {11, kPitchCompressed},
+                 {4, kPitchCompressed}, {6, kPitchCompressed}, {3, kPitchCompressed},
+                 {5, kPitchElite},      {10, kPitchElite},     {12, kPitchNormal},
+                 {13, kPitchNormal},    {14, kPitchNormal}};
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
         test::ProgramStreams program(c.type);

@@ -86,7 +86,8 @@ TEST(ReportSheetsTest, EverySheetHoldsAHeadingAndNoneIsBlank) {
                 test::ProgramStreams program(9);
                 int n = 0;
                 for (const Filler& f : start.fillers) {
-                    for (int i = 0; i < f.count; ++i) AddWithTickets(program, ++n, f.type, 0, f.pickUps);
+                    for (int i = 0; i < f.count; ++i)
+                        AddWithTickets(program, ++n, f.type, 0, f.pickUps);
                 }
                 AddWithTickets(program, ++n, shape.type, shape.dropIns, shape.pickUps);
                 AddWithTickets(program, ++n, "C", 0, 1);
@@ -114,8 +115,9 @@ TEST(ReportSheetsTest, EverySheetHoldsAHeadingAndNoneIsBlank) {
                     EXPECT_TRUE(HoldsHeading(page)) << page.LineText(1);
                     bool numbered = false;
                     for (int line = 1; line <= 4; ++line) {
-                        numbered = numbered || page.LineText(line).find(PageLabel(
-                                                   static_cast<int>(p) + 1)) != std::string::npos;
+                        numbered = numbered ||
+                                   page.LineText(line).find(PageLabel(static_cast<int>(p) + 1)) !=
+                                       std::string::npos;
                     }
                     EXPECT_TRUE(numbered);
                 }
