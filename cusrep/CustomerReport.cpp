@@ -120,6 +120,11 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     printer.StartForm(kFormLines);
     ReportPage page(session);
     printer.OnSheetRunOnto([&page] { page.NewPage(); });
+    // The new page belongs to this run only, however the run ends.
+    struct NewPageOfThisRun {
+        print::Printer& printer;
+        ~NewPageOfThisRun() { printer.OnSheetRunOnto(nullptr); }
+    } newPageOfThisRun{printer};
     ReportTotals totals;
     PageEject eject(page, choices.SortChoice[1]);
     if (!choices.PageEjectOnChange) page.PrintHeading();
@@ -155,7 +160,6 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     printer.Tab(kStarsColumn).Text("*  *  *  *  *  *").EndLine();
     printer.Control(ctx.printerStrings.PrnPitchNormal).EndLine();
     printer.FormFeedLine();
-    printer.OnSheetRunOnto(nullptr);
 }
 
 }  // namespace kw::cusrep
