@@ -49,6 +49,9 @@ public:
     int Column() const { return line_.Column(); }
     // Sends what is composed and closes the print job (the run's end).
     void EndJob();
+    // While copy is set, every byte sent to the device is also appended to it
+    // (a statement drawn into a file of its own); nullptr stops the copy.
+    void CopyTo(std::string* copy) { copy_ = copy; }
 
 private:
     void Send();
@@ -60,6 +63,7 @@ private:
     SheetAccount sheet_;
     std::function<void()> onSheetRunOnto_;
     bool startingPage_ = false;
+    std::string* copy_ = nullptr;
 };
 
 }  // namespace kw::print

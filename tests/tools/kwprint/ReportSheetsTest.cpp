@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ProgramStreams.h"
-#include "tools/kwprint/PrinterStream.h"
+#include "render/PrinterStream.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using cusrep::testing::MakeTicket;
@@ -132,4 +132,4 @@ TEST(ReportSheetsTest, EverySheetHoldsAHeadingAndNoneIsBlank) {
 }
 
 }  // namespace
-}  // namespace kw::kwprint
+}  // namespace kw::render

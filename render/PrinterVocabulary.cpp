@@ -1,13 +1,13 @@
-#include "tools/kwprint/PrinterVocabulary.h"
+#include "render/PrinterVocabulary.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "print/Barcode.h"
-#include "tools/kwprint/PageModel.h"
+#include "render/PageModel.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using print::PrinterString;
@@ -276,4 +276,4 @@ std::optional<FormLengthMatch> PrinterVocabulary::MatchFormLength(std::string_vi
     return FormLengthMatch{at, lines};
 }
 
-}  // namespace kw::kwprint
+}  // namespace kw::render
