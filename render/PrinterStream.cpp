@@ -1,5 +1,6 @@
 #include "render/PrinterStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ class Interpreter {
         while (pos_ < in_.size()) Step();
         CloseRun();
         if (!page_.Empty()) FinishPage();
+        // A wide carriage takes letter paper for a printout that fits it
+        // (statements, labels): the wide fanfold only where a line needs it.
+        if (rightmost_ <= kPageWidth + 1e-3) {
+            for (Page& page : out_.pages) page.width = std::min(page.width, kPageWidth);
+        }
         return std::move(out_);
     }
 
@@ -232,6 +238,7 @@ class Interpreter {
     }
 
     bool ClipGraphics(double right) {
+        rightmost_ = std::max(rightmost_, right);
         if (right <= vocab_.PaperWidth() + 1e-3) return true;
         ++out_.cutOffCharacters;
         return false;
@@ -267,6 +274,7 @@ class Interpreter {
         const double left = kLeftMargin + x_;
         x_ += advance;
         ++column_;
+        if (c != ' ' || underline_) rightmost_ = std::max(rightmost_, left + advance);
         if (left + advance > vocab_.PaperWidth() + 1e-3) {
             // Blanks beyond the edge print nothing: only lost characters count.
             if (c != ' ' || underline_) ++out_.cutOffCharacters;
@@ -427,6 +435,7 @@ class Interpreter {
     double lineSpacing_ = kLinePoints;
     std::optional<double> armedSpacing_;
     double formLines_ = 66;
+    double rightmost_ = 0;  // the right edge of the rightmost thing printed
 };
 
 }  // namespace

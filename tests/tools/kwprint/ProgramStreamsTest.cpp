@@ -177,6 +177,8 @@ TEST(ProgramStreamsTest, BarCodeCardOnEveryPrinterType) {
         EXPECT_EQ(out.skippedBytes, 0);
         EXPECT_EQ(out.cutOffCharacters, 0);
         ASSERT_EQ(out.pages.size(), 1u);
+        // A card fits letter paper: a wide carriage's type draws it there too.
+        EXPECT_DOUBLE_EQ(out.pages[0].width, kPageWidth);
         const bool plain = type >= 12;
         EXPECT_EQ(out.pages[0].graphics.size(), plain ? 0u : 45u);
         if (plain) {
