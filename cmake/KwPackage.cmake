@@ -1,5 +1,8 @@
 # The Debian package (cpack -G DEB): the installed files of the project and
 # the packages they need at run time.
+# Packing takes the executables as built: it does not build them again (a
+# package made while the tests run must not relink what they use).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME kw)
 set(CPACK_PACKAGE_VENDOR "Kingsway Cleaners")
 set(CPACK_PACKAGE_CONTACT "Kingsway back office <office@kingsway.invalid>")

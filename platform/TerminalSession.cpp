@@ -1,6 +1,7 @@
 #include "platform/TerminalSession.h"
 
 #include <langinfo.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,7 +96,19 @@ void DefineEveryKeyForm() {
     }
 }
 
-// Why the terminal of TERM cannot show the page, or nothing when it can.
+// Whether TERM names a description with cursor addressing (TERM=dumb has
+// none); asked before curses takes the terminal, so a refusal sends nothing.
+bool CanPlaceCursor(const char* term) {
+    if (term == nullptr || *term == '\0') return false;
+    int error = 0;
+    if (setupterm(term, STDOUT_FILENO, &error) != OK) return false;
+    const char* address = tigetstr("cup");
+    const bool usable = address != nullptr && address != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return usable;
+}
+
+// Why the terminal of TERM cannot show the page.
 std::string UnusableTerminal(const char* term) {
     if (term == nullptr || *term == '\0')
         return "TERM is not set: set it to the type of this terminal (e.g. TERM=xterm-256color)";
@@ -110,16 +123,7 @@ std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     UseUtf8Locale();
     std::fflush(stdout);
     const char* term = std::getenv("TERM");
-    SCREEN* screen = term != nullptr && *term != '\0' ? newterm(nullptr, stdout, stdin) : nullptr;
-    if (screen != nullptr) {
-        // A description without cursor addressing (TERM=dumb) cannot show the page.
-        const char* address = tigetstr("cup");
-        if (address == nullptr || address == reinterpret_cast<char*>(-1)) {
-            endwin();
-            delscreen(screen);
-            screen = nullptr;
-        }
-    }
+    SCREEN* screen = CanPlaceCursor(term) ? newterm(nullptr, stdout, stdin) : nullptr;
     if (screen == nullptr) {
         whyNot = UnusableTerminal(term);
         return nullptr;
@@ -211,7 +215,7 @@ void TerminalSession::DrawAll() {
 void TerminalSession::ShowNotice() {
     erase();
     attrset(A_NORMAL);
-    const std::string lines[] = {
+    const std::string noticeLines[] = {
         "This program needs a terminal",
         "of at least 80 columns and 25 rows;",
         "this one has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) + " rows.",
@@ -222,7 +226,7 @@ void TerminalSession::ShowNotice() {
         "The page comes back by itself.",
     };
     int row = 0;
-    for (const std::string& line : lines) mvaddnstr(row++, 0, line.c_str(), COLS);
+    for (const std::string& line : noticeLines) mvaddnstr(row++, 0, line.c_str(), COLS);
     curs_set(0);
     shownCursor_ = 0;
     refresh();
