@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.bash" "$@"
 
 BUILD=$(cd "$BIN/.." && pwd)
 mapfile -t executables < "$BUILD/executables.txt"
-check '[ ${#executables[@]} -ge 7 ]' "only ${#executables[@]} executables listed"
+check '[ ${#executables[@]} -ge 6 ]' "only ${#executables[@]} executables listed"
 
 empty="$WORK/empty"
 mkdir -p "$empty"

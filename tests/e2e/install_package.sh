@@ -52,11 +52,11 @@ if [ -n "$deb" ]; then
     done
     check 'grep -q " \./usr/share/man/man7/kw\.7" "$WORK/contents"' "kw.7 not in the package"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for dep in libncursesw6 fonts-dejavu-core; do
+    wanted=(libncursesw6)
+    # kwprint, built with Cairo, draws in the DejaVu font.
+    grep -q "^KW_HAVE_CAIRO:INTERNAL=1" "$BUILD/CMakeCache.txt" && wanted+=(libcairo2 fonts-dejavu-core)
+    for dep in "${wanted[@]}"; do
         check '[[ $depends == *"$dep"* ]]' "Depends lacks $dep: $depends"
     done
-    if grep -q "^KW_HAVE_CAIRO:INTERNAL=1" "$BUILD/CMakeCache.txt"; then
-        check '[[ $depends == *libcairo2* ]]' "Depends lacks libcairo2: $depends"
-    fi
 fi
 finish
