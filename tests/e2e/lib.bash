@@ -43,8 +43,8 @@ stand_in() {
 # stopped when the test ends. Without tmux the test is skipped (status 77,
 # which CTest reports as Skipped).
 tmux_or_skip() {
-    if ! command -v tmux >/dev/null 2>&1; then
-        echo "tmux is not installed; skipping"
+    if ! tmux -V >/dev/null 2>&1; then
+        echo "tmux is not installed (or does not run); skipping"
         exit 77
     fi
     export LC_ALL=C.UTF-8
