@@ -13,10 +13,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the executables link, as the packages that hold them; found by
-# dpkg-shlibdeps where it is installed (dpkg-dev), else named here.
+# dpkg-shlibdeps where it is installed (dpkg-dev, with file), else named here.
 find_program(KW_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(KW_FILE_UTILITY file)
 set(run_time_packages "")
-if(KW_DPKG_SHLIBDEPS)
+if(KW_DPKG_SHLIBDEPS AND KW_FILE_UTILITY)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   list(APPEND run_time_packages "libc6" "libstdc++6" "libncursesw6" "libtinfo6")

@@ -15,7 +15,7 @@ packages=(
     libcairo2-dev fonts-dejavu-core
     # the tests: unit tests, terminal tests, bar codes read back, PDF text,
     # peak-memory figures, the Debian package's dependencies, man pages
-    libgtest-dev libgmock-dev tmux zbar-tools poppler-utils python3 time dpkg-dev man-db
+    libgtest-dev libgmock-dev tmux zbar-tools poppler-utils python3 time dpkg-dev file man-db
     # the sanitizer and fuzz builds (clang with libFuzzer)
     clang libclang-rt-dev
     # the benchmarks

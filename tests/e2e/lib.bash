@@ -3,6 +3,9 @@
 BIN=$(cd "${1:?bin dir}" && pwd)
 SRC=$(cd "${2:?source dir}" && pwd)
 WORK=$(mktemp -d)
+# Rows of snapshots are cut by characters (box drawing is UTF-8), whatever
+# locale the test is started in.
+export LC_ALL=C.UTF-8
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 
