@@ -9,8 +9,8 @@ namespace kw::base {
 std::string HelpText(const ProgramHelp& help) {
     std::string text = "Usage: " + help.synopsis + "\n";
     if (!help.description.empty()) text += "\n" + help.description;
-    if (!help.exitStatus.empty()) text += "\nExit status:\n" + help.exitStatus;
     text += "\n  --help     show this text and exit\n  --version  show the version and exit\n";
+    if (!help.exitStatus.empty()) text += "\nExit status:\n" + help.exitStatus;
     text += "\nSee also man " + help.name + " and man 7 kw.\n";
     return text;
 }
