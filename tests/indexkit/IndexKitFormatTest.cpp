@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, NewIndexBytes,
                              NewIndexCase{"C\\F:NEW.IDX\\10\\1\\I\\1", 2, 1, 'I', 3, 56}),
                          [](const auto& info) {
                              const NewIndexCase& c = info.param;
-                             return std::string(c.keyType == 'I' ? "Integer" : "Text") +
-                                    "KeysOf" + std::to_string(c.keyLength) + "Times" +
+                             return std::string(c.keyType == 'I' ? "Integer" : "Text") + "KeysOf" +
+                                    std::to_string(c.keyLength) + "Times" +
                                     std::to_string(c.keyNumbers);
                          });
 
