@@ -1,6 +1,7 @@
 // kwidx: checks an index or lists its keys.
 //   kwidx check FILE.IDX         exit 0 when the index is sound, 1 when not
 //   kwidx dump FILE.IDX [KEYNO]  key number, key and record of every entry in order
+//   kwidx rebuild FILE.IDX       a damaged index made anew from its data file
 // Exit 2 when a file cannot be opened or the usage is wrong.
 #include <cstdio>
 #include <cstdlib>
@@ -10,20 +11,23 @@
 #include "base/CommandLine.h"
 #include "indexkit/IndexKitCheck.h"
 #include "tools/kwidx/IndexFiles.h"
+#include "tools/kwidx/IndexRebuild.h"
 
 namespace {
 
 const kw::base::ProgramHelp kHelp{
-    "kwidx", "kwidx check FILE.IDX\n       kwidx dump FILE.IDX [KEYNO]",
+    "kwidx",
+    "kwidx check FILE.IDX\n       kwidx dump FILE.IDX [KEYNO]\n       kwidx rebuild FILE.IDX",
     "Works on a B-tree index: the node file FILE.IDX and the header file beside\n"
     "it, both names matched without regard to case.\n"
-    "  check  verifies entry order, node links, counts, the free node chain, the\n"
-    "         free-record stack and the closing entry\n"
-    "  dump   lists key number, key and record of every entry in order (of key\n"
-    "         number KEYNO only when given)\n",
-    "  0  the index is sound\n"
+    "  check    verifies entry order, node links, counts, the free node chain, the\n"
+    "           free-record stack and the closing entry\n"
+    "  dump     lists key number, key and record of every entry in order (of key\n"
+    "           number KEYNO only when given)\n"
+    "  rebuild  makes a damaged index anew from its data file\n",
+    "  0  the index is sound (rebuild: the index was rebuilt)\n"
     "  1  the index is unsound\n"
-    "  2  a file cannot be opened, or bad usage\n"};
+    "  2  a file cannot be opened, a rebuild was refused or failed, or bad usage\n"};
 
 constexpr int kUnsound = 1;
 constexpr int kCannotOpen = 2;
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
         return *answered;
     if (argc < 3) return Usage();
     std::string what = argv[1];
+    if (what == "rebuild") return kw::kwidx::RebuildCommand({argv + 2, argv + argc});
     std::string nodePath = argv[2];
     auto files = kw::kwidx::OpenableIndexFiles(nodePath);
     if (!files) {

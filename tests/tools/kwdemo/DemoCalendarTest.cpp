@@ -52,7 +52,9 @@ TEST(DemoCalendarTest, TheDemoLooksTheSameFromAnyToday) {
              {&data::CustomerRecord::RollDate, &data::CustomerRecord::LastPaymentDate}) {
             const long da = DayNumber(a.customers[i].*field), db = DayNumber(b.customers[i].*field);
             EXPECT_EQ(da < 0, db < 0);
-            if (da >= 0) EXPECT_EQ(db - da, shift) << a.customers[i].Code;
+            if (da >= 0) {
+                EXPECT_EQ(db - da, shift) << a.customers[i].Code;
+            }
         }
     }
     ASSERT_EQ(a.tickets.size(), b.tickets.size());
@@ -62,7 +64,9 @@ TEST(DemoCalendarTest, TheDemoLooksTheSameFromAnyToday) {
                            &data::TicketRecord::PickUpDate, &data::TicketRecord::CompletionDate}) {
             const long da = DayNumber(a.tickets[i].*field), db = DayNumber(b.tickets[i].*field);
             EXPECT_EQ(da < 0, db < 0) << i;
-            if (da >= 0) EXPECT_EQ(db - da, shift) << "ticket " << i;
+            if (da >= 0) {
+                EXPECT_EQ(db - da, shift) << "ticket " << i;
+            }
         }
         // The time of day after the date stays as it is.
         EXPECT_EQ(a.tickets[i].DropInDate.substr(6), b.tickets[i].DropInDate.substr(6));
