@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return kw::frame::RunProgram(kw::frame::StmprtProfile(), [](kw::frame::ProgramContext& ctx) {
+        // The renderer's caches go back however the menu ends, before the hand-over.
+        struct ReleaseAtEnd {
+            ~ReleaseAtEnd() { kw::stmprt::ReleaseStatementPdfCaches(); }
+        } release;
         kw::stmprt::StatementSession session(ctx);
         kw::stmprt::RunStatementMenu(session);
     });
