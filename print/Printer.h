@@ -9,6 +9,7 @@
 
 #include "platform/PrinterDevice.h"
 #include "print/PrintLine.h"
+#include "print/TemplateCache.h"
 
 namespace kw::print {
 
@@ -38,6 +39,7 @@ private:
     platform::PrinterDevice& device_;
     WriteErrorHandler onWriteError_;
     PrintLine line_;
+    TemplateCache templates_;  // each template of the run parsed once
 };
 
 }  // namespace kw::print
