@@ -16,8 +16,8 @@ namespace {
 // folder on the way to a file is looked up like the file).
 bool HasEntry(const std::string& directory, std::string_view name) {
     struct stat info {};
-    const std::string path = (directory.empty() ? std::string(".") : directory) + '/' +
-                             std::string(name);
+    const std::string path =
+        (directory.empty() ? std::string(".") : directory) + '/' + std::string(name);
     return lstat(path.c_str(), &info) == 0;
 }
 
@@ -61,8 +61,8 @@ std::optional<std::optional<std::string>> FindBySpelling(const std::string& dire
     const std::uintmax_t spellings = std::uintmax_t{1} << letters.size();
     if (spellings * kSpellingCostInFolderBytes > FolderBytes(directory)) return std::nullopt;
     // Each spelling looked up in the folder itself, not along the whole path.
-    const int folder = open(directory.empty() ? "." : directory.c_str(),
-                            O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return std::optional<std::string>();  // no folder: nothing in it
     std::optional<std::string> found;
     std::string spelling(name);

@@ -128,7 +128,8 @@ Result<std::string> FileSet::ReadRecords(int fileNo, long first, long count) {
         return Error{"File number " + std::to_string(fileNo) + " is not open as a record file"};
     }
     OpenFile& file = *it->second;
-    if (first < 1) return Error{"Bad record number " + std::to_string(first) + " in " + file.dosName};
+    if (first < 1)
+        return Error{"Bad record number " + std::to_string(first) + " in " + file.dosName};
     const std::size_t length = static_cast<std::size_t>(file.recordLength);
     std::string records(static_cast<std::size_t>(std::max(count, 0L)) * length, '\0');
     off_t offset = static_cast<off_t>(first - 1) * file.recordLength;

@@ -147,8 +147,8 @@ Status PrinterCommand::Finish() {
     if (waited < 0) {
         outcome_ = Status::Fail("The printer command could not be waited for");
     } else if (WIFSIGNALED(status)) {
-        outcome_ = Status::Fail("The printer command ended by signal " +
-                                std::to_string(WTERMSIG(status)));
+        outcome_ =
+            Status::Fail("The printer command ended by signal " + std::to_string(WTERMSIG(status)));
     } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         outcome_ = Status::Fail("The printer command ended with status " +
                                 std::to_string(WEXITSTATUS(status)));

@@ -100,7 +100,8 @@ Status PrinterDevice::OpenJob() {
 }
 
 Status PrinterDevice::Write(std::string_view bytes) {
-    if (bytes.empty()) return job_ ? job_->failure : Status::Ok();  // a job begins with its first byte
+    if (bytes.empty())
+        return job_ ? job_->failure : Status::Ok();  // a job begins with its first byte
     if (!job_) {
         if (Status opened = OpenJob(); !opened.ok()) return opened;
     }

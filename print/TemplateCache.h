@@ -17,7 +17,8 @@ class TemplateCache {
     const ParsedTemplate& Get(std::string_view tmpl);
     std::size_t Size() const { return parsed_.size(); }
 
-    // Templates kept at most; templates composed at run time cannot make the cache grow without end.
+    // Templates kept at most; templates composed at run time cannot make the cache grow without
+    // end.
     static constexpr std::size_t kLimit = 256;
 
   private:

@@ -1,9 +1,8 @@
-#include "platform/PrinterDevice.h"
-
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include "platform/PrinterDevice.h"
 #include "support/TempDir.h"
 
 namespace kw::platform {
@@ -122,9 +121,9 @@ TEST_F(PrinterDeviceTest, AFailingCommandIsReported) {
         std::size_t bytes;
         const char* message;  // part of the failure's text
     } cases[] = {
-        {"|cat > /dev/null; exit 3", 10, "status 3"},    // fails at the end
-        {"|exit 3", 1 << 20, "status 3"},                 // fails without reading
-        {"|true", 1 << 20, "Cannot write"},               // stops reading the long job
+        {"|cat > /dev/null; exit 3", 10, "status 3"},       // fails at the end
+        {"|exit 3", 1 << 20, "status 3"},                   // fails without reading
+        {"|true", 1 << 20, "Cannot write"},                 // stops reading the long job
         {"|no-such-kw-printer-command", 10, "status 127"},  // not found by the shell
         {"|kill -9 $$", 10, "signal 9"},
     };

@@ -1,10 +1,10 @@
-#include "platform/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "platform/Settings.h"
 
 namespace kw::platform {
 namespace {

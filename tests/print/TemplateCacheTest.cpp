@@ -1,9 +1,9 @@
-#include "print/TemplateCache.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "print/TemplateCache.h"
 
 namespace kw::print {
 namespace {
@@ -11,8 +11,8 @@ namespace {
 // A cached template prints exactly what the template text itself prints,
 // for every use and whatever buffer the text comes in.
 TEST(TemplateCacheTest, EachTemplateIsParsedOnceAndPrintsAsItsText) {
-    const std::vector<std::string> templates = {
-        R"(\    \  ###### #######.##)", "$$#,###.##", "!_!!", "no fields", R"(\\ .## #)"};
+    const std::vector<std::string> templates = {R"(\    \  ###### #######.##)", "$$#,###.##",
+                                                "!_!!", "no fields", R"(\\ .## #)"};
     const std::vector<PrintValue> values = {"ABCDEFGH", 12, base::DecimalReal::FromText("-3.456"),
                                             "x", 1234567};
     TemplateCache cache;
