@@ -26,8 +26,9 @@ class LockHold {
 
 }  // namespace
 
-IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks)
-    : fs_(fs), locks_(locks) {}
+IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks,
+                   IndexKitOptions options)
+    : fs_(fs), locks_(locks), options_(options) {}
 
 void IndexKit::Command(std::string& command, int& result, int& recordNo, int& keyOffset) {
     IndexCommand& c = command_;
@@ -84,7 +85,7 @@ int IndexKit::OpenIndex(const IndexCommand& c) {
         hold.Held();
     }
     IndexTree tree;
-    if (int r = IndexTree::Open(nodePath, mapPath, tree)) return r;
+    if (int r = IndexTree::Open(nodePath, mapPath, options_, tree)) return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;
 }
@@ -99,7 +100,8 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
         hold.Held();
     }
     IndexTree tree;
-    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType, tree))
+    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType,
+                                  options_, tree))
         return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;

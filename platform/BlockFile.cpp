@@ -4,25 +4,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "platform/GroupShared.h"
 
 namespace kw::platform {
 
 BlockFile::~BlockFile() { Close(); }
 
 BlockFile::BlockFile(BlockFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      writable_(other.writable_),
+      path_(std::move(other.path_)),
+      faults_(std::exchange(other.faults_, nullptr)) {}
 
 BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        writable_ = other.writable_;
         path_ = std::move(other.path_);
+        faults_ = std::exchange(other.faults_, nullptr);
     }
     return *this;
 }
+
+namespace {
+
+// Opens a file read-write, making it (open to the group) when it is missing.
+int OpenOrCreate(const std::string& path, int flags) {
+    for (;;) {
+        int fd = ::open(path.c_str(), flags | O_RDWR);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0664);
+        if (fd >= 0) {
+            if (!ShareFileWithGroup(fd)) {
+                int saved = errno;
+                ::close(fd);
+                errno = saved;
+                return -1;
+            }
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        // Made by another process in between: open that one.
+    }
+}
+
+}  // namespace
 
 Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
@@ -36,9 +68,11 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
         case Mode::Create:
             flags |= O_RDWR | O_CREAT | O_TRUNC;
             break;
+        case Mode::OpenOrCreate:
+            break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
-    int fd = ::open(path.c_str(), flags, 0664);
+    int fd = mode == Mode::OpenOrCreate ? OpenOrCreate(path, flags) : ::open(path.c_str(), flags, 0664);
     if (fd < 0) return Error{"Cannot open " + path + ": " + std::strerror(errno)};
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -47,6 +81,7 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     }
     BlockFile file;
     file.fd_ = fd;
+    file.writable_ = mode != Mode::ReadOnly;
     file.path_ = path;
     return file;
 }
@@ -65,8 +100,24 @@ Result<std::size_t> BlockFile::ReadAt(std::uint64_t offset, void* data, std::siz
     return got;
 }
 
+std::optional<Status> BlockFile::Fault(std::string_view bytes, std::uint64_t offset) {
+    if (!faults_) return std::nullopt;
+    WriteFaults::Action action = faults_->Next();
+    if (action == WriteFaults::Action::Write) return std::nullopt;
+    if (faults_->HalfWritten() && bytes.size() > 1) {
+        WriteFaults* faults = std::exchange(faults_, nullptr);
+        Status half = WriteAt(offset, bytes.substr(0, bytes.size() / 2));
+        faults_ = faults;
+        if (!half) return half;
+    }
+    if (action == WriteFaults::Action::Stop) ::raise(SIGKILL);
+    errno = ENOSPC;
+    return Status::Fail("Cannot write " + path_ + ": " + std::strerror(ENOSPC) + " (test fault)");
+}
+
 Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (fd_ < 0) return Status::Fail("Write to a closed file");
+    if (auto fault = Fault(bytes, offset)) return *fault;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
@@ -85,8 +136,40 @@ Result<std::uint64_t> BlockFile::Size() const {
 }
 
 Status BlockFile::Truncate(std::uint64_t size) {
+    if (fd_ >= 0) {
+        if (auto fault = Fault({}, 0)) return *fault;
+    }
     if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         return Status::Fail("Cannot truncate " + path_ + ": " + std::strerror(errno));
+    }
+    return Status::Ok();
+}
+
+bool BlockFile::Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+Status BlockFile::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return Status::Fail("Cannot remove " + path + ": " + std::strerror(errno));
+    return Status::Ok();
+}
+
+Status BlockFile::SyncFolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Status::Fail("Cannot open the folder " + folder + ": " + std::strerror(errno));
+    int synced = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (synced != 0) return Status::Fail("Cannot sync the folder " + folder + ": " + std::strerror(error));
+    return Status::Ok();
+}
+
+Status BlockFile::Sync() {
+    if (fd_ < 0) return Status::Fail("Sync of a closed file");
+    if (auto fault = Fault({}, 0)) return *fault;
+    while (::fdatasync(fd_) != 0) {
+        if (errno != EINTR) return Status::Fail("Cannot sync " + path_ + ": " + std::strerror(errno));
     }
     return Status::Ok();
 }
