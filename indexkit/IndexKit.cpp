@@ -76,7 +76,9 @@ int IndexKit::LockIndex(const std::string& nodePath) {
 int IndexKit::OpenIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
     std::string mapName = MapNameFor(c.path);
-    if (!fs_.Exists(c.path) || !fs_.Exists(mapName)) return R::kFileMissing;
+    // With one of the two files there, a create may have been cut short: the
+    // lock is taken and the journal put back before the files are opened.
+    if (!fs_.Exists(c.path) && !fs_.Exists(mapName)) return R::kFileMissing;
     std::string nodePath = fs_.Resolve(c.path);
     std::string mapPath = fs_.Resolve(mapName);
     LockHold hold(locks_, nodePath);

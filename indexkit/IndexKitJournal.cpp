@@ -284,12 +284,25 @@ Status Journal::Begin(const JournalImage& image, bool sync) {
     return Status::Ok();
 }
 
+namespace {
+
+Status WriteState(BlockFile& file, std::uint8_t state, bool sync) {
+    const char byte = static_cast<char>(state);
+    if (Status s = file.WriteAt(kStateAt, std::string_view(&byte, 1)); !s) return s;
+    if (sync) return file.Sync();
+    return Status::Ok();
+}
+
+}  // namespace
+
 Status Journal::MarkDone(bool sync) {
     if (Status s = Ready(); !s) return s;
-    const char done = static_cast<char>(kDone);
-    if (Status s = file_.WriteAt(kStateAt, std::string_view(&done, 1)); !s) return s;
-    if (sync) return file_.Sync();
-    return Status::Ok();
+    return WriteState(file_, kDone, sync);
+}
+
+Status Journal::MarkUnfinished() {
+    if (Status s = Ready(); !s) return s;
+    return WriteState(file_, kUnfinished, false);
 }
 
 }  // namespace kw::indexkit

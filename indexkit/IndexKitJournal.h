@@ -101,6 +101,11 @@ class Journal {
     platform::Status Begin(const JournalImage& image, bool sync);
     // Marks the journal done.
     platform::Status MarkDone(bool sync);
+    // Brings the journal to the disk.
+    platform::Status Sync() { return file_.Sync(); }
+    // Marks a journal that was marked done unfinished again (its command is
+    // being undone after all).
+    platform::Status MarkUnfinished();
 
   private:
     std::string path_;

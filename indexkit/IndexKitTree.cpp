@@ -117,10 +117,7 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     image.blocks[0] = {kNodeFile, 0, oldNodes.value_or(JournalBytes{}), BytesOf(root.data(), root.size())};
     image.blocks[1] = {kHeaderFile, 0, oldMap.value_or(JournalBytes{}),
                        BytesOf(t.headerBytes_.data(), t.headerBytes_.size())};
-    if (platform::Status s = t.journal_.Begin(image, options.sync); !s) {
-        (void)t.journal_.MarkDone(false);  // part of it may stand there
-        return R::kWriteError;
-    }
+    if (int r = t.JournalChange()) return r;
     auto node = BlockFile::Open(nodePath, BlockFile::Mode::OpenOrCreate);
     if (node) t.nodeFile_ = std::move(*node);
     auto map = BlockFile::Open(mapPath, BlockFile::Mode::OpenOrCreate);
@@ -128,20 +125,10 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     t.nodeFile_.SetFaults(options.faults);
     t.mapFile_.SetFaults(options.faults);
     IndexFiles files{&t.nodeFile_, &t.mapFile_};
-    platform::Status written = node && map ? WriteNewImages(image, files)
-                                           : platform::Status::Fail("Cannot make the index files");
-    if (written && options.sync) {
-        written = t.nodeFile_.Sync();
-        if (written) written = t.mapFile_.Sync();
-        if (written && !(image.existed[kNodeFile] && image.existed[kHeaderFile]))
-            written = BlockFile::SyncFolderOf(nodePath);
-    }
-    if (written) written = t.journal_.MarkDone(options.sync);
-    if (!written) {
-        t.Undo(files);
-        if (!t.recoveryPending_ && !RemoveMadeFiles(image, files, nodePath, mapPath))
-            t.recoveryPending_ = true;
-        return R::kWriteError;
+    if (int r = t.ApplyChange(files, !(image.existed[kNodeFile] && image.existed[kHeaderFile]))) {
+        // Put back: the files it made go again (else the next command does it).
+        if (!t.recoveryPending_) (void)RemoveMadeFiles(image, files, nodePath, mapPath);
+        return r;
     }
     t.saved_ = t.header_;
     out = std::move(t);
@@ -267,22 +254,48 @@ int IndexTree::Commit() {
     // A file this workstation may only read: nothing is written, not even the journal.
     if (!nodeFile_.Writable() || !mapFile_.Writable()) return R::kWriteError;
     if (int r = BuildJournal()) return r;
+    if (int r = JournalChange()) return r;
+    if (int r = ApplyChange(IndexFiles{&nodeFile_, &mapFile_}, false)) return r;
+    if (headerDirty_) headerBytes_ = header_.Serialize();
+    return R::kOk;
+}
+
+// Writes the journal of the change; when that fails nothing else is written.
+int IndexTree::JournalChange() {
     if (platform::Status s = journal_.Begin(image_, options_.sync); !s) {
         (void)journal_.MarkDone(false);  // part of it may stand there
         return R::kWriteError;
     }
-    IndexFiles files{&nodeFile_, &mapFile_};
-    platform::Status written = WriteNewImages(image_, files);
+    return R::kOk;
+}
+
+// With the journal written: the new images in place, then the journal done.
+// A write that fails undoes the change. newFiles: the change makes files, so
+// with sync their folder goes to the disk as well.
+int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
+    platform::Status written = files.node->IsOpen() && files.header->IsOpen()
+                                   ? WriteNewImages(image_, files)
+                                   : platform::Status::Fail("Cannot open the index files");
     if (written && options_.sync) {
-        written = nodeFile_.Sync();
-        if (written) written = mapFile_.Sync();
+        written = files.node->Sync();
+        if (written) written = files.header->Sync();
+        if (written && newFiles) written = BlockFile::SyncFolderOf(nodePath_);
     }
-    if (written) written = journal_.MarkDone(options_.sync);
+    if (written) written = journal_.MarkDone(false);
     if (!written) {
         Undo(files);
         return R::kWriteError;
     }
-    if (headerDirty_) headerBytes_ = header_.Serialize();
+    if (options_.sync && !journal_.Sync()) {
+        // The done mark may not be on the disk: the command is undone after
+        // all, once its journal says so again. When not even that can be
+        // written the change stands (every program sees it, the journal says
+        // done), and so the command reports it made.
+        if (journal_.MarkUnfinished()) {
+            Undo(files);
+            return R::kWriteError;
+        }
+    }
     return R::kOk;
 }
 

@@ -88,6 +88,8 @@ class IndexTree {
     bool HasChanges() const;
     int BuildJournal();
     int Commit();
+    int JournalChange();
+    int ApplyChange(const IndexFiles& files, bool newFiles);
     void Forget();
     void Undo(const IndexFiles& files);
     int AllocateNode(std::uint16_t& n, Slot*& slot);

@@ -15,10 +15,12 @@ public:
     // The k-th write from now (1 = the next) fails / kills the process
     // (SIGKILL). With halfWritten, a WriteAt writes the first half of its
     // bytes before it fails or stops.
-    void FailAt(int k, bool halfWritten = false) { Arm(Action::Fail, k, halfWritten); }
-    void StopAt(int k, bool halfWritten = false) { Arm(Action::Stop, k, halfWritten); }
+    void FailAt(int k, bool halfWritten = false) { Arm(Action::Fail, k, halfWritten, false); }
+    void StopAt(int k, bool halfWritten = false) { Arm(Action::Stop, k, halfWritten, false); }
+    // The k-th write and every one after it fail (a drive that has stopped writing).
+    void FailFrom(int k) { Arm(Action::Fail, k, false, true); }
     // Counting only, nothing armed.
-    void Reset() { Arm(Action::Write, 0, false); }
+    void Reset() { Arm(Action::Write, 0, false, false); }
 
     // Writes counted since the last arming.
     int Writes() const { return writes_; }
@@ -27,14 +29,16 @@ public:
     // Called by a block file before each write: what to do with it.
     Action Next() {
         ++writes_;
-        return writes_ == at_ ? action_ : Action::Write;
+        bool hit = at_ > 0 && (writes_ == at_ || (onwards_ && writes_ > at_));
+        return hit ? action_ : Action::Write;
     }
 
 private:
-    void Arm(Action action, int k, bool halfWritten) {
+    void Arm(Action action, int k, bool halfWritten, bool onwards) {
         action_ = action;
         at_ = k;
         halfWritten_ = halfWritten;
+        onwards_ = onwards;
         writes_ = 0;
     }
 
@@ -42,6 +46,7 @@ private:
     int at_ = 0;
     int writes_ = 0;
     bool halfWritten_ = false;
+    bool onwards_ = false;
 };
 
 }  // namespace kw::platform

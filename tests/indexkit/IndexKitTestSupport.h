@@ -45,8 +45,9 @@ struct Reply {
 class KitOnDrive {
   public:
     explicit KitOnDrive(const test::TempDir& drive,
-                        std::chrono::milliseconds lockWait = std::chrono::milliseconds(2000))
-        : fs_({{'F', drive.Path()}}, drive.Path()), locks_(lockWait), kit_(fs_, locks_) {}
+                        std::chrono::milliseconds lockWait = std::chrono::milliseconds(2000),
+                        IndexKitOptions options = {})
+        : fs_({{'F', drive.Path()}}, drive.Path()), locks_(lockWait), kit_(fs_, locks_, options) {}
 
     Reply Call(std::string command) {
         Reply r;
