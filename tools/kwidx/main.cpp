@@ -1,6 +1,7 @@
 // kwidx: checks an index or lists its keys.
 //   kwidx check FILE.IDX         exit 0 when the index is sound, 1 when not
 //   kwidx dump FILE.IDX [KEYNO]  key number, key and record of every entry in order
+//   kwidx recover FILE.IDX [--discard]  puts back a command cut short (Recover.h)
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,12 +9,14 @@
 
 #include "indexkit/IndexKitCheck.h"
 #include "platform/DosFileSystem.h"
+#include "Recover.h"
 
 namespace {
 
 int Usage() {
     std::cerr << "usage: kwidx check FILE.IDX\n"
-                 "       kwidx dump FILE.IDX [KEYNO]\n";
+                 "       kwidx dump FILE.IDX [KEYNO]\n"
+                 "       kwidx recover FILE.IDX [--discard]\n";
     return 2;
 }
 
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string what = argv[1];
     std::string nodePath = argv[2];
+    if (what == "recover")
+        return kw::kwidx::Recover(nodePath, MapPathFor(nodePath), {argv + 3, argv + argc});
     kw::indexkit::IndexCheckReport report =
         kw::indexkit::CheckIndex(nodePath, MapPathFor(nodePath));
     if (what == "check" && argc == 3) {
