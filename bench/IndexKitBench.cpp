@@ -68,7 +68,8 @@ class TempDir {
 
 // One program's kit on a drive F.
 struct Kit {
-    explicit Kit(const std::string& dir) : fs({{'F', dir}}, dir), kit(fs, locks) {}
+    explicit Kit(const std::string& dir, kw::indexkit::IndexKitOptions options = {})
+        : fs({{'F', dir}}, dir), kit(fs, locks, options) {}
     int Call(std::string command, int* record = nullptr, int* offset = nullptr) {
         int result = 0, rec = 0, off = 0;
         kit.Command(command, result, rec, off);
@@ -290,5 +291,108 @@ void BM_WalkAll(benchmark::State& state) {
                  scanTime / runs * 1e3);
 }
 BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The kit's writes go through its journal (see indexkit/IndexKitJournal.h).
+// Deletes: the first count keys inserted into a new index, then deleted in
+// another random order ("D" with the record put on the free-record stack),
+// both in mode 2, against SQLite inserts and deletes in autocommit. sync:
+// KW_SYNC=1 for the kit, synchronous=FULL for SQLite (both survive a power
+// loss); only the first keys, as every command then waits for the disk.
+struct WriteTimes {
+    double kitInsert = 0, sqliteInsert = 0, kitDelete = 0, sqliteDelete = 0;
+};
+
+WriteTimes TimeInsertsAndDeletes(int count, bool sync) {
+    TempDir dir;
+    kw::indexkit::IndexKitOptions options;
+    options.sync = sync;
+    Kit kit(dir.Dir(), options);
+    Sqlite sql(dir.Dir() + "/bench.db");
+    if (sync) sql.Exec("PRAGMA synchronous=FULL");
+    sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
+    sqlite3_stmt* del = sql.Prepare("DELETE FROM idx WHERE key = ? AND rec = ?");
+    Check(kit.Call("Y\\2") == 0 && kit.Call("C\\F:BENCH.IDX\\10\\1\\A\\1") == 0, "create");
+    const std::vector<std::string> keys(Keys().begin(), Keys().begin() + count);
+    std::vector<std::string> inserts, deletes;
+    for (const std::string& k : keys) inserts.push_back("I\\1\\" + k);
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    std::vector<int> records(static_cast<std::size_t>(count));
+    WriteTimes t;
+
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        int result = 0, off = 0;
+        kit.kit.Command(inserts[static_cast<std::size_t>(i)], result, records[static_cast<std::size_t>(i)], off);
+        Check(result == 0, "kit insert");
+    }
+    auto kitEnd = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        BindKey(ins, 1, keys[static_cast<std::size_t>(i)]);
+        sqlite3_bind_int(ins, 2, records[static_cast<std::size_t>(i)]);
+        Check(sqlite3_step(ins) == SQLITE_DONE, "sqlite insert");
+        sqlite3_reset(ins);
+    }
+    auto sqlEnd = Clock::now();
+    t.kitInsert = Seconds(kitEnd - start);
+    t.sqliteInsert = Seconds(sqlEnd - kitEnd);
+
+    for (int i : order)
+        deletes.push_back("D\\" + std::to_string(records[static_cast<std::size_t>(i)]) + "\\Y\\1\\" +
+                          keys[static_cast<std::size_t>(i)]);
+    start = Clock::now();
+    for (std::string& c : deletes) {
+        int result = 0, rec = 0, off = 0;
+        kit.kit.Command(c, result, rec, off);
+        Check(result == 0, "kit delete");
+    }
+    kitEnd = Clock::now();
+    for (int i : order) {
+        BindKey(del, 1, keys[static_cast<std::size_t>(i)]);
+        sqlite3_bind_int(del, 2, records[static_cast<std::size_t>(i)]);
+        Check(sqlite3_step(del) == SQLITE_DONE && sqlite3_changes(sql.db) == 1, "sqlite delete");
+        sqlite3_reset(del);
+    }
+    sqlEnd = Clock::now();
+    t.kitDelete = Seconds(kitEnd - start);
+    t.sqliteDelete = Seconds(sqlEnd - kitEnd);
+    sqlite3_finalize(ins);
+    sqlite3_finalize(del);
+    return t;
+}
+
+constexpr int kSyncedKeys = 1000;
+
+// The inserts or (deletes) the deletes of TimeInsertsAndDeletes, timed for the benchmark.
+void WriteBenchmark(benchmark::State& state, const char* name, int count, bool sync, bool deletes) {
+    double kitTime = 0, sqliteTime = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        WriteTimes t = TimeInsertsAndDeletes(count, sync);
+        double kit = deletes ? t.kitDelete : t.kitInsert;
+        state.SetIterationTime(kit);
+        kitTime += kit;
+        sqliteTime += deletes ? t.sqliteDelete : t.sqliteInsert;
+        ++runs;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(runs) * count);
+    Report(state, name, kitTime, sqliteTime, runs * count);
+}
+
+void BM_DeleteRandom(benchmark::State& state) {
+    WriteBenchmark(state, "delete 32766 random keys", kKeys, false, true);
+}
+BENCHMARK(BM_DeleteRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_InsertRandomSynced(benchmark::State& state) {
+    WriteBenchmark(state, "insert 1000 random keys, KW_SYNC=1", kSyncedKeys, true, false);
+}
+BENCHMARK(BM_InsertRandomSynced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteRandomSynced(benchmark::State& state) {
+    WriteBenchmark(state, "delete 1000 random keys, KW_SYNC=1", kSyncedKeys, true, true);
+}
+BENCHMARK(BM_DeleteRandomSynced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

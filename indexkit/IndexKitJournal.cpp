@@ -36,23 +36,26 @@ std::uint64_t GetLe64(const std::uint8_t* p) {
     return v;
 }
 
-// A fast 64-bit check sum (multiply and rotate over 8-byte words): it finds a
-// journal whose write was cut short, it is not meant against forgery.
+// A fast 64-bit check sum (four lanes of multiply and rotate over 8-byte
+// words): it finds a journal whose write was cut short, it is not meant
+// against forgery.
 std::uint64_t CheckSum(const std::uint8_t* data, std::size_t size) {
     constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
     constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
-    std::uint64_t h = kPrime2 ^ size;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data + i, 8);
+    auto round = [](std::uint64_t h, std::uint64_t w) {
         h ^= w * kPrime2;
-        h = ((h << 31) | (h >> 33)) * kPrime1;
+        return ((h << 31) | (h >> 33)) * kPrime1;
+    };
+    std::uint64_t lane[4] = {kPrime1 ^ size, kPrime2, size, ~kPrime1};
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, data + i, 32);
+        for (int l = 0; l < 4; ++l) lane[l] = round(lane[l], w[l]);
     }
-    for (; i < size; ++i) {
-        h ^= data[i] * kPrime1;
-        h = ((h << 11) | (h >> 53)) * kPrime2;
-    }
+    std::uint64_t h = lane[0] ^ ((lane[1] << 7) | (lane[1] >> 57)) ^
+                      ((lane[2] << 13) | (lane[2] >> 51)) ^ ((lane[3] << 29) | (lane[3] >> 35));
+    for (; i < size; ++i) h = round(h, data[i]);
     h ^= h >> 33;
     h *= kPrime2;
     h ^= h >> 29;
@@ -69,8 +72,9 @@ void SerializeInto(const JournalImage& image, JournalBytes& out) {
     std::size_t size = kHeadSize;
     for (const JournalBlock& b : image.blocks)
         size += kBlockHeadSize + b.before.size() + b.after.size();
-    out.assign(size, 0);
+    out.resize(size);
     std::uint8_t* p = out.data();
+    std::memset(p, 0, kHeadSize);
     std::memcpy(p, kMagic, 4);
     p[kStateAt] = kUnfinished;
     p[5] = static_cast<std::uint8_t>((image.existed[kNodeFile] ? 0 : 1) |
@@ -79,6 +83,7 @@ void SerializeInto(const JournalImage& image, JournalBytes& out) {
     PutLe32(p + 12, static_cast<std::uint32_t>(size - kHeadSize));
     std::size_t at = kHeadSize;
     for (const JournalBlock& b : image.blocks) {
+        std::memset(p + at, 0, kBlockHeadSize);
         p[at] = b.file;
         PutLe32(p + at + 4, static_cast<std::uint32_t>(b.before.size()));
         PutLe32(p + at + 8, static_cast<std::uint32_t>(b.after.size()));
@@ -246,9 +251,26 @@ Status Journal::Ready() {
     auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate);
     if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
     if (!opened) return made ? opened.status() : made;
-    file_ = std::move(*opened);
-    file_.SetFaults(faults_);
+    Adopt(std::move(*opened));
     return Status::Ok();
+}
+
+// Takes the opened journal file. A new one gets the head of a done journal,
+// so that every journal file holds its head; the head is then mapped, and
+// telling whether a command was cut short costs no read.
+void Journal::Adopt(BlockFile file) {
+    file_ = std::move(file);
+    auto size = file_.Size();
+    if (size && *size < kHeadSize && file_.Writable()) {
+        SerializeInto(JournalImage{}, scratch_);
+        scratch_[kStateAt] = kDone;
+        if (file_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(scratch_.data()),
+                                              scratch_.size())))
+            size = kHeadSize;
+    }
+    // Without the map (a file system that has none) every check reads the head.
+    if (size && *size >= kHeadSize) (void)file_.MapHead(kHeadSize);
+    file_.SetFaults(faults_);
 }
 
 Result<bool> Journal::Unfinished() {
@@ -257,13 +279,17 @@ Result<bool> Journal::Unfinished() {
         auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite);
         if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
         if (!opened) return false;
-        file_ = std::move(*opened);
-        file_.SetFaults(faults_);
+        Adopt(std::move(*opened));
     }
     std::uint8_t head[kStateAt + 1];
-    auto got = file_.ReadAt(0, head, sizeof head);
-    if (!got) return platform::Error{got.message()};
-    return *got == sizeof head && std::memcmp(head, kMagic, 4) == 0 && head[kStateAt] == kUnfinished;
+    if (const volatile std::uint8_t* mapped = file_.Head()) {
+        for (std::size_t i = 0; i < sizeof head; ++i) head[i] = mapped[i];
+    } else {
+        auto got = file_.ReadAt(0, head, sizeof head);
+        if (!got) return platform::Error{got.message()};
+        if (*got != sizeof head) return false;
+    }
+    return std::memcmp(head, kMagic, 4) == 0 && head[kStateAt] == kUnfinished;
 }
 
 Result<std::optional<JournalImage>> Journal::ReadImage() {

@@ -108,6 +108,8 @@ class Journal {
     platform::Status MarkUnfinished();
 
   private:
+    void Adopt(platform::BlockFile file);
+
     std::string path_;
     platform::BlockFile file_;
     platform::WriteFaults* faults_ = nullptr;

@@ -174,7 +174,10 @@ int IndexTree::Begin(bool shared) {
     if (shared || recoveryPending_) {
         // Another workstation may have been cut short in a command (or this
         // one could not undo a failed write at once).
-        if (int r = Recover()) return r;
+        auto unfinished = journal_.Unfinished();
+        if (!unfinished || *unfinished || recoveryPending_) {
+            if (int r = Recover()) return r;
+        }
         cache_.Clear();
         return ReadHeader();
     }
@@ -228,12 +231,17 @@ int IndexTree::BuildJournal() {
         std::uint8_t now[kStackEntrySize];
         std::uint64_t at =
             kHeaderSize + static_cast<std::uint64_t>(header_.freeRecords - 1) * kStackEntrySize;
-        auto got = mapFile_.ReadAt(at, now, sizeof now);
-        if (!got) return R::kReadError;
+        // The stack's top is usually the file's end: nothing to read there.
+        std::size_t got = 0;
+        if (at < mapSizeAtPush_) {
+            auto read = mapFile_.ReadAt(at, now, sizeof now);
+            if (!read) return R::kReadError;
+            got = *read;
+        }
         JournalBlock& b = next();
         b.file = kHeaderFile;
         b.offset = at;
-        b.before.assign(now, now + *got);
+        b.before.assign(now, now + got);
         b.after.resize(kStackEntrySize);
         PutLe32(b.after.data(), *pendingPush_);
     }
@@ -597,6 +605,7 @@ int IndexTree::Delete(std::uint32_t record, const std::vector<std::string_view>&
             return R::kDamaged;
         ++header_.freeRecords;
         pendingPush_ = record;
+        mapSizeAtPush_ = *size;
         headerDirty_ = true;
     }
     return R::kOk;

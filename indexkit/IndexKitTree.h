@@ -117,6 +117,7 @@ class IndexTree {
     IndexHeader saved_;  // the header at the start of the command
     std::array<std::uint8_t, kHeaderSize> headerBytes_{};  // the header as the file holds it
     std::optional<std::uint32_t> pendingPush_;
+    std::uint64_t mapSizeAtPush_ = 0;  // the header file's length when the push was planned
     bool headerDirty_ = false;
     std::string nodePath_, mapPath_;
     platform::BlockFile nodeFile_, mapFile_;

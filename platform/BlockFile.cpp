@@ -1,6 +1,7 @@
 #include "platform/BlockFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ BlockFile::~BlockFile() { Close(); }
 BlockFile::BlockFile(BlockFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       writable_(other.writable_),
+      head_(std::exchange(other.head_, nullptr)),
+      headSize_(other.headSize_),
       path_(std::move(other.path_)),
       faults_(std::exchange(other.faults_, nullptr)) {}
 
@@ -26,6 +29,8 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         writable_ = other.writable_;
+        head_ = std::exchange(other.head_, nullptr);
+        headSize_ = other.headSize_;
         path_ = std::move(other.path_);
         faults_ = std::exchange(other.faults_, nullptr);
     }
@@ -174,7 +179,19 @@ Status BlockFile::Sync() {
     return Status::Ok();
 }
 
+Status BlockFile::MapHead(std::size_t size) {
+    if (fd_ < 0) return Status::Fail("Map of a closed file");
+    if (head_) return Status::Ok();
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
+    if (mapped == MAP_FAILED) return Status::Fail("Cannot map " + path_ + ": " + std::strerror(errno));
+    head_ = static_cast<const volatile std::uint8_t*>(mapped);
+    headSize_ = size;
+    return Status::Ok();
+}
+
 void BlockFile::Close() {
+    if (head_) ::munmap(const_cast<std::uint8_t*>(head_), headSize_);
+    head_ = nullptr;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

@@ -50,6 +50,11 @@ public:
     Status Truncate(std::uint64_t size);
     // Brings the file's data to the disk (fdatasync).
     Status Sync();
+    // Maps the first size bytes of the file (which it must hold) for reading:
+    // what any process of this machine writes there shows at once, without a
+    // read. Head() is null until then; Close unmaps.
+    Status MapHead(std::size_t size);
+    const volatile std::uint8_t* Head() const { return head_; }
     void Close();
 
     // Tests only: every later write of this file is counted by faults, which
@@ -62,6 +67,8 @@ private:
 
     int fd_ = -1;
     bool writable_ = false;
+    const volatile std::uint8_t* head_ = nullptr;
+    std::size_t headSize_ = 0;
     std::string path_;
     WriteFaults* faults_ = nullptr;
 };
