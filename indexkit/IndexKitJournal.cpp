@@ -251,17 +251,17 @@ Status Journal::Ready() {
     auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate);
     if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
     if (!opened) return made ? opened.status() : made;
-    Adopt(std::move(*opened));
+    Adopt(std::move(*opened), true);
     return Status::Ok();
 }
 
-// Takes the opened journal file. A new one gets the head of a done journal,
-// so that every journal file holds its head; the head is then mapped, and
-// telling whether a command was cut short costs no read.
-void Journal::Adopt(BlockFile file) {
+// Takes the opened journal file. A new one gets the head of a done journal
+// (makeHead), so that every journal file holds its head; the head is then
+// mapped, and telling whether a command was cut short costs no read.
+void Journal::Adopt(BlockFile file, bool makeHead) {
     file_ = std::move(file);
     auto size = file_.Size();
-    if (size && *size < kHeadSize && file_.Writable()) {
+    if (makeHead && size && *size < kHeadSize && file_.Writable()) {
         SerializeInto(JournalImage{}, scratch_);
         scratch_[kStateAt] = kDone;
         if (file_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(scratch_.data()),
@@ -279,7 +279,7 @@ Result<bool> Journal::Unfinished() {
         auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite);
         if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
         if (!opened) return false;
-        Adopt(std::move(*opened));
+        Adopt(std::move(*opened), false);
     }
     std::uint8_t head[kStateAt + 1];
     if (const volatile std::uint8_t* mapped = file_.Head()) {

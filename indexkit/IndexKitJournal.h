@@ -108,7 +108,7 @@ class Journal {
     platform::Status MarkUnfinished();
 
   private:
-    void Adopt(platform::BlockFile file);
+    void Adopt(platform::BlockFile file, bool makeHead);
 
     std::string path_;
     platform::BlockFile file_;
