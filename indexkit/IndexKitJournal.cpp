@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "indexkit/IndexKitFormat.h"
-#include "platform/GroupShared.h"
+#include "platform/SharedFiles.h"
 #include "platform/RecordLocks.h"
 
 namespace kw::indexkit {
@@ -247,7 +247,7 @@ void Journal::SetFaults(platform::WriteFaults* faults) {
 Status Journal::Ready() {
     if (file_.IsOpen()) return Status::Ok();
     std::string folder = std::filesystem::path(path_).parent_path().string();
-    Status made = platform::MakeGroupSharedFolder(folder);
+    Status made = platform::MakeSharedDirectory(folder);
     auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate);
     if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
     if (!opened) return made ? opened.status() : made;

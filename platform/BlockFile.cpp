@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/GroupShared.h"
+#include "platform/SharedFiles.h"
 
 namespace kw::platform {
 
@@ -37,29 +37,6 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     return *this;
 }
 
-namespace {
-
-// Opens a file read-write, making it (open to the group) when it is missing.
-int OpenOrCreate(const std::string& path, int flags) {
-    for (;;) {
-        int fd = ::open(path.c_str(), flags | O_RDWR);
-        if (fd >= 0 || errno != ENOENT) return fd;
-        fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0664);
-        if (fd >= 0) {
-            if (!ShareFileWithGroup(fd)) {
-                int saved = errno;
-                ::close(fd);
-                errno = saved;
-                return -1;
-            }
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-        // Made by another process in between: open that one.
-    }
-}
-
-}  // namespace
 
 Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
@@ -74,10 +51,11 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
             flags |= O_RDWR | O_CREAT | O_TRUNC;
             break;
         case Mode::OpenOrCreate:
+            flags |= O_RDWR | O_CREAT;
             break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
-    int fd = mode == Mode::OpenOrCreate ? OpenOrCreate(path, flags) : ::open(path.c_str(), flags, 0664);
+    int fd = OpenShared(path, flags);
     if (fd < 0) return Error{"Cannot open " + path + ": " + std::strerror(errno)};
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -11,7 +11,7 @@ dir="$WORK/bilctr"
 stand_in "$dir" CUSMNT
 customers_before=$(od -An -tx1 "$dir/KWC1.DAT" | md5sum)
 
-printf '%s\n' "1 + 2 <SNAP> <ENTER> 3 + <ESC>" >"$dir/keys.txt"
+printf '%s\n' "1 + 2 <SNAP> <ENTER> 3 + <ESC> <ESC>" >"$dir/keys.txt"
 (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
     KW_SCREEN="$dir/screen.txt" "$BIN/bilctr" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
 rc=$?

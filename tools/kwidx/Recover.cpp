@@ -1,4 +1,4 @@
-#include "Recover.h"
+#include "tools/kwidx/Recover.h"
 
 #include <chrono>
 #include <iostream>

@@ -15,6 +15,8 @@ struct Options {
     std::string pdf;                 // --pdf FILE ("" for none)
     std::string pngPrefix;           // --png PREFIX ("" for none)
     double dpi = 150;                // --dpi, for the PNG images
+    int firstPage = 1;               // --pages A-B (or A): the pages drawn, from 1
+    int lastPage = 0;                // 0: to the last page
     std::string input;               // "" for standard input
 };
 
@@ -23,10 +25,6 @@ const char* Usage();
 // The options of the arguments (without the program name); an error names
 // what is wrong.
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
-
-// A file name with its strftime fields (%Y, %m, %d, %H, %M, %S ...) filled
-// from the time; "%%" is a percent sign.
-std::string ExpandTimeFields(const std::string& pattern, const platform::DateTime& now);
 
 // The image of page n (from 1): PREFIX-001.png, PREFIX-002.png ...
 std::string PngPageName(const std::string& prefix, int page);
