@@ -77,7 +77,8 @@ class TempDir {
 
 // One program's kit on a drive F.
 struct Kit {
-    explicit Kit(const std::string& dir) : fs({{'F', dir}}, dir), kit(fs, locks) {}
+    explicit Kit(const std::string& dir, kw::indexkit::IndexKitOptions options = {})
+        : fs({{'F', dir}}, dir), kit(fs, locks, options) {}
     int Call(std::string command, int* record = nullptr, int* offset = nullptr) {
         int result = 0, rec = 0, off = 0;
         kit.Command(command, result, rec, off);
@@ -338,5 +339,120 @@ void BM_WalkAll(benchmark::State& state) {
                      scanTime[j] / runs * 1e3);
 }
 BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The kit's writes go through its journal (see indexkit/IndexKitJournal.h).
+// Deletes: the first count keys inserted into a new index, then deleted in
+// another random order ("D" with the record put on the free-record stack),
+// both in mode 2, against SQLite inserts and deletes in autocommit. sync:
+// KW_SYNC=1 for the kit, synchronous=FULL for SQLite (both survive a power
+// loss); only the first keys, as every command then waits for the disk.
+struct WriteTimes {
+    double kitInsert = 0, kitDelete = 0;
+    double sqliteInsert[kJournalCount] = {}, sqliteDelete[kJournalCount] = {};
+};
+
+// The same inserts and deletes in one SQLite configuration, timed.
+void TimeSqliteWrites(const std::string& path, const Journal& journal, bool sync,
+                      const std::vector<std::string>& keys, const std::vector<int>& records,
+                      const std::vector<int>& order, double& insertTime, double& deleteTime) {
+    Sqlite sql(path, journal);
+    if (sync) sql.Exec("PRAGMA synchronous=FULL");
+    sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
+    sqlite3_stmt* del = sql.Prepare("DELETE FROM idx WHERE key = ? AND rec = ?");
+    auto start = Clock::now();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        BindKey(ins, 1, keys[i]);
+        sqlite3_bind_int(ins, 2, records[i]);
+        Check(sqlite3_step(ins) == SQLITE_DONE, "sqlite insert");
+        sqlite3_reset(ins);
+    }
+    auto middle = Clock::now();
+    for (int i : order) {
+        BindKey(del, 1, keys[static_cast<std::size_t>(i)]);
+        sqlite3_bind_int(del, 2, records[static_cast<std::size_t>(i)]);
+        Check(sqlite3_step(del) == SQLITE_DONE && sqlite3_changes(sql.db) == 1, "sqlite delete");
+        sqlite3_reset(del);
+    }
+    auto end = Clock::now();
+    sqlite3_finalize(ins);
+    sqlite3_finalize(del);
+    insertTime = Seconds(middle - start);
+    deleteTime = Seconds(end - middle);
+}
+
+WriteTimes TimeInsertsAndDeletes(int count, bool sync) {
+    TempDir dir;
+    kw::indexkit::IndexKitOptions options;
+    options.sync = sync;
+    Kit kit(dir.Dir(), options);
+    Check(kit.Call("Y\\2") == 0 && kit.Call("C\\F:BENCH.IDX\\10\\1\\A\\1") == 0, "create");
+    const std::vector<std::string> keys(Keys().begin(), Keys().begin() + count);
+    std::vector<std::string> inserts, deletes;
+    for (const std::string& k : keys) inserts.push_back("I\\1\\" + k);
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    std::vector<int> records(static_cast<std::size_t>(count));
+    WriteTimes t;
+
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        int result = 0, off = 0;
+        kit.kit.Command(inserts[static_cast<std::size_t>(i)], result,
+                        records[static_cast<std::size_t>(i)], off);
+        Check(result == 0, "kit insert");
+    }
+    t.kitInsert = Seconds(Clock::now() - start);
+
+    for (int i : order)
+        deletes.push_back("D\\" + std::to_string(records[static_cast<std::size_t>(i)]) +
+                          "\\Y\\1\\" + keys[static_cast<std::size_t>(i)]);
+    start = Clock::now();
+    for (std::string& c : deletes) {
+        int result = 0, rec = 0, off = 0;
+        kit.kit.Command(c, result, rec, off);
+        Check(result == 0, "kit delete");
+    }
+    t.kitDelete = Seconds(Clock::now() - start);
+
+    for (int j = 0; j < kJournalCount; ++j)
+        TimeSqliteWrites(dir.Dir() + "/bench" + std::to_string(j) + ".db", kJournals[j], sync,
+                         keys, records, order, t.sqliteInsert[j], t.sqliteDelete[j]);
+    return t;
+}
+
+constexpr int kSyncedKeys = 1000;
+
+// The inserts or (deletes) the deletes of TimeInsertsAndDeletes, timed for the benchmark.
+void WriteBenchmark(benchmark::State& state, const char* name, int count, bool sync, bool deletes) {
+    double kitTime = 0, sqliteTime[kJournalCount] = {};
+    int runs = 0;
+    for (auto _ : state) {
+        WriteTimes t = TimeInsertsAndDeletes(count, sync);
+        double kit = deletes ? t.kitDelete : t.kitInsert;
+        state.SetIterationTime(kit);
+        kitTime += kit;
+        for (int j = 0; j < kJournalCount; ++j)
+            sqliteTime[j] += deletes ? t.sqliteDelete[j] : t.sqliteInsert[j];
+        ++runs;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(runs) * count);
+    Report(state, name, kitTime, sqliteTime, runs * count);
+}
+
+void BM_DeleteRandom(benchmark::State& state) {
+    WriteBenchmark(state, "delete 32766 random keys", kKeys, false, true);
+}
+BENCHMARK(BM_DeleteRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_InsertRandomSynced(benchmark::State& state) {
+    WriteBenchmark(state, "insert 1000 random keys, KW_SYNC=1", kSyncedKeys, true, false);
+}
+BENCHMARK(BM_InsertRandomSynced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteRandomSynced(benchmark::State& state) {
+    WriteBenchmark(state, "delete 1000 random keys, KW_SYNC=1", kSyncedKeys, true, true);
+}
+BENCHMARK(BM_DeleteRandomSynced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

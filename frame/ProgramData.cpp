@@ -6,7 +6,7 @@ namespace kw::frame {
 
 ProgramData::ProgramData(ProgramContext& context)
     : ctx(context),
-      kit(context.fs, context.locks),
+      kit(context.fs, context.locks, indexkit::IndexKitOptions{context.settings.syncIndexes}),
       kitPort(kit),
       index(indexVars, kitPort, context.screen, context.network, context.files),
       customers(customerState, context.shared.FileTable, paths, index, context.files,

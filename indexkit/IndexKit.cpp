@@ -26,8 +26,9 @@ class LockHold {
 
 }  // namespace
 
-IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks)
-    : fs_(fs), locks_(locks) {}
+IndexKit::IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks,
+                   IndexKitOptions options)
+    : fs_(fs), locks_(locks), options_(options) {}
 
 void IndexKit::Command(std::string& command, int& result, int& recordNo, int& keyOffset) {
     IndexCommand& c = command_;
@@ -75,7 +76,9 @@ int IndexKit::LockIndex(const std::string& nodePath) {
 int IndexKit::OpenIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
     std::string mapName = MapNameFor(c.path);
-    if (!fs_.Exists(c.path) || !fs_.Exists(mapName)) return R::kFileMissing;
+    // With one of the two files there, a create may have been cut short: the
+    // lock is taken and the journal put back before the files are opened.
+    if (!fs_.Exists(c.path) && !fs_.Exists(mapName)) return R::kFileMissing;
     std::string nodePath = fs_.Resolve(c.path);
     std::string mapPath = fs_.Resolve(mapName);
     LockHold hold(locks_, nodePath);
@@ -84,7 +87,7 @@ int IndexKit::OpenIndex(const IndexCommand& c) {
         hold.Held();
     }
     IndexTree tree;
-    if (int r = IndexTree::Open(nodePath, mapPath, tree)) return r;
+    if (int r = IndexTree::Open(nodePath, mapPath, options_, tree)) return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;
 }
@@ -99,7 +102,8 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
         hold.Held();
     }
     IndexTree tree;
-    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType, tree))
+    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType,
+                                  options_, tree))
         return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;

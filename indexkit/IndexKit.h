@@ -8,8 +8,12 @@
 // on the free-record stack, "N" does not); when one of the keys is missing
 // (6) none is deleted.
 //
-// A command that fails changes nothing in the files: its changes are kept in
-// memory until it ends and written only when it succeeded.
+// Every command is all or nothing. Its changes are kept in memory until it
+// ends; then the images it will overwrite go into the index's journal, the
+// index is changed in place, and the journal is marked done. A command that
+// fails changes nothing in the files (a write that fails puts back what was
+// written), and a command cut short (a killed process) is put back by whoever
+// next takes the index lock, before anything else (see IndexKitJournal.h).
 //
 // Mode 0 (the mode at start) works alone: nodes stay cached between
 // commands. In every other mode ("Y\2" is what the programs send) each
@@ -23,6 +27,7 @@
 #include <string>
 
 #include "indexkit/IndexKitCommand.h"
+#include "indexkit/IndexKitOptions.h"
 #include "indexkit/IndexKitTree.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
@@ -33,7 +38,8 @@ class IndexKit {
   public:
     static constexpr int kMaxFiles = 20;
 
-    IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks);
+    IndexKit(platform::DosFileSystem& fs, platform::RecordLocks& locks,
+             IndexKitOptions options = {});
     IndexKit(const IndexKit&) = delete;
     IndexKit& operator=(const IndexKit&) = delete;
 
@@ -67,6 +73,7 @@ class IndexKit {
 
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;
+    IndexKitOptions options_;
     int mode_ = 0;
     std::uint32_t recordLimit_ = 0xFFFF;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;

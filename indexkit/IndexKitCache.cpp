@@ -13,6 +13,7 @@ NodeCache::Slot& NodeCache::Put(std::uint16_t n) {
     spare_.pop_back();
     s->dirty = false;
     s->freed = false;
+    s->number = n;
     byNode_[n] = s;
     nodes_.push_back(n);
     return *s;

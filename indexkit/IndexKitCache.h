@@ -16,6 +16,7 @@ class NodeCache {
         NodeBytes bytes;
         bool dirty = false;  // changed by the running command, not yet written
         bool freed = false;  // on the free-node chain: not a tree node any more
+        std::uint16_t number = 0;  // the node's number
     };
 
     Slot* Find(std::uint16_t n) const { return n < byNode_.size() ? byNode_[n] : nullptr; }

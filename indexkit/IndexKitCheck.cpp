@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "indexkit/IndexKitRecovery.h"
 #include "platform/BlockFile.h"
 
 namespace kw::indexkit {
@@ -21,6 +22,7 @@ class Checker {
         : nodePath_(nodePath), mapPath_(mapPath) {}
 
     IndexCheckReport Run() {
+        CheckJournal();
         if (ReadFiles()) {
             WalkTree();
             CheckEntries();
@@ -39,6 +41,22 @@ class Checker {
         } else {
             ++dropped_;
         }
+    }
+
+    // A command cut short leaves its journal unfinished: the files hold part
+    // of its change until the journal is put back.
+    void CheckJournal() {
+        JournalInspection journal = InspectJournal(nodePath_, mapPath_);
+        if (!journal.unfinished) return;
+        std::string text = "an unfinished journal of " + std::to_string(journal.blocks) +
+                           " blocks: a command was cut short";
+        if (journal.mismatch.empty()) {
+            text += "; the next command on the index, or kwidx recover, puts it back";
+        } else {
+            text += ", and " + journal.mismatch + ": it is not put back";
+        }
+        report_.unfinishedJournal = true;
+        Problem(text);
     }
 
     bool ReadFiles() {

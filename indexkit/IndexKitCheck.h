@@ -23,12 +23,14 @@ struct IndexCheckReport {
     int treeNodes = 0;
     int freeNodes = 0;
     std::vector<std::uint32_t> freeRecords;  // the free-record stack, bottom first
+    bool unfinishedJournal = false;  // a command was cut short and not yet put back
 
     bool Sound() const { return problems.empty(); }
 };
 
 // Checks the node order and links, the entry order, the counts of the
-// header, the free-node chain, the free-record stack and the closing entry.
+// header, the free-node chain, the free-record stack and the closing entry,
+// and tells an unfinished journal (a command cut short, not yet put back).
 IndexCheckReport CheckIndex(const std::string& nodePath, const std::string& mapPath);
 
 // A key as text: integer keys as their number, other bytes as they stand,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "indexkit/IndexKitRecovery.h"
 #include "indexkit/IndexKitResult.h"
 
 namespace kw::indexkit {
@@ -41,39 +42,94 @@ std::optional<BlockFile> OpenExisting(const std::string& path) {
 
 }  // namespace
 
-int IndexTree::Open(const std::string& nodePath, const std::string& mapPath, IndexTree& out) {
+int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
+                    const IndexKitOptions& options, IndexTree& out) {
     IndexTree t;
+    t.nodePath_ = nodePath;
+    t.mapPath_ = mapPath;
+    t.options_ = options;
+    t.journal_ = Journal(Journal::PathFor(nodePath));
+    t.journal_.SetFaults(options.faults);
+    // A workstation that may only read the lock folder still reads the index.
+    (void)t.journal_.Ready();
+    // The files the interrupted command left are put back before they are opened.
+    if (int r = t.Recover()) return r;
     auto node = OpenExisting(nodePath);
     auto map = OpenExisting(mapPath);
     if (!node || !map) return R::kFileMissing;
-    t.nodePath_ = nodePath;
-    t.mapPath_ = mapPath;
     t.nodeFile_ = std::move(*node);
     t.mapFile_ = std::move(*map);
+    t.nodeFile_.SetFaults(options.faults);
+    t.mapFile_.SetFaults(options.faults);
     if (int r = t.ReadHeader()) return r;
     out = std::move(t);
     return R::kOk;
 }
 
+namespace {
+
+// The whole of a file, nullopt when it does not exist; false when it cannot be read.
+bool ReadWhole(const std::string& path, std::optional<JournalBytes>& out) {
+    out.reset();
+    if (!BlockFile::Exists(path)) return true;
+    auto file = BlockFile::Open(path, BlockFile::Mode::ReadOnly);
+    if (!file) return false;
+    auto size = file->Size();
+    if (!size) return false;
+    JournalBytes bytes(static_cast<std::size_t>(*size));
+    auto got = file->ReadAt(0, bytes.data(), bytes.size());
+    if (!got) return false;
+    bytes.resize(*got);
+    out = std::move(bytes);
+    return true;
+}
+
+JournalBytes BytesOf(const std::uint8_t* data, std::size_t size) {
+    return JournalBytes(data, data + size);
+}
+
+}  // namespace
+
 int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, int keyLength,
-                      int keyNumbers, char keyType, IndexTree& out) {
+                      int keyNumbers, char keyType, const IndexKitOptions& options,
+                      IndexTree& out) {
     IndexTree t;
-    auto node = BlockFile::Open(nodePath, BlockFile::Mode::Create);
-    auto map = BlockFile::Open(mapPath, BlockFile::Mode::Create);
-    if (!node || !map) return R::kWriteError;
     t.nodePath_ = nodePath;
     t.mapPath_ = mapPath;
-    t.nodeFile_ = std::move(*node);
-    t.mapFile_ = std::move(*map);
+    t.options_ = options;
+    t.journal_ = Journal(Journal::PathFor(nodePath));
+    t.journal_.SetFaults(options.faults);
+    // A command on the old index that was cut short is put back first. A
+    // journal that no longer matches is no hindrance: the create replaces
+    // whatever the files hold.
+    if (int r = t.Recover(); r != R::kOk && r != R::kDamaged) return r;
     t.header_ = IndexHeader::ForNew(keyLength, keyNumbers, keyType);
     t.geometry_ = t.header_.Geometry();
     NodeBytes root = NewRootNode(t.geometry_, keyNumbers);
-    auto headerBytes = t.header_.Serialize();
-    if (!t.nodeFile_.WriteAt(
-            0, std::string_view(reinterpret_cast<const char*>(root.data()), root.size())) ||
-        !t.mapFile_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(headerBytes.data()),
-                                                headerBytes.size())))
-        return R::kWriteError;
+    t.headerBytes_ = t.header_.Serialize();
+    // The journal keeps both old files whole: the create overwrites their
+    // starts and cuts them to the new index's length.
+    std::optional<JournalBytes> oldNodes, oldMap;
+    if (!ReadWhole(nodePath, oldNodes) || !ReadWhole(mapPath, oldMap)) return R::kWriteError;
+    JournalImage& image = t.image_;
+    image.existed = {oldNodes.has_value(), oldMap.has_value()};
+    image.blocks.assign(2, JournalBlock{});
+    image.blocks[0] = {kNodeFile, 0, oldNodes.value_or(JournalBytes{}), BytesOf(root.data(), root.size())};
+    image.blocks[1] = {kHeaderFile, 0, oldMap.value_or(JournalBytes{}),
+                       BytesOf(t.headerBytes_.data(), t.headerBytes_.size())};
+    if (int r = t.JournalChange()) return r;
+    auto node = BlockFile::Open(nodePath, BlockFile::Mode::OpenOrCreate);
+    if (node) t.nodeFile_ = std::move(*node);
+    auto map = BlockFile::Open(mapPath, BlockFile::Mode::OpenOrCreate);
+    if (map) t.mapFile_ = std::move(*map);
+    t.nodeFile_.SetFaults(options.faults);
+    t.mapFile_.SetFaults(options.faults);
+    IndexFiles files{&t.nodeFile_, &t.mapFile_};
+    if (int r = t.ApplyChange(files, !(image.existed[kNodeFile] && image.existed[kHeaderFile]))) {
+        // Put back: the files it made go again (else the next command does it).
+        if (!t.recoveryPending_) (void)RemoveMadeFiles(image, files, nodePath, mapPath);
+        return r;
+    }
     t.saved_ = t.header_;
     out = std::move(t);
     return R::kOk;
@@ -87,14 +143,41 @@ int IndexTree::ReadHeader() {
     if (!h.Problem().empty()) return R::kDamaged;
     header_ = h;
     saved_ = h;
+    headerBytes_ = b;
     geometry_ = h.Geometry();
     return R::kOk;
+}
+
+// Puts back the journal of a command that was cut short, if there is one.
+int IndexTree::Recover() {
+    RecoveryOptions how;
+    how.sync = options_.sync;
+    how.faults = options_.faults;
+    RecoveryReport report = RecoverIndex(journal_, nodePath_, mapPath_, how);
+    switch (report.outcome) {
+        case RecoveryOutcome::Nothing:
+        case RecoveryOutcome::PutBack:
+            recoveryPending_ = false;
+            return R::kOk;
+        case RecoveryOutcome::Mismatch:
+            return R::kDamaged;  // changed since by someone else: not undone
+        case RecoveryOutcome::Failed:
+            break;
+    }
+    return R::kWriteError;
 }
 
 int IndexTree::Begin(bool shared) {
     headerDirty_ = false;
     pendingPush_.reset();
-    if (shared) {
+    beforeCount_ = 0;
+    if (shared || recoveryPending_) {
+        // Another workstation may have been cut short in a command (or this
+        // one could not undo a failed write at once).
+        auto unfinished = journal_.Unfinished();
+        if (!unfinished || *unfinished || recoveryPending_) {
+            if (int r = Recover()) return r;
+        }
         cache_.Clear();
         return ReadHeader();
     }
@@ -103,51 +186,148 @@ int IndexTree::Begin(bool shared) {
     return R::kOk;
 }
 
+bool IndexTree::HasChanges() const { return beforeCount_ > 0 || headerDirty_ || pendingPush_; }
+
 int IndexTree::Finish(int result) {
-    if (result == R::kOk) {
-        // Nodes first, then the free-record stack, then the header that names them.
-        std::vector<std::uint16_t> dirty;
-        for (std::uint16_t n : cache_.Nodes())
-            if (cache_.Find(n)->dirty) dirty.push_back(n);
-        std::sort(dirty.begin(), dirty.end());
-        for (std::uint16_t n : dirty) {
-            Slot& s = *cache_.Find(n);
-            if (!nodeFile_.WriteAt(static_cast<std::uint64_t>(n - 1) * kNodeSize,
-                                   std::string_view(reinterpret_cast<const char*>(s.bytes.data()),
-                                                    s.bytes.size()))) {
-                result = R::kWriteError;
-                break;
-            }
-            s.dirty = false;
+    if (result == R::kOk && HasChanges()) result = Commit();
+    if (result != R::kOk) {
+        Forget();
+        return result;
+    }
+    for (std::size_t i = 0; i < beforeCount_; ++i) {
+        if (Slot* s = cache_.Find(befores_[i].node)) s->dirty = false;
+    }
+    beforeCount_ = 0;
+    saved_ = header_;
+    headerDirty_ = false;
+    pendingPush_.reset();
+    return result;
+}
+
+// The journal of the running command: the changed nodes in the order of
+// their numbers, then the free-record stack, then the header that names them,
+// the order in which they are written.
+int IndexTree::BuildJournal() {
+    std::vector<JournalBlock>& blocks = image_.blocks;
+    image_.existed = {true, true};
+    std::size_t used = 0;
+    auto next = [&]() -> JournalBlock& {
+        if (used == blocks.size()) blocks.emplace_back();
+        return blocks[used++];
+    };
+    std::sort(befores_.begin(), befores_.begin() + static_cast<long>(beforeCount_),
+              [](const NodeBefore& a, const NodeBefore& b) { return a.node < b.node; });
+    for (std::size_t i = 0; i < beforeCount_; ++i) {
+        const NodeBefore& before = befores_[i];
+        const Slot* s = cache_.Find(before.node);
+        if (!s) return R::kDamaged;
+        JournalBlock& b = next();
+        b.file = kNodeFile;
+        b.offset = static_cast<std::uint64_t>(before.node - 1) * kNodeSize;
+        b.before.assign(before.bytes.begin(), before.bytes.begin() + static_cast<long>(before.length));
+        b.after.assign(s->bytes.begin(), s->bytes.end());
+    }
+    if (pendingPush_) {
+        std::uint8_t now[kStackEntrySize];
+        std::uint64_t at =
+            kHeaderSize + static_cast<std::uint64_t>(header_.freeRecords - 1) * kStackEntrySize;
+        // The stack's top is usually the file's end: nothing to read there.
+        std::size_t got = 0;
+        if (at < mapSizeAtPush_) {
+            auto read = mapFile_.ReadAt(at, now, sizeof now);
+            if (!read) return R::kReadError;
+            got = *read;
         }
-        if (result == R::kOk && pendingPush_) {
-            std::uint8_t b[4];
-            PutLe32(b, *pendingPush_);
-            std::uint64_t at =
-                kHeaderSize + static_cast<std::uint64_t>(header_.freeRecords - 1) * kStackEntrySize;
-            if (!mapFile_.WriteAt(at, std::string_view(reinterpret_cast<const char*>(b), 4)))
-                result = R::kWriteError;
-        }
-        if (result == R::kOk && headerDirty_) {
-            auto hb = header_.Serialize();
-            if (!mapFile_.WriteAt(
-                    0, std::string_view(reinterpret_cast<const char*>(hb.data()), hb.size())))
-                result = R::kWriteError;
-        }
-        if (result == R::kOk) {
-            saved_ = header_;
-            headerDirty_ = false;
-            pendingPush_.reset();
-            return result;
+        JournalBlock& b = next();
+        b.file = kHeaderFile;
+        b.offset = at;
+        b.before.assign(now, now + got);
+        b.after.resize(kStackEntrySize);
+        PutLe32(b.after.data(), *pendingPush_);
+    }
+    if (headerDirty_) {
+        auto hb = header_.Serialize();
+        JournalBlock& b = next();
+        b.file = kHeaderFile;
+        b.offset = 0;
+        b.before.assign(headerBytes_.begin(), headerBytes_.end());
+        b.after.assign(hb.begin(), hb.end());
+    }
+    blocks.resize(used);
+    return R::kOk;
+}
+
+// Journal, then the index in place, then the journal done.
+int IndexTree::Commit() {
+    // A file this workstation may only read: nothing is written, not even the journal.
+    if (!nodeFile_.Writable() || !mapFile_.Writable()) return R::kWriteError;
+    if (int r = BuildJournal()) return r;
+    if (int r = JournalChange()) return r;
+    if (int r = ApplyChange(IndexFiles{&nodeFile_, &mapFile_}, false)) return r;
+    if (headerDirty_) headerBytes_ = header_.Serialize();
+    return R::kOk;
+}
+
+// Writes the journal of the change; when that fails nothing else is written.
+int IndexTree::JournalChange() {
+    if (platform::Status s = journal_.Begin(image_, options_.sync); !s) {
+        (void)journal_.MarkDone(false);  // part of it may stand there
+        return R::kWriteError;
+    }
+    return R::kOk;
+}
+
+// With the journal written: the new images in place, then the journal done.
+// A write that fails undoes the change. newFiles: the change makes files, so
+// with sync their folder goes to the disk as well.
+int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
+    platform::Status written = files.node->IsOpen() && files.header->IsOpen()
+                                   ? WriteNewImages(image_, files)
+                                   : platform::Status::Fail("Cannot open the index files");
+    if (written && options_.sync) {
+        written = files.node->Sync();
+        if (written) written = files.header->Sync();
+        if (written && newFiles) written = BlockFile::SyncFolderOf(nodePath_);
+    }
+    if (written) written = journal_.MarkDone(false);
+    if (!written) {
+        Undo(files);
+        return R::kWriteError;
+    }
+    if (options_.sync && !journal_.Sync()) {
+        // The done mark may not be on the disk: the command is undone after
+        // all, once its journal says so again. When not even that can be
+        // written the change stands (every program sees it, the journal says
+        // done), and so the command reports it made.
+        if (journal_.MarkUnfinished()) {
+            Undo(files);
+            return R::kWriteError;
         }
     }
-    // Forget every change of the failed command: what the files hold is the truth.
+    return R::kOk;
+}
+
+// A write of the command failed: the old images go back from memory. When
+// that fails as well the journal stays unfinished and is put back before the
+// next command (here, or by whoever takes the index lock next).
+void IndexTree::Undo(const IndexFiles& files) {
+    platform::Status back = PutBackOldImages(image_, files);
+    if (back && options_.sync) {
+        for (BlockFile* f : {files.node, files.header})
+            if (back && f->IsOpen()) back = f->Sync();
+    }
+    if (back) back = journal_.MarkDone(options_.sync);
+    recoveryPending_ = !back;
+}
+
+// Forgets every change of the failed command: what the files hold is the truth.
+void IndexTree::Forget() {
     cache_.DropDirty();
+    beforeCount_ = 0;
     header_ = saved_;
     geometry_ = header_.Geometry();
     headerDirty_ = false;
     pendingPush_.reset();
-    return result;
 }
 
 int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
@@ -173,43 +353,69 @@ int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
     return R::kOk;
 }
 
+IndexTree::NodeBefore& IndexTree::KeepBefore(std::uint16_t n) {
+    if (beforeCount_ == befores_.size()) befores_.emplace_back();
+    NodeBefore& b = befores_[beforeCount_++];
+    b.node = n;
+    return b;
+}
+
 IndexTree::Slot& IndexTree::MarkDirty(Slot& slot) {
-    slot.dirty = true;
+    if (!slot.dirty) {
+        // Not changed yet by this command: the image is what the file holds.
+        NodeBefore& b = KeepBefore(slot.number);
+        b.bytes = slot.bytes;
+        b.length = kNodeSize;
+        slot.dirty = true;
+    }
     return slot;
 }
 
 int IndexTree::AllocateNode(std::uint16_t& n, Slot*& slot) {
-    if (header_.firstFreeNode != 0) {
+    const bool fromChain = header_.firstFreeNode != 0;
+    if (fromChain) {
         n = header_.firstFreeNode;
-        std::uint16_t next;
-        if (Slot* cached = cache_.Find(n)) {
-            if (!cached->freed) return R::kDamaged;  // the chain names a tree node
-            next = GetLe16(cached->bytes.data());
-        } else {
-            std::uint8_t b[2];
-            auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, b, 2);
-            if (!got || *got != 2) return R::kReadError;
-            next = GetLe16(b);
+    } else {
+        if (header_.nodeCount == 0xFFFF) return R::kKeySpaceFull;
+        n = static_cast<std::uint16_t>(header_.nodeCount + 1);
+    }
+    Slot* s = cache_.Find(n);
+    if (s) {
+        if (!s->freed) return R::kDamaged;  // the chain names a tree node
+        MarkDirty(*s);
+    } else {
+        // The node as the file holds it (nothing, for a node beyond its end) is its old image.
+        NodeBefore& b = KeepBefore(n);
+        auto got = nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, b.bytes.data(),
+                                    kNodeSize);
+        if (!got || (fromChain && *got < 2)) {
+            --beforeCount_;
+            return R::kReadError;
         }
+        b.length = *got;
+        s = &cache_.Put(n);
+        s->bytes = b.bytes;
+        s->dirty = true;
+        s->freed = fromChain;
+    }
+    if (fromChain) {
+        std::uint16_t next = GetLe16(s->bytes.data());
         if (next > header_.nodeCount || next == n) return R::kDamaged;
         header_.firstFreeNode = next;
     } else {
-        if (header_.nodeCount == 0xFFFF) return R::kKeySpaceFull;
-        n = ++header_.nodeCount;
+        header_.nodeCount = n;
     }
     headerDirty_ = true;
-    Slot& s = cache_.Put(n);
-    s.bytes = EmptyNode(n);
-    s.dirty = true;
-    s.freed = false;
-    slot = &s;
+    s->bytes = EmptyNode(n);
+    s->freed = false;
+    slot = s;
     return R::kOk;
 }
 
 void IndexTree::FreeNode(std::uint16_t n, Slot& slot) {
+    MarkDirty(slot);
     slot.bytes.fill(0);
     PutLe16(slot.bytes.data(), header_.firstFreeNode);
-    slot.dirty = true;
     slot.freed = true;
     header_.firstFreeNode = n;
     headerDirty_ = true;
@@ -404,6 +610,7 @@ int IndexTree::Delete(std::uint32_t record, const std::vector<std::string_view>&
             return R::kDamaged;
         ++header_.freeRecords;
         pendingPush_ = record;
+        mapSizeAtPush_ = *size;
         headerDirty_ = true;
     }
     return R::kOk;

@@ -1,9 +1,10 @@
 #pragma once
-// One open index: its node file and header file, the header as last read and
-// a cache of nodes. Every operation works on the cached images; Finish writes
-// the changed nodes and the header back when the command succeeded, and
-// forgets every change when it failed, so a failed command leaves the files
-// as they were.
+// One open index: its node file and header file, the header as last read, a
+// cache of nodes and the index's journal. Every operation works on the cached
+// images; Finish writes the changed nodes and the header back when the
+// command succeeded, and forgets every change when it failed. The write is
+// all or nothing: the journal keeps the images it overwrites until it is
+// done, and a write that fails puts them back (see IndexKitJournal.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 
 #include "indexkit/IndexKitCache.h"
 #include "indexkit/IndexKitFormat.h"
+#include "indexkit/IndexKitJournal.h"
+#include "indexkit/IndexKitOptions.h"
 #include "platform/BlockFile.h"
 
 namespace kw::indexkit {
@@ -31,21 +34,27 @@ class IndexTree {
     IndexTree(IndexTree&&) noexcept = default;
     IndexTree& operator=(IndexTree&&) noexcept = default;
 
-    // Opens both files (read-write, else read-only) and reads the header.
-    static int Open(const std::string& nodePath, const std::string& mapPath, IndexTree& out);
-    // Creates both files anew: the header and one root holding the closing entry.
+    // Opens both files (read-write, else read-only) and reads the header, after
+    // putting back the change of a command that was cut short.
+    static int Open(const std::string& nodePath, const std::string& mapPath,
+                    const IndexKitOptions& options, IndexTree& out);
+    // Creates both files anew: the header and one root holding the closing
+    // entry. Cut short, it leaves the files it replaced (or none).
     static int Create(const std::string& nodePath, const std::string& mapPath, int keyLength,
-                      int keyNumbers, char keyType, IndexTree& out);
+                      int keyNumbers, char keyType, const IndexKitOptions& options,
+                      IndexTree& out);
 
     const std::string& NodePath() const { return nodePath_; }
     const std::string& MapPath() const { return mapPath_; }
     const IndexHeader& Header() const { return header_; }
 
     // Starts a command. shared: another workstation may have changed the
-    // files, so the header is read again and the cached nodes are dropped.
+    // files, or cut a command short, so an unfinished journal is put back, the
+    // header is read again and the cached nodes are dropped.
     int Begin(bool shared);
     // Ends a command with its result: on 0 the changes are written (a failed
-    // write gives 25), otherwise they are forgotten. Returns the final result.
+    // write gives 25 and leaves the files as they were), otherwise they are
+    // forgotten. Returns the final result.
     int Finish(int result);
 
     int First(int keyNo, FoundEntry& found);
@@ -70,8 +79,22 @@ class IndexTree {
     using Key = std::array<std::uint8_t, kMaxKeyLength + 5>;
 
     int ReadHeader();
+    int Recover();
     int ReadNode(std::uint16_t n, Slot*& slot);
     Slot& MarkDirty(Slot& slot);
+    struct NodeBefore {
+        std::uint16_t node = 0;
+        std::size_t length = 0;  // bytes the file held (short at its end)
+        NodeBytes bytes{};
+    };
+    NodeBefore& KeepBefore(std::uint16_t n);
+    bool HasChanges() const;
+    int BuildJournal();
+    int Commit();
+    int JournalChange();
+    int ApplyChange(const IndexFiles& files, bool newFiles);
+    void Forget();
+    void Undo(const IndexFiles& files);
     int AllocateNode(std::uint16_t& n, Slot*& slot);
     void FreeNode(std::uint16_t n, Slot& slot);
 
@@ -96,11 +119,23 @@ class IndexTree {
     IndexGeometry geometry_;
     IndexHeader header_;
     IndexHeader saved_;  // the header at the start of the command
+    std::array<std::uint8_t, kHeaderSize> headerBytes_{};  // the header as the file holds it
     std::optional<std::uint32_t> pendingPush_;
+    std::uint64_t mapSizeAtPush_ = 0;  // the header file's length when the push was planned
     bool headerDirty_ = false;
     std::string nodePath_, mapPath_;
     platform::BlockFile nodeFile_, mapFile_;
     NodeCache cache_;
+    IndexKitOptions options_;
+    Journal journal_;
+    JournalImage image_;  // the journal of the running command (its room kept)
+    // The old images of the nodes the running command changed (the first
+    // beforeCount_ entries; the room is kept between commands).
+    std::vector<NodeBefore> befores_;
+    std::size_t beforeCount_ = 0;
+    // A write failed and could not be undone at once: the journal is put back
+    // before the next command.
+    bool recoveryPending_ = false;
 };
 
 }  // namespace kw::indexkit

@@ -1,9 +1,11 @@
 #include "platform/BlockFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -15,16 +17,26 @@ namespace kw::platform {
 BlockFile::~BlockFile() { Close(); }
 
 BlockFile::BlockFile(BlockFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      writable_(other.writable_),
+      head_(std::exchange(other.head_, nullptr)),
+      headSize_(other.headSize_),
+      path_(std::move(other.path_)),
+      faults_(std::exchange(other.faults_, nullptr)) {}
 
 BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        writable_ = other.writable_;
+        head_ = std::exchange(other.head_, nullptr);
+        headSize_ = other.headSize_;
         path_ = std::move(other.path_);
+        faults_ = std::exchange(other.faults_, nullptr);
     }
     return *this;
 }
+
 
 Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
@@ -38,6 +50,9 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
         case Mode::Create:
             flags |= O_RDWR | O_CREAT | O_TRUNC;
             break;
+        case Mode::OpenOrCreate:
+            flags |= O_RDWR | O_CREAT;
+            break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
     int fd = OpenShared(path, flags);
@@ -49,6 +64,7 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     }
     BlockFile file;
     file.fd_ = fd;
+    file.writable_ = mode != Mode::ReadOnly;
     file.path_ = path;
     return file;
 }
@@ -67,8 +83,24 @@ Result<std::size_t> BlockFile::ReadAt(std::uint64_t offset, void* data, std::siz
     return got;
 }
 
+std::optional<Status> BlockFile::Fault(std::string_view bytes, std::uint64_t offset) {
+    if (!faults_) return std::nullopt;
+    WriteFaults::Action action = faults_->Next();
+    if (action == WriteFaults::Action::Write) return std::nullopt;
+    if (faults_->HalfWritten() && bytes.size() > 1) {
+        WriteFaults* faults = std::exchange(faults_, nullptr);
+        Status half = WriteAt(offset, bytes.substr(0, bytes.size() / 2));
+        faults_ = faults;
+        if (!half) return half;
+    }
+    if (action == WriteFaults::Action::Stop) ::raise(SIGKILL);
+    errno = ENOSPC;
+    return Status::Fail("Cannot write " + path_ + ": " + std::strerror(ENOSPC) + " (test fault)");
+}
+
 Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (fd_ < 0) return Status::Fail("Write to a closed file");
+    if (auto fault = Fault(bytes, offset)) return *fault;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
@@ -87,13 +119,57 @@ Result<std::uint64_t> BlockFile::Size() const {
 }
 
 Status BlockFile::Truncate(std::uint64_t size) {
+    if (fd_ >= 0) {
+        if (auto fault = Fault({}, 0)) return *fault;
+    }
     if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         return Status::Fail("Cannot truncate " + path_ + ": " + std::strerror(errno));
     }
     return Status::Ok();
 }
 
+bool BlockFile::Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+Status BlockFile::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return Status::Fail("Cannot remove " + path + ": " + std::strerror(errno));
+    return Status::Ok();
+}
+
+Status BlockFile::SyncFolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Status::Fail("Cannot open the folder " + folder + ": " + std::strerror(errno));
+    int synced = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (synced != 0) return Status::Fail("Cannot sync the folder " + folder + ": " + std::strerror(error));
+    return Status::Ok();
+}
+
+Status BlockFile::Sync() {
+    if (fd_ < 0) return Status::Fail("Sync of a closed file");
+    if (auto fault = Fault({}, 0)) return *fault;
+    while (::fdatasync(fd_) != 0) {
+        if (errno != EINTR) return Status::Fail("Cannot sync " + path_ + ": " + std::strerror(errno));
+    }
+    return Status::Ok();
+}
+
+Status BlockFile::MapHead(std::size_t size) {
+    if (fd_ < 0) return Status::Fail("Map of a closed file");
+    if (head_) return Status::Ok();
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
+    if (mapped == MAP_FAILED) return Status::Fail("Cannot map " + path_ + ": " + std::strerror(errno));
+    head_ = static_cast<const volatile std::uint8_t*>(mapped);
+    headSize_ = size;
+    return Status::Ok();
+}
+
 void BlockFile::Close() {
+    if (head_) ::munmap(const_cast<std::uint8_t*>(head_), headSize_);
+    head_ = nullptr;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

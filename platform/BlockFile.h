@@ -3,16 +3,23 @@
 // in streams, result files). Files are created readable and writable by the
 // group, so that the workstations of a group share them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/Result.h"
+#include "platform/WriteFaults.h"
 
 namespace kw::platform {
 
 class BlockFile {
 public:
-    enum class Mode { ReadOnly, ReadWrite, Create /* read-write, emptied or made */ };
+    enum class Mode {
+        ReadOnly,
+        ReadWrite,
+        Create,        // read-write, emptied or made
+        OpenOrCreate,  // read-write, made (group-readable and -writable) when missing, never emptied
+    };
 
     BlockFile() = default;
     ~BlockFile();
@@ -24,7 +31,16 @@ public:
     // path is a Linux path (resolve DOS names through DosFileSystem first).
     static Result<BlockFile> Open(const std::string& path, Mode mode);
 
+    // Whether a file (or anything) of that path exists.
+    static bool Exists(const std::string& path);
+    // Removes the file; a file already gone is no failure.
+    static Status Remove(const std::string& path);
+    // Brings the folder holding path (its list of names) to the disk.
+    static Status SyncFolderOf(const std::string& path);
+
     bool IsOpen() const { return fd_ >= 0; }
+    // Opened for writing (every mode but ReadOnly).
+    bool Writable() const { return fd_ >= 0 && writable_; }
     const std::string& Path() const { return path_; }
     // Reads up to size bytes at offset; the count read (short at the end of the file).
     Result<std::size_t> ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
@@ -32,11 +48,29 @@ public:
     Status WriteAt(std::uint64_t offset, std::string_view bytes);
     Result<std::uint64_t> Size() const;
     Status Truncate(std::uint64_t size);
+    // Brings the file's data to the disk (fdatasync).
+    Status Sync();
+    // Maps the first size bytes of the file (which it must hold) for reading:
+    // what any process of this machine writes there shows at once, without a
+    // read. Head() is null until then; Close unmaps.
+    Status MapHead(std::size_t size);
+    const volatile std::uint8_t* Head() const { return head_; }
     void Close();
 
+    // Tests only: every later write of this file is counted by faults, which
+    // may fail it or stop the process there (see WriteFaults.h). Kept across moves.
+    void SetFaults(WriteFaults* faults) { faults_ = faults; }
+
 private:
+    // What an armed fault makes of a write: nullopt to go on with it.
+    std::optional<Status> Fault(std::string_view bytes, std::uint64_t offset);
+
     int fd_ = -1;
+    bool writable_ = false;
+    const volatile std::uint8_t* head_ = nullptr;
+    std::size_t headSize_ = 0;
     std::string path_;
+    WriteFaults* faults_ = nullptr;
 };
 
 }  // namespace kw::platform

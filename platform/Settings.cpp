@@ -49,6 +49,7 @@ Settings Settings::FromEnvironment() {
     }
     settings.keysPath = Variable("KW_KEYS");
     settings.screenPath = Variable("KW_SCREEN");
+    settings.syncIndexes = Variable("KW_SYNC") == std::optional<std::string>("1");
     settings.statementPdf = Variable("KW_STATEMENT_PDF");
     return settings;
 }

@@ -17,6 +17,7 @@ struct Settings {
     DisplayKind display = DisplayKind::Headless;  // KW_DISPLAY, default by isatty(stdout)
     std::optional<std::string> keysPath;     // KW_KEYS
     std::optional<std::string> screenPath;   // KW_SCREEN
+    bool syncIndexes = false;                // KW_SYNC=1: the index kit syncs its journal and index
     std::optional<std::string> statementPdf;  // KW_STATEMENT_PDF: file-name pattern of statement PDFs
 
     // Reads the KW_* variables of this process.

@@ -18,6 +18,8 @@ fixture() {
     chmod 0755 "$WORK"
     rm -rf "$dir"
     "$BIN/kwdemo" "$dir" --fixture >/dev/null || fail "kwdemo $dir --fixture"
+    # kwdemo's index journals: the programs under test make the lock folder themselves.
+    rm -rf "$dir/.kwlock"
     stand_in "$dir" MENU0
     stand_in "$dir" ARMENU
     stand_in "$dir" CUSMNT

@@ -126,18 +126,8 @@ TEST_F(IndexCheck, NamesEachFault) {
     }
 }
 
-std::pair<int, std::string> RunTool(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    char buffer[4096];
-    std::size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST_F(IndexCheck, KwidxChecksAndDumps) {
+    using testing::RunTool;
     const std::string tool = std::string(KW_BIN_DIR) + "/kwidx ";
     auto [sound, text] = RunTool(tool + "check " + drive.File("C.IDX"));
     EXPECT_EQ(sound, 0);

@@ -1,6 +1,7 @@
 // Commands of the index kit and their result codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -188,16 +189,30 @@ INSTANTIATE_TEST_SUITE_P(Modes, IndexKitCommands, ::testing::Values(0, 2),
 
 TEST(IndexKitLocks, AFailingLockRequestGives145) {
     TempDir drive;
-    KitOnDrive kit(drive);
-    ASSERT_EQ(kit.Call("C\\F:T.IDX\\10\\1\\A\\1").result, 0);
+    {
+        KitOnDrive maker(drive);
+        ASSERT_EQ(maker.Call("C\\F:T.IDX\\10\\1\\A\\1").result, 0);
+        ASSERT_EQ(maker.Call("I\\1\\A").record, 1);
+    }
     // The lock folder cannot be made: a plain file stands in its place.
+    std::filesystem::remove_all(drive.File(".kwlock"));
     std::ofstream(drive.File(".kwlock")) << "x";
+    const auto nodes = FileBytes(drive.File("T.IDX")), map = FileBytes(drive.File("T.MAP"));
+    KitOnDrive kit(drive);
     EXPECT_EQ(kit.Call("Y\\2").result, 0);
-    EXPECT_EQ(kit.Call("I\\1\\A").result, R::kLockFailed);
-    EXPECT_EQ(kit.Call("F\\1\\1").result, R::kLockFailed);
-    // Mode 0 takes no lock.
+    EXPECT_EQ(kit.Call("O\\F:T.IDX\\1").result, R::kLockFailed);
     EXPECT_EQ(kit.Call("Y\\0").result, 0);
-    EXPECT_EQ(kit.Call("I\\1\\A").record, 1);
+    ASSERT_EQ(kit.Call("O\\F:T.IDX\\1").result, 0);
+    EXPECT_EQ(kit.Call("Y\\2").result, 0);
+    EXPECT_EQ(kit.Call("I\\1\\B").result, R::kLockFailed);
+    EXPECT_EQ(kit.Call("F\\1\\1").result, R::kLockFailed);
+    // Mode 0 takes no lock: it reads, but it cannot keep a journal, so it
+    // changes nothing.
+    EXPECT_EQ(kit.Call("Y\\0").result, 0);
+    EXPECT_EQ(kit.Call("F\\1\\1").record, 1);
+    EXPECT_EQ(kit.Call("I\\1\\B").result, R::kWriteError);
+    EXPECT_EQ(FileBytes(drive.File("T.IDX")), nodes);
+    EXPECT_EQ(FileBytes(drive.File("T.MAP")), map);
 }
 
 TEST(IndexKitLocks, ACommandWaitsWhileAnotherHoldsTheLock) {

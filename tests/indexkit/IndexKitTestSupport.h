@@ -1,10 +1,12 @@
 #pragma once
 // Shared pieces of the index kit tests: a kit on a temporary directory standing
-// for drive F (and the current directory), and a sorted model of what an index
-// should hold.
+// for drive F (and the current directory), a sorted model of what an index
+// should hold, and running the index tool.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +47,9 @@ struct Reply {
 class KitOnDrive {
   public:
     explicit KitOnDrive(const test::TempDir& drive,
-                        std::chrono::milliseconds lockWait = std::chrono::milliseconds(2000))
-        : fs_({{'F', drive.Path()}}, drive.Path()), locks_(lockWait), kit_(fs_, locks_) {}
+                        std::chrono::milliseconds lockWait = std::chrono::milliseconds(2000),
+                        IndexKitOptions options = {})
+        : fs_({{'F', drive.Path()}}, drive.Path()), locks_(lockWait), kit_(fs_, locks_, options) {}
 
     Reply Call(std::string command) {
         Reply r;
@@ -95,6 +98,18 @@ inline std::vector<ModelEntry> ModelKeyNumber(const Model& model, int keyNo) {
     for (const ModelEntry& e : model)
         if (std::get<0>(e) == keyNo) out.push_back(e);
     return out;
+}
+
+// Runs a shell command: its exit status (-1 when it did not exit) and standard output.
+inline std::pair<int, std::string> RunTool(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    char buffer[4096];
+    std::size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 inline std::string Problems(const IndexCheckReport& report) {

@@ -2,6 +2,7 @@
 //   kwidx check FILE.IDX         exit 0 when the index is sound, 1 when not
 //   kwidx dump FILE.IDX [KEYNO]  key number, key and record of every entry in order
 //   kwidx rebuild FILE.IDX       a damaged index made anew from its data file
+//   kwidx recover FILE.IDX [--discard]  puts back a command cut short (Recover.h)
 // Exit 2 when a file cannot be opened or the usage is wrong.
 #include <cstdio>
 #include <cstdlib>
@@ -12,21 +13,25 @@
 #include "indexkit/IndexKitCheck.h"
 #include "tools/kwidx/IndexFiles.h"
 #include "tools/kwidx/IndexRebuild.h"
+#include "tools/kwidx/Recover.h"
 
 namespace {
 
 const kw::base::ProgramHelp kHelp{
     "kwidx",
-    "kwidx check FILE.IDX\n       kwidx dump FILE.IDX [KEYNO]\n       kwidx rebuild FILE.IDX",
+    "kwidx check FILE.IDX\n       kwidx dump FILE.IDX [KEYNO]\n       kwidx rebuild FILE.IDX\n"
+    "       kwidx recover FILE.IDX [--discard]",
     "Works on a B-tree index: the node file FILE.IDX and the header file beside\n"
     "it, both names matched without regard to case.\n"
     "  check    verifies entry order, node links, counts, the free node chain, the\n"
     "           free-record stack and the closing entry\n"
     "  dump     lists key number, key and record of every entry in order (of key\n"
     "           number KEYNO only when given)\n"
-    "  rebuild  makes a damaged index anew from its data file\n",
-    "  0  the index is sound (rebuild: the index was rebuilt)\n"
-    "  1  the index is unsound\n"
+    "  rebuild  makes a damaged index anew from its data file\n"
+    "  recover  puts the index back as it was before a command that was cut short\n"
+    "           (--discard: drops a journal that no longer matches the files)\n",
+    "  0  the index is sound (rebuild: rebuilt; recover: put back or nothing to do)\n"
+    "  1  the index is unsound (recover: the journal no longer matches)\n"
     "  2  a file cannot be opened, a rebuild was refused or failed, or bad usage\n"};
 
 constexpr int kUnsound = 1;
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
         std::cerr << "kwidx: " << files.message() << "\n";
         return kCannotOpen;
     }
+    if (what == "recover")
+        return kw::kwidx::Recover(files->nodePath, files->mapPath, {argv + 3, argv + argc});
     kw::indexkit::IndexCheckReport report =
         kw::indexkit::CheckIndex(files->nodePath, files->mapPath);
     if (what == "check" && argc == 3) {

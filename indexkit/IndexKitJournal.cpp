@@ -1,0 +1,334 @@
+#include "indexkit/IndexKitJournal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "indexkit/IndexKitFormat.h"
+#include "platform/SharedFiles.h"
+#include "platform/RecordLocks.h"
+
+namespace kw::indexkit {
+using platform::BlockFile;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+constexpr std::size_t kHeadSize = 32;
+constexpr std::size_t kBlockHeadSize = 20;
+constexpr std::size_t kStateAt = 4;
+constexpr std::size_t kSumAt = 16;
+constexpr std::uint8_t kUnfinished = 'A';
+constexpr std::uint8_t kDone = 'D';
+constexpr char kMagic[4] = {'K', 'W', 'J', '1'};
+// Blocks are compared in pieces of a disk sector: a write cut short by a
+// power loss leaves each sector old or new.
+constexpr std::size_t kPiece = 512;
+
+void PutLe64(std::uint8_t* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+}
+std::uint64_t GetLe64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// A fast 64-bit check sum (four lanes of multiply and rotate over 8-byte
+// words): it finds a journal whose write was cut short, it is not meant
+// against forgery.
+std::uint64_t CheckSum(const std::uint8_t* data, std::size_t size) {
+    constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+    constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+    auto round = [](std::uint64_t h, std::uint64_t w) {
+        h ^= w * kPrime2;
+        return ((h << 31) | (h >> 33)) * kPrime1;
+    };
+    std::uint64_t lane[4] = {kPrime1 ^ size, kPrime2, size, ~kPrime1};
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, data + i, 32);
+        for (int l = 0; l < 4; ++l) lane[l] = round(lane[l], w[l]);
+    }
+    std::uint64_t h = lane[0] ^ ((lane[1] << 7) | (lane[1] >> 57)) ^
+                      ((lane[2] << 13) | (lane[2] >> 51)) ^ ((lane[3] << 29) | (lane[3] >> 35));
+    for (; i < size; ++i) h = round(h, data[i]);
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    return h;
+}
+
+// The sum over bytes 5-15 of the head and the blocks.
+std::uint64_t JournalSum(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t head = CheckSum(bytes + 5, kSumAt - 5);
+    return head ^ (CheckSum(bytes + kHeadSize, size - kHeadSize) * 0x165667B19E3779F9ull);
+}
+
+void SerializeInto(const JournalImage& image, JournalBytes& out) {
+    std::size_t size = kHeadSize;
+    for (const JournalBlock& b : image.blocks)
+        size += kBlockHeadSize + b.before.size() + b.after.size();
+    out.resize(size);
+    std::uint8_t* p = out.data();
+    std::memset(p, 0, kHeadSize);
+    std::memcpy(p, kMagic, 4);
+    p[kStateAt] = kUnfinished;
+    p[5] = static_cast<std::uint8_t>((image.existed[kNodeFile] ? 0 : 1) |
+                                     (image.existed[kHeaderFile] ? 0 : 2));
+    PutLe32(p + 8, static_cast<std::uint32_t>(image.blocks.size()));
+    PutLe32(p + 12, static_cast<std::uint32_t>(size - kHeadSize));
+    std::size_t at = kHeadSize;
+    for (const JournalBlock& b : image.blocks) {
+        std::memset(p + at, 0, kBlockHeadSize);
+        p[at] = b.file;
+        PutLe32(p + at + 4, static_cast<std::uint32_t>(b.before.size()));
+        PutLe32(p + at + 8, static_cast<std::uint32_t>(b.after.size()));
+        PutLe64(p + at + 12, b.offset);
+        at += kBlockHeadSize;
+        if (!b.before.empty()) std::memcpy(p + at, b.before.data(), b.before.size());
+        at += b.before.size();
+        if (!b.after.empty()) std::memcpy(p + at, b.after.data(), b.after.size());
+        at += b.after.size();
+    }
+    PutLe64(p + kSumAt, JournalSum(p, size));
+}
+
+// The bytes of [offset, offset + size) of a file, cut short at its end.
+Result<JournalBytes> ReadRegion(const BlockFile& file, std::uint64_t offset, std::size_t size) {
+    JournalBytes bytes(size);
+    auto got = file.ReadAt(offset, bytes.data(), size);
+    if (!got) return platform::Error{got.message()};
+    bytes.resize(*got);
+    return bytes;
+}
+
+std::string_view Piece(const JournalBytes& b, std::size_t from) {
+    if (from >= b.size()) return {};
+    return std::string_view(reinterpret_cast<const char*>(b.data()) + from,
+                            std::min(kPiece, b.size() - from));
+}
+
+std::string FileName(JournalFile f) { return f == kNodeFile ? "node file" : "header file"; }
+
+}  // namespace
+
+JournalBytes SerializeJournal(const JournalImage& image) {
+    JournalBytes out;
+    SerializeInto(image, out);
+    return out;
+}
+
+std::optional<JournalImage> ParseJournal(const JournalBytes& bytes) {
+    if (bytes.size() < kHeadSize || std::memcmp(bytes.data(), kMagic, 4) != 0) return std::nullopt;
+    const std::uint8_t* p = bytes.data();
+    std::uint32_t count = GetLe32(p + 8);
+    std::uint64_t length = GetLe32(p + 12);
+    if (length > bytes.size() - kHeadSize) return std::nullopt;
+    std::size_t size = kHeadSize + static_cast<std::size_t>(length);
+    if (GetLe64(p + kSumAt) != JournalSum(p, size)) return std::nullopt;
+    JournalImage image;
+    image.existed[kNodeFile] = (p[5] & 1) == 0;
+    image.existed[kHeaderFile] = (p[5] & 2) == 0;
+    std::size_t at = kHeadSize;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (size - at < kBlockHeadSize || p[at] > kHeaderFile) return std::nullopt;
+        JournalBlock b;
+        b.file = static_cast<JournalFile>(p[at]);
+        std::size_t before = GetLe32(p + at + 4), after = GetLe32(p + at + 8);
+        b.offset = GetLe64(p + at + 12);
+        at += kBlockHeadSize;
+        if (size - at < before || size - at - before < after) return std::nullopt;
+        b.before.assign(p + at, p + at + before);
+        at += before;
+        b.after.assign(p + at, p + at + after);
+        at += after;
+        image.blocks.push_back(std::move(b));
+    }
+    if (at != size) return std::nullopt;
+    return image;
+}
+
+std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) {
+    for (const JournalBlock& b : image.blocks) {
+        const BlockFile* file = files.Of(b.file);
+        std::size_t length = std::max(b.before.size(), b.after.size());
+        std::string where = "the " + FileName(b.file) + "'s bytes " + std::to_string(b.offset) +
+                            "-" + std::to_string(b.offset + length);
+        if (!file || !file->IsOpen()) {
+            if (image.existed[b.file]) return "the " + FileName(b.file) + " is missing";
+            continue;  // the interrupted command had not made it yet
+        }
+        auto now = ReadRegion(*file, b.offset, length);
+        if (!now) return where + " cannot be read: " + now.message();
+        for (std::size_t from = 0; from < length; from += kPiece) {
+            std::string_view current = Piece(*now, from), before = Piece(b.before, from),
+                             after = Piece(b.after, from);
+            if (current == before || current == after) continue;
+            // Where the file ended before, the command was making it longer:
+            // any start of its new bytes, or zero bytes, will be cut off again.
+            bool beyondOldEnd = before.empty();
+            bool partOfAfter = after.substr(0, current.size()) == current;
+            bool zeros = std::all_of(current.begin(), current.end(), [](char c) { return c == 0; });
+            if (beyondOldEnd && (partOfAfter || zeros)) continue;
+            return where + " hold neither the old image nor the new one (changed since)";
+        }
+    }
+    return {};
+}
+
+namespace {
+
+std::string_view View(const JournalBytes& b) {
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// Writes one image of every block (after or before) and cuts each file at
+// the least end an image shorter than the other one names.
+Status WriteImages(const JournalImage& image, const IndexFiles& files, bool after) {
+    std::array<std::optional<std::uint64_t>, 2> end;
+    for (const JournalBlock& b : image.blocks) {
+        BlockFile* file = files.Of(b.file);
+        if (!file || !file->IsOpen()) continue;
+        const JournalBytes& bytes = after ? b.after : b.before;
+        const JournalBytes& other = after ? b.before : b.after;
+        if (!bytes.empty()) {
+            if (Status s = file->WriteAt(b.offset, View(bytes)); !s) return s;
+        }
+        if (bytes.size() < other.size()) {
+            std::uint64_t at = b.offset + bytes.size();
+            if (!end[b.file] || at < *end[b.file]) end[b.file] = at;
+        }
+    }
+    for (JournalFile f : {kNodeFile, kHeaderFile}) {
+        BlockFile* file = files.Of(f);
+        if (!end[f] || !file || !file->IsOpen()) continue;
+        auto size = file->Size();
+        if (!size) return size.status();
+        if (*size <= *end[f]) continue;
+        if (Status s = file->Truncate(*end[f]); !s) return s;
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteNewImages(const JournalImage& image, const IndexFiles& files) {
+    return WriteImages(image, files, true);
+}
+
+Status PutBackOldImages(const JournalImage& image, const IndexFiles& files) {
+    return WriteImages(image, files, false);
+}
+
+Status RemoveMadeFiles(const JournalImage& image, const IndexFiles& files,
+                       const std::string& nodePath, const std::string& mapPath) {
+    const std::string* paths[2] = {&nodePath, &mapPath};
+    for (JournalFile f : {kNodeFile, kHeaderFile}) {
+        if (image.existed[f]) continue;
+        if (BlockFile* file = files.Of(f)) file->Close();
+        if (Status s = BlockFile::Remove(*paths[f]); !s) return s;
+    }
+    return Status::Ok();
+}
+
+std::string Journal::PathFor(const std::string& nodePath) {
+    return platform::RecordLocks::LockFilePath(nodePath) + ".JNL";
+}
+
+void Journal::SetFaults(platform::WriteFaults* faults) {
+    faults_ = faults;
+    file_.SetFaults(faults);
+}
+
+Status Journal::Ready() {
+    if (file_.IsOpen()) return Status::Ok();
+    std::string folder = std::filesystem::path(path_).parent_path().string();
+    Status made = platform::MakeSharedDirectory(folder);
+    auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate);
+    if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
+    if (!opened) return made ? opened.status() : made;
+    Adopt(std::move(*opened), true);
+    return Status::Ok();
+}
+
+// Takes the opened journal file. A new one gets the head of a done journal
+// (makeHead), so that every journal file holds its head; the head is then
+// mapped, and telling whether a command was cut short costs no read.
+void Journal::Adopt(BlockFile file, bool makeHead) {
+    file_ = std::move(file);
+    auto size = file_.Size();
+    if (makeHead && size && *size < kHeadSize && file_.Writable()) {
+        SerializeInto(JournalImage{}, scratch_);
+        scratch_[kStateAt] = kDone;
+        if (file_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(scratch_.data()),
+                                              scratch_.size())))
+            size = kHeadSize;
+    }
+    // Without the map (a file system that has none) every check reads the head.
+    if (size && *size >= kHeadSize) (void)file_.MapHead(kHeadSize);
+    file_.SetFaults(faults_);
+}
+
+Result<bool> Journal::Unfinished() {
+    if (!file_.IsOpen()) {
+        // No journal file could be opened before: another workstation may have made one.
+        auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite);
+        if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
+        if (!opened) return false;
+        Adopt(std::move(*opened), false);
+    }
+    std::uint8_t head[kStateAt + 1];
+    if (const volatile std::uint8_t* mapped = file_.Head()) {
+        for (std::size_t i = 0; i < sizeof head; ++i) head[i] = mapped[i];
+    } else {
+        auto got = file_.ReadAt(0, head, sizeof head);
+        if (!got) return platform::Error{got.message()};
+        if (*got != sizeof head) return false;
+    }
+    return std::memcmp(head, kMagic, 4) == 0 && head[kStateAt] == kUnfinished;
+}
+
+Result<std::optional<JournalImage>> Journal::ReadImage() {
+    if (!file_.IsOpen()) return std::optional<JournalImage>();
+    auto size = file_.Size();
+    if (!size) return platform::Error{size.message()};
+    auto bytes = ReadRegion(file_, 0, static_cast<std::size_t>(*size));
+    if (!bytes) return platform::Error{bytes.message()};
+    return ParseJournal(*bytes);
+}
+
+Status Journal::Begin(const JournalImage& image, bool sync) {
+    if (Status s = Ready(); !s) return s;
+    SerializeInto(image, scratch_);
+    std::string_view bytes(reinterpret_cast<const char*>(scratch_.data()), scratch_.size());
+    if (Status s = file_.WriteAt(0, bytes); !s) return s;
+    if (sync) return file_.Sync();
+    return Status::Ok();
+}
+
+namespace {
+
+Status WriteState(BlockFile& file, std::uint8_t state, bool sync) {
+    const char byte = static_cast<char>(state);
+    if (Status s = file.WriteAt(kStateAt, std::string_view(&byte, 1)); !s) return s;
+    if (sync) return file.Sync();
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status Journal::MarkDone(bool sync) {
+    if (Status s = Ready(); !s) return s;
+    return WriteState(file_, kDone, sync);
+}
+
+Status Journal::MarkUnfinished() {
+    if (Status s = Ready(); !s) return s;
+    return WriteState(file_, kUnfinished, false);
+}
+
+}  // namespace kw::indexkit

@@ -1,0 +1,119 @@
+#pragma once
+// The journal of an index: what a command needs to undo its change. Before a
+// command changes the node file or the header file, it writes the images of
+// every block it will overwrite into the journal (in the lock folder, beside
+// the index's lock file), then changes the index in place, then marks the
+// journal done. Whoever finds an unfinished journal puts the old images back,
+// but only while every block still holds its old image or the image the
+// interrupted command was writing: a change made since by someone else is
+// never undone.
+//
+// Journal file: a 32-byte head, then the blocks.
+//   0  4  "KWJ1"
+//   4  1  'A' unfinished, 'D' done
+//   5  1  bit 0: the command makes the node file, bit 1: the header file
+//   6  2  0
+//   8  4  number of blocks (little-endian, as every number here)
+//  12  4  bytes of the blocks
+//  16  8  check sum of bytes 5-15 and the blocks
+//  24  8  0
+// Block: file (1: 0 node file, 1 header file), 3 zero bytes, length of the
+// old image (4), length of the new image (4), offset in the file (8), the old
+// image, the new image. The old image is what the file held there, cut short
+// where the file ended; the new image what the command leaves there, cut
+// short where the command ends the file.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/BlockFile.h"
+#include "platform/Result.h"
+#include "platform/WriteFaults.h"
+
+namespace kw::indexkit {
+
+using JournalBytes = std::vector<std::uint8_t>;
+
+enum JournalFile : std::uint8_t { kNodeFile = 0, kHeaderFile = 1 };
+
+struct JournalBlock {
+    JournalFile file = kNodeFile;
+    std::uint64_t offset = 0;
+    JournalBytes before;
+    JournalBytes after;
+};
+
+struct JournalImage {
+    // false: the file did not exist before the command (a create makes it).
+    std::array<bool, 2> existed{true, true};
+    std::vector<JournalBlock> blocks;
+};
+
+JournalBytes SerializeJournal(const JournalImage& image);
+// nullopt when the bytes are not a whole journal (a write of it was cut short).
+std::optional<JournalImage> ParseJournal(const JournalBytes& bytes);
+
+// The two files of an index, as the journal names them.
+struct IndexFiles {
+    platform::BlockFile* node = nullptr;
+    platform::BlockFile* header = nullptr;
+    platform::BlockFile* Of(JournalFile f) const { return f == kNodeFile ? node : header; }
+};
+
+// Empty when every block of the image holds, in the files, its old image or
+// its new one (or, where the old file ended, any part of the new one or zero
+// bytes); else which block does not.
+std::string JournalMismatch(const JournalImage& image, const IndexFiles& files);
+// Writes every new image, in the order of the blocks, and cuts each file
+// where the command ends it.
+platform::Status WriteNewImages(const JournalImage& image, const IndexFiles& files);
+// Writes every old image back and cuts each file where it ended before.
+platform::Status PutBackOldImages(const JournalImage& image, const IndexFiles& files);
+// Removes the files the command was making (closed first).
+platform::Status RemoveMadeFiles(const JournalImage& image, const IndexFiles& files,
+                                 const std::string& nodePath, const std::string& mapPath);
+
+// The journal file of one index.
+class Journal {
+  public:
+    Journal() = default;
+    explicit Journal(std::string path) : path_(std::move(path)) {}
+
+    // The journal of the index whose node file is nodePath: in its lock folder.
+    static std::string PathFor(const std::string& nodePath);
+
+    const std::string& Path() const { return path_; }
+    void SetFaults(platform::WriteFaults* faults);
+
+    // Opens the journal file, making it (and the lock folder) when missing;
+    // read-only when that is all this workstation may do. Fails when there is
+    // no journal file and none can be made.
+    platform::Status Ready();
+    // Whether the journal is marked unfinished (a missing journal is not).
+    platform::Result<bool> Unfinished();
+    // The journal's images, nullopt when it is not whole: its write was cut
+    // short (and so the command had not changed the index yet).
+    platform::Result<std::optional<JournalImage>> ReadImage();
+
+    // Writes the journal of a command, marked unfinished; sync: to the disk.
+    platform::Status Begin(const JournalImage& image, bool sync);
+    // Marks the journal done.
+    platform::Status MarkDone(bool sync);
+    // Brings the journal to the disk.
+    platform::Status Sync() { return file_.Sync(); }
+    // Marks a journal that was marked done unfinished again (its command is
+    // being undone after all).
+    platform::Status MarkUnfinished();
+
+  private:
+    void Adopt(platform::BlockFile file, bool makeHead);
+
+    std::string path_;
+    platform::BlockFile file_;
+    platform::WriteFaults* faults_ = nullptr;
+    JournalBytes scratch_;  // the serialized journal, its room kept between commands
+};
+
+}  // namespace kw::indexkit

@@ -1,0 +1,52 @@
+#pragma once
+// A test seam of the block-file layer: the block files that share one
+// WriteFaults count their writes (WriteAt, Truncate, Sync) and can be told to
+// fail the k-th of them, as a full disk or a broken drive would, or to stop
+// the process in it, as a workstation switched off would. Production code
+// never sets one up.
+#include <cstdint>
+
+namespace kw::platform {
+
+class WriteFaults {
+public:
+    enum class Action { Write, Fail, Stop };
+
+    // The k-th write from now (1 = the next) fails / kills the process
+    // (SIGKILL). With halfWritten, a WriteAt writes the first half of its
+    // bytes before it fails or stops.
+    void FailAt(int k, bool halfWritten = false) { Arm(Action::Fail, k, halfWritten, false); }
+    void StopAt(int k, bool halfWritten = false) { Arm(Action::Stop, k, halfWritten, false); }
+    // The k-th write and every one after it fail (a drive that has stopped writing).
+    void FailFrom(int k) { Arm(Action::Fail, k, false, true); }
+    // Counting only, nothing armed.
+    void Reset() { Arm(Action::Write, 0, false, false); }
+
+    // Writes counted since the last arming.
+    int Writes() const { return writes_; }
+    bool HalfWritten() const { return halfWritten_; }
+
+    // Called by a block file before each write: what to do with it.
+    Action Next() {
+        ++writes_;
+        bool hit = at_ > 0 && (writes_ == at_ || (onwards_ && writes_ > at_));
+        return hit ? action_ : Action::Write;
+    }
+
+private:
+    void Arm(Action action, int k, bool halfWritten, bool onwards) {
+        action_ = action;
+        at_ = k;
+        halfWritten_ = halfWritten;
+        onwards_ = onwards;
+        writes_ = 0;
+    }
+
+    Action action_ = Action::Write;
+    int at_ = 0;
+    int writes_ = 0;
+    bool halfWritten_ = false;
+    bool onwards_ = false;
+};
+
+}  // namespace kw::platform
