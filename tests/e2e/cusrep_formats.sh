@@ -1,16 +1,16 @@
 # The four report formats on the fixture installation, printed on station 1
 # (printer type 7), compared with golden printer files.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
 
 # report NAME KEYS: one report run from the first menu, then Esc.
 report() {
     local name=$1 keys=$2 dir
-    dir=$(fixture_install "$name")
-    run_cusrep "$dir" "$keys
+    fixture_install "$name"
+    run_program cusrep "$dir" "$keys
 <ESC>"
-    check_handed_over "$dir" "$name"
+    handed_over "$dir" "$name"
     golden "$name.prn" "$dir/printer.prn"
+    printout_holds report "$dir/printer.prn"
 }
 
 # Format 2, cash and account customers by code, no tickets: three lines a

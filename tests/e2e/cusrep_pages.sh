@@ -2,18 +2,18 @@
 # city starts a page; by Code the report starts with a form feed and breaks
 # only on full pages.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
 
 # Form feeds and page headings of a printer file.
 count_of() { grep -ac "$1" "$2"; }
 
-dir=$(fixture_install cusrep_pages_city)
-run_cusrep "$dir" "3 2 C B <TAB> <TAB>
+fixture_install cusrep_pages_city
+run_program cusrep "$dir" "3 2 C B <TAB> <TAB>
 Y N N Y <TAB>
 -
 <ESC>"
-check_handed_over "$dir" "eject by city"
+handed_over "$dir" "eject by city"
 golden cusrep_pages_city.prn "$dir/printer.prn"
+printout_holds report "$dir/printer.prn"
 # Eight cities (the empty one among them) and the summary page: nine
 # headings, each after a form feed; the first form feed follows the printer
 # set-up strings on the first line.
@@ -22,12 +22,13 @@ check '[ "$(count_of "$(printf "\f")" "$dir/printer.prn")" -eq 10 ]' "eject by c
 check 'head -n 1 "$dir/printer.prn" | tr -d "\r" | grep -q "$(printf "\f")\$"' \
     "eject by city: the report does not start with a form feed"
 
-dir=$(fixture_install cusrep_pages_code)
-run_cusrep "$dir" "3 2 <TAB> <TAB>
+fixture_install cusrep_pages_code
+run_program cusrep "$dir" "3 2 <TAB> <TAB>
 Y N N Y <TAB>
 -
 <ESC>"
-check_handed_over "$dir" "eject by code"
+handed_over "$dir" "eject by code"
+printout_holds report "$dir/printer.prn"
 # By code no field breaks: the first page after the form feed, a full page,
 # the summary page.
 check '[ "$(count_of "^TIME:" "$dir/printer.prn")" -eq 3 ]' "eject by code: $(count_of "^TIME:" "$dir/printer.prn") headings"

@@ -8,7 +8,7 @@ set -u
 source "$(dirname "$0")/lib.bash" "$@"
 tmux_or_skip
 
-dir=$(new_install demo)
+new_install demo
 stand_in "$dir" MENU0
 
 tmux_start cusrep \
