@@ -38,4 +38,16 @@ Y Y Y N <TAB>
 N 000000 <TAB>
 -"
 
+# A printer that takes nothing more (a full device): the failed write is shown
+# on the message line until Esc, and the run ends with status 2 instead of
+# handing over; the installation stays as it was (run_program checks it).
+fixture_install cusrep_printer_full
+run_program cusrep "$dir" "3 2 <TAB> <TAB>
+Y <TAB>
+- <SNAP> <ESC>" KW_PRINTER=/dev/full
+check '[ $rc -eq 2 ] && [ ! -f "$dir/ran-MENU0" ]' "full printer: status $rc, $(ls "$dir"/ran-* 2>/dev/null)"
+line=$(snap_row 1 25 "$dir/screen.txt")
+check '[[ "$line" == " Write Error: Printer ("* ]]' "full printer: message line '$line'"
+check 'grep -q "^Write Error: Printer (" "$dir/err.txt"' "full printer: stderr '$(cat "$dir/err.txt")'"
+
 finish
