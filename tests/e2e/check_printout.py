@@ -15,10 +15,12 @@ independently of the code that wrote it.
       balance due = the balance beside the account number; over a statement
       the entries add up to balance due - previous balance and its payments
       and credits to the payments column.
-  check_printout.py labels PRINTER-FILE CUSTOMER-FILE mail|rolodex|vip
+  check_printout.py labels PRINTER-FILE CUSTOMER-FILE mail|rolodex|vip[+barcode]
       every form belongs to one customer of the customer file and holds its
       name, its address lines, its city, state and zip and, on cards, its
-      telephone on the name line (never on mailing labels).
+      telephone on the name line (never on mailing labels); with +barcode the
+      bar code of a customer with a telephone code reads as that number in
+      Code 39 on every row, and no form carries one otherwise.
   check_printout.py billing-centers SNAPSHOT-FILE CUSTOMER-FILE
       the listing shows exactly the billing centers of the customer file
       (account customers of account rep BT, one per class code), in key order.
@@ -296,6 +298,44 @@ def telephone(c):
     return code[:3] + "-" + code[3:].strip() if leading_number(code[:7]) > 0 else None
 
 
+# Code 39: the nine elements of a character, bar and space in turn from a
+# bar, 1 for a wide one.
+CODE39 = {"000110100": "0", "100100001": "1", "001100001": "2", "101100000": "3",
+          "000110001": "4", "100110000": "5", "001110000": "6", "000100101": "7",
+          "100100100": "8", "001100100": "9", "010010100": "*"}
+# A raster row of a bar code: PCL (ESC * b n W and n bytes of dots, 8 a byte)
+# or dot-matrix graphics (ESC K n1 n2 and n1 + 256 n2 columns, a byte each).
+RASTER_ROW = re.compile(r"\x1b\*b(\d+)W|\x1bK(.)(.)", re.S)
+
+
+def bar_code_rows(form):
+    """The dots of each raster row of a form, '1' black and '0' white."""
+    rows = []
+    for m in RASTER_ROW.finditer(form):
+        if m.group(1):
+            data = form[m.end():m.end() + int(m.group(1))]
+            rows.append("".join(f"{ord(ch):08b}" for ch in data))
+        else:
+            data = form[m.end():m.end() + ord(m.group(2)) + 256 * ord(m.group(3))]
+            rows.append("".join("1" if ord(ch) else "0" for ch in data))
+    return rows
+
+
+def read_code39(dots):
+    """The text a row of Code 39 dots reads as, or None."""
+    runs = [len(r) for r in re.findall(r"1+|0+", dots.strip("0"))]
+    if not runs:
+        return None
+    narrow = min(runs)
+    text = ""
+    for at in range(0, len(runs), 10):  # nine elements and the gap after them
+        pattern = "".join("1" if w > 1.5 * narrow else "0" for w in runs[at:at + 9])
+        if pattern not in CODE39:
+            return None
+        text += CODE39[pattern]
+    return text
+
+
 def check_labels(path, customer_path, kind):
     with open(path, "rb") as f:
         # A form ends with a form feed on a line of its own (after the bar
@@ -306,6 +346,8 @@ def check_labels(path, customer_path, kind):
     forms = forms[:-1]
     if not forms:
         fail(f"{path}: no form printed")
+    kind, _, bar = kind.partition("+")
+    with_bar_code = bar == "barcode"
     known = customers(customer_path)
     printed = set()
     for n, form in enumerate(forms, 1):
@@ -325,6 +367,14 @@ def check_labels(path, customer_path, kind):
             fail(f"{where}: name line '{name_line}' lacks the telephone {phone}")
         if kind == "mail" and phone and phone in form:
             fail(f"{where}: a mailing label with the telephone {phone}")
+        rows = bar_code_rows(form)
+        value = leading_number(c["code"])
+        want = f"*{int(value)}*" if with_bar_code and value > 0 else None
+        read = {read_code39(r) for r in rows}
+        if want and read != {want}:
+            fail(f"{where}: the bar code reads {sorted(map(str, read))}, the code is {want}")
+        if not want and rows:
+            fail(f"{where}: a bar code where none was asked or none can be made")
         for field in ("address1", "address2"):
             if c[field] and not any(c[field] in l for l in lines):
                 fail(f"{where}: {field} '{c[field]}' missing")

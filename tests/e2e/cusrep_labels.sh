@@ -23,6 +23,7 @@ $keys
         *_rolodex*) kind=rolodex ;;
         *) kind=vip ;;
     esac
+    [[ $name == *_bar_* ]] && kind=$kind+barcode
     printout_holds labels "$dir/printer.prn" "$dir/KWC1.DAT" "$kind"
 }
 forms() { grep -ac "$(printf "\f")" "$1"; }
