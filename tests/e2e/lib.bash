@@ -74,7 +74,7 @@ installation_sums() {
 # A/R items and tables, their indexes and maps, the configuration) is byte for
 # byte as before, and no work file is left behind.
 run_program() {
-    local program=$1 dir=$2 keys=$3 before after
+    local program=$1 dir=$2 keys=$3 before
     shift 3
     printf '%s\n' "$keys" >"$dir/keys.txt"
     rm -f "$dir/printer.prn" "$dir/screen.txt" "$dir"/ran-*
@@ -85,14 +85,19 @@ run_program() {
     rc=$?
     last_program=$program
     case $program in
-        cusrep | stmprt)
-            after=$(installation_sums "$dir")
-            if [ "$before" != "$after" ]; then
-                fail "$program changed the installation in $dir:"
-                diff <(echo "$before") <(echo "$after") | grep '^[<>]' >&2
-            fi
-            ;;
+        cusrep | stmprt) installation_unchanged "$dir" "$before" "$program" ;;
     esac
+}
+
+# installation_unchanged DIR SUMS WHAT: the installation's checksums are
+# still SUMS (taken with installation_sums before WHAT ran).
+installation_unchanged() {
+    local after
+    after=$(installation_sums "$1")
+    if [ "$2" != "$after" ]; then
+        fail "$3 changed the installation in $1:"
+        diff <(echo "$2") <(echo "$after") | grep '^[<>]' >&2
+    fi
 }
 
 # handed_over DIR WHAT: the last run ended normally, with status 0 and the
