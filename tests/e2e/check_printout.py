@@ -25,6 +25,9 @@ independently of the code that wrote it.
       the listing shows exactly the billing centers of the customer file
       (account customers of account rep BT, one per class code), in key order.
 
+With the single argument "-" it reads checks from standard input, one a
+line, the words separated by tabs.
+
 Exit status 0 when every check holds; otherwise 1, each failure on stderr.
 """
 import re
@@ -425,16 +428,29 @@ def check_billing_centers(snapshot_path, customer_path):
         fail(f"{snapshot_path}: listed {listed}, the customer file's billing centers are {sorted(centers)}")
 
 
-def main(argv):
-    commands = {"report": (check_report, 1), "statements": (check_statements, 1),
-                "labels": (check_labels, 3), "billing-centers": (check_billing_centers, 2)}
-    if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
-        print(__doc__, file=sys.stderr)
-        return 2
+COMMANDS = {"report": (check_report, 1), "statements": (check_statements, 1),
+            "labels": (check_labels, 3), "billing-centers": (check_billing_centers, 2)}
+
+
+def run(args):
+    """One check; False when its command line is not one of the above."""
+    if not args or args[0] not in COMMANDS or len(args) - 1 != COMMANDS[args[0]][1]:
+        return False
     try:
-        commands[argv[1]][0](*argv[2:])
-    except (OSError, IndexError, ValueError, ArithmeticError) as e:
-        fail(f"{argv[1]} {' '.join(argv[2:])}: cannot be read as a printout: {e!r}")
+        COMMANDS[args[0]][0](*args[1:])
+    except (OSError, IndexError, ValueError, ArithmeticError, StopIteration) as e:
+        fail(f"{' '.join(args)}: cannot be read as a printout: {e!r}")
+    return True
+
+
+def main(argv):
+    # "-": one check a line on standard input, its words separated by tabs,
+    # so that a test script starts the checker once for all its printouts.
+    jobs = [l.rstrip("\n").split("\t") for l in sys.stdin] if argv[1:] == ["-"] else [argv[1:]]
+    for args in jobs:
+        if not run([a for a in args if a]):
+            print(__doc__, file=sys.stderr)
+            return 2
     for text in failures:
         print(f"check_printout: {text}", file=sys.stderr)
     return 1 if failures else 0

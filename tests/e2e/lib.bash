@@ -15,10 +15,12 @@ CLOCK="2026-12-22 09:05:00"
 GOLDEN="$SRC/tests/e2e/golden"
 failures=0
 golden_written=()
+printout_checks=()
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() { if eval "$1"; then :; else fail "$2"; fi; }
 finish() {
+    check_printouts
     if [ "${KW_UPDATE_GOLDEN:-}" = 1 ]; then
         echo "KW_UPDATE_GOLDEN: wrote ${#golden_written[@]} golden file(s): ${golden_written[*]:-none}" >&2
         echo "read them against the templates, then run the test again without KW_UPDATE_GOLDEN" >&2
@@ -131,9 +133,23 @@ golden() {
 
 # printout_holds KIND FILE [ARGUMENTS...]: check_printout.py, which reads
 # printouts on its own, finds every sum, balance and customer field in place.
+# A copy of FILE is kept and the checks of a script run together at finish.
 printout_holds() {
+    local kind=$1 file=$2 copy
+    shift 2
+    copy="$WORK/checked-${#printout_checks[@]}-$(basename "$(dirname "$file")")-$(basename "$file")"
+    if [ ! -f "$file" ]; then
+        fail "$kind: no printout $file"
+        return
+    fi
+    cp "$file" "$copy"
+    printout_checks+=("$(printf '%s\t' "$kind" "$copy" "$@")")
+}
+check_printouts() {
+    [ ${#printout_checks[@]} -eq 0 ] && return
     local out
-    out=$(python3 "$SRC/tests/e2e/check_printout.py" "$@" 2>&1) || fail "$out"
+    out=$(printf '%s\n' "${printout_checks[@]}" | python3 -S "$SRC/tests/e2e/check_printout.py" - 2>&1) ||
+        fail "$out"
 }
 
 # snapshot N FILE: the Nth snapshot (from 1) of a snapshot file, rows and
