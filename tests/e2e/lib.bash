@@ -21,8 +21,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() { if eval "$1"; then :; else fail "$2"; fi; }
 finish() {
     check_printouts
-    if [ "${KW_UPDATE_GOLDEN:-}" = 1 ]; then
-        echo "KW_UPDATE_GOLDEN: wrote ${#golden_written[@]} golden file(s): ${golden_written[*]:-none}" >&2
+    if [ ${#golden_written[@]} -gt 0 ]; then
+        echo "KW_UPDATE_GOLDEN: wrote ${#golden_written[@]} golden file(s): ${golden_written[*]}" >&2
         echo "read them against the templates, then run the test again without KW_UPDATE_GOLDEN" >&2
         failures=$((failures + 1))
     fi
