@@ -15,6 +15,7 @@ independently of the code that wrote it.
       balance due = the balance beside the account number; over a statement
       the entries add up to balance due - previous balance and its payments
       and credits to the payments column.
+  Reports and statements: no page runs over the 66 lines of the form.
   check_printout.py labels PRINTER-FILE CUSTOMER-FILE mail|rolodex|vip[+barcode]
       every form belongs to one customer of the customer file and holds its
       name, its address lines, its city, state and zip and, on cards, its
@@ -36,6 +37,7 @@ from decimal import ROUND_HALF_UP, Decimal
 
 RECORD_LENGTH = 248
 FORM_FEED = "\f"
+FORM_LINES = 66
 NUMBER = r"%?-?[\d,]*\.?\d+"
 
 failures = []
@@ -66,6 +68,15 @@ def rounded(value, like):
 def printer_lines(path):
     with open(path, "rb") as f:
         return f.read().decode("latin-1").split("\r\n")
+
+
+def check_page_lengths(path, lines):
+    """No page runs over the 66 lines of the form."""
+    length = 0
+    for line in lines:
+        length = 0 if line == FORM_FEED else length + 1
+        if length == FORM_LINES + 1:
+            fail(f"{path}: a page of more than {FORM_LINES} lines")
 
 
 # ---------------------------------------------------------------- reports
@@ -107,6 +118,7 @@ def check_ticket_lists(lines, where):
 
 def check_report(path):
     lines = printer_lines(path)
+    check_page_lengths(path, lines)
     if lines and "TIME:" in lines[0]:
         lines[0] = lines[0][lines[0].index("TIME:"):]
     blocks, summary, pages = [], None, []
@@ -221,7 +233,9 @@ def entries_of(page):
 
 def check_statements(path):
     statements = []
-    for page in statement_pages(printer_lines(path)):
+    lines = printer_lines(path)
+    check_page_lengths(path, lines)
+    for page in statement_pages(lines):
         if len(page) < 26:
             fail(f"{path}: a page of {len(page)} lines")
             continue
