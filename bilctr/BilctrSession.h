@@ -28,6 +28,11 @@ struct BilctrSession {
     std::string IndexName() const { return BillingCenterDrive + "Kwc3.Idx"; }
     std::string MapName() const { return BillingCenterDrive + "Kwc3.Map"; }
     std::string DataName() const { return BillingCenterDrive + "Kwc3.Mas"; }
+    // A build writes its files under these names beside the files in use and
+    // puts them in their place only when they are complete.
+    std::string NewIndexName() const { return BillingCenterDrive + "Kwc3New.Idx"; }
+    std::string NewMapName() const { return BillingCenterDrive + "Kwc3New.Map"; }
+    std::string NewDataName() const { return BillingCenterDrive + "Kwc3New.Mas"; }
 };
 
 }  // namespace kw::bilctr

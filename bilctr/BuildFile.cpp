@@ -3,8 +3,11 @@
 #include <string>
 
 #include "bilctr/BillingCenterKey.h"
+#include "bilctr/BillingCenterLock.h"
 #include "bilctr/CustomerWalk.h"
+#include "bilctr/NewFilesInPlace.h"
 #include "bilctr/PlusPrompt.h"
+#include "frame/RunCutShort.h"
 #include "platform/ProgramEnd.h"
 #include "screen/BoxStyle.h"
 #include "screen/FileErrors.h"
@@ -26,13 +29,30 @@ void ShowBuildScreen(screen::Screen& s) {
         s, 9, 3, "NOTE: Rebuild this file when ACCOUNT REP CODES of BT get ADDED or CHANGED.", 1);
 }
 
-// Closes and deletes the billing-center files of a build that did not get through.
-void DiscardBillingCenterFiles(BilctrSession& session) {
-    CloseBillingCenterFiles(session);
-    session.ctx.fs.Remove(session.IndexName());
-    session.ctx.fs.Remove(session.MapName());
-    session.ctx.fs.Remove(session.DataName());
+// The new files of a build that did not get through, or of one that was
+// killed: the files in use stay as they were.
+void DiscardNewFiles(BilctrSession& session) {
+    for (const std::string& name :
+         {session.NewIndexName(), session.NewMapName(), session.NewDataName()})
+        session.ctx.fs.Remove(name);
 }
+
+// Removes the new files when the build leaves before they are in place
+// (including a run that ends on an error part-way).
+class NewFilesGuard {
+  public:
+    explicit NewFilesGuard(BilctrSession& session) : session_(session) {}
+    ~NewFilesGuard() {
+        if (!kept_) DiscardNewFiles(session_);
+    }
+    NewFilesGuard(const NewFilesGuard&) = delete;
+    NewFilesGuard& operator=(const NewFilesGuard&) = delete;
+    void Keep() { kept_ = true; }
+
+  private:
+    BilctrSession& session_;
+    bool kept_ = false;
+};
 
 }  // namespace
 
@@ -62,10 +82,7 @@ bool BuildStep(BilctrSession& session) {
     if (vars.IdxStatus != 0) return false;  // the kit has shown why
     const platform::Status written =
         session.ctx.files.WriteRecord(kBillingCenterFileNo, vars.IdxRecord, key + "\r\n");
-    if (!written) {
-        DiscardBillingCenterFiles(session);
-        screen::EndOnWriteError(s, session.DataName());
-    }
+    if (!written) screen::EndOnWriteError(s, session.NewDataName());
     return true;
 }
 
@@ -77,32 +94,45 @@ void BuildBillingCenterFile(BilctrSession& session) {
 
     ShowBuildScreen(s);
     if (!ConfirmWithPlus(s, "<Esc>=ABORT BUILD", "Press <+> To Create Billing Center File")) return;
+    BillingCenterLock lock(session);
+    if (!lock.HoldForBuild()) return;
     screen::ShowKeyBar(s, " Building Billing Center File ...Please Stand By ");
     screen::PrintAt(s, 23, 1, "");
 
+    NewFilesGuard guard(session);
+    DiscardNewFiles(session);  // what a killed build may have left
     // The index is made under the kit's lock like every other command.
     vars.IdxCommand = "Y\\2";
     index.CallIndexKit();
     vars.IdxCommand =
-        "C\\" + session.IndexName() + "\\22\\1\\A\\" + std::to_string(kBillingCenterFileNo);
+        "C\\" + session.NewIndexName() + "\\22\\1\\A\\" + std::to_string(kBillingCenterFileNo);
     index.CallIndexKit();
     if (vars.IdxStatus != 0) {
         // Nothing was made; the kit has shown why.
         index.IndexFileCommand("K", kBillingCenterFileNo);
         return;
     }
-    // The data records of the emptied index go with it.
-    ctx.fs.Remove(session.DataName());
 
-    const WalkOutcome outcome = WalkCustomers(session, BillingCenterData::Write, [&] {
+    const CustomerWalkEnd end = WalkCustomers(session, BillingCenterFiles::New, [&] {
         return VisitCustomers(session, [&](int) { return BuildStep(session); });
     });
-    if (outcome == WalkOutcome::Done) return;
-    DiscardBillingCenterFiles(session);
-    if (outcome == WalkOutcome::DataFileNotOpened) {
-        screen::ShowFileError(s, session.DataName());
-        throw platform::ProgramEnd{
-            platform::kExitFileError, "File Error: " + session.DataName(), {}};
+    switch (end.outcome) {
+        case WalkOutcome::Done: {
+            std::string failed;
+            if (!PutNewFilesInPlace(session, failed)) screen::EndOnWriteError(s, failed);
+            guard.Keep();
+            return;
+        }
+        case WalkOutcome::DataFileNotOpened:
+            screen::ShowFileError(s, session.NewDataName());
+            throw platform::ProgramEnd{
+                platform::kExitFileError, "File Error: " + session.NewDataName(), {}};
+        case WalkOutcome::CutShort:
+            frame::EndRunCutShort(s, "Billing Center Build", end.walk,
+                                  "The Billing Center File in use is kept as it was");
+        case WalkOutcome::Incomplete:
+        case WalkOutcome::NotLocked:
+            break;
     }
     screen::ShowKeyBar(s, " * Billing Center File NOT Built - Select BUILD Again * ");
     screen::WaitEsc(s);

@@ -2,81 +2,73 @@
 
 #include <string>
 
-#include "indexkit/IndexKitResult.h"
+#include "bilctr/BillingCenterLock.h"
 
 namespace kw::bilctr {
-namespace {
 
-constexpr int kCustomerCodeLength = 10;
-
-// The results with which a walk of an index ends normally: after the last
-// entry, or no entry at all.
-bool EndOfIndex(int status) {
-    return status == indexkit::IdxResult::kEndOfKey ||
-           status == indexkit::IdxResult::kNotFoundEnd ||
-           status == indexkit::IdxResult::kEmptyIndex;
-}
-
-}  // namespace
-
-void CloseBillingCenterFiles(BilctrSession& session) {
+void CloseBillingCenterFiles(BilctrSession& session, const std::string& dataName) {
     session.ctx.files.Close(kBillingCenterFileNo);
     session.data.index.IndexFileCommand("K", kBillingCenterFileNo);
-    session.ctx.network.ClearFile(session.DataName());
+    session.ctx.network.ClearFile(dataName);
 }
 
-WalkOutcome WalkCustomers(BilctrSession& session, BillingCenterData data,
-                          const std::function<bool()>& work) {
+CustomerWalkEnd WalkCustomers(BilctrSession& session, BillingCenterFiles which,
+                              const std::function<CustomerWalkEnd()>& work) {
     auto& ctx = session.ctx;
     auto& index = session.data.index;
     auto& vars = index.Vars();
+    const bool build = which == BillingCenterFiles::New;
+    const std::string indexName =
+        build ? session.NewIndexName() : session.BillingCenterDrive + "KwC3.Idx";
+    const std::string dataName = build ? session.NewDataName() : session.DataName();
+
+    BillingCenterLock shared(session);
+    if (!build && !shared.HoldShared()) return {WalkOutcome::NotLocked, {}};
 
     session.data.customerState.CustomerFileNo = kCustomerFileNo;
     session.data.customers.OpenCustomerFile();
     ctx.network.UpdateFileSize(kCustomerFileNo);
 
-    vars.IdxCommand =
-        "O\\" + session.BillingCenterDrive + "KwC3.Idx\\" + std::to_string(kBillingCenterFileNo);
+    vars.IdxCommand = "O\\" + indexName + "\\" + std::to_string(kBillingCenterFileNo);
     index.CallIndexKit();
     bool dataOpen = true;
-    if (data == BillingCenterData::Write) {
+    if (build) {
         dataOpen = ctx.files
-                       .Open(kBillingCenterFileNo, session.DataName(), platform::FileMode::Random,
+                       .Open(kBillingCenterFileNo, dataName, platform::FileMode::Random,
                              kBillingCenterRecordLength)
                        .ok();
-    } else if (ctx.fs.Exists(session.DataName())) {
+    } else if (ctx.fs.Exists(dataName)) {
         // Opening it to read never creates a file that was never built.
-        ctx.files.Open(kBillingCenterFileNo, session.DataName(), platform::FileMode::RandomRead,
+        ctx.files.Open(kBillingCenterFileNo, dataName, platform::FileMode::RandomRead,
                        kBillingCenterRecordLength);
     }
+    // Open files stay as they are when a build puts new ones in their place.
+    shared.Release();
 
-    WalkOutcome outcome = WalkOutcome::DataFileNotOpened;
-    if (dataOpen) outcome = work() ? WalkOutcome::Done : WalkOutcome::Incomplete;
+    CustomerWalkEnd end{WalkOutcome::DataFileNotOpened, {}};
+    if (dataOpen) end = work();
 
-    CloseBillingCenterFiles(session);
+    CloseBillingCenterFiles(session, dataName);
     index.IndexFileCommand("K", kCustomerFileNo);
     ctx.files.Close(kCustomerFileNo);
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, session.data.paths);
     ctx.network.ClearFile(session.data.paths.DataPath);
-    return outcome;
+    return end;
 }
 
-bool VisitCustomers(BilctrSession& session, const std::function<bool(int record)>& step) {
-    auto& index = session.data.index;
-    auto& vars = index.Vars();
-    index.IndexPathCommand("F", "1", std::to_string(kCustomerFileNo));
-    while (vars.IdxStatus == 0) {
-        const int record = vars.IdxRecord;
-        session.data.customers.ReadCustomer(record);
-        int start = 1;
-        index.GetFoundKey(start, kCustomerCodeLength);
-        const std::string key = vars.IdxKey;
-        if (!step(record)) return false;
-        vars.IdxKeyNo = "1";
-        vars.IdxRecord = record;
-        index.IndexStepCommand("A", kCustomerFileNo, key);
-    }
-    return EndOfIndex(vars.IdxStatus);
+CustomerWalkEnd VisitCustomers(BilctrSession& session,
+                               const std::function<bool(int record)>& step) {
+    bool stopped = false;
+    const data::WalkEnd walk =
+        data::WalkIndex(session.data.index, kCustomerFileNo, "1", [&](const data::IndexPosition& at) {
+            session.data.customers.ReadCustomer(at.record);
+            if (step(at.record)) return true;
+            stopped = true;
+            return false;
+        });
+    if (stopped) return {WalkOutcome::Incomplete, {}};
+    if (walk.CutShort()) return {WalkOutcome::CutShort, walk};
+    return {WalkOutcome::Done, {}};
 }
 
 }  // namespace kw::bilctr

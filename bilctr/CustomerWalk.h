@@ -4,35 +4,42 @@
 #include <functional>
 
 #include "bilctr/BilctrSession.h"
+#include "data/IndexWalk.h"
 
 namespace kw::bilctr {
 
-// How the billing-center data file "Kwc3.Mas" is opened for a walk.
-enum class BillingCenterData {
-    Write,          // read and write (created when missing): the build
-    ReadIfPresent,  // read only, and only when it exists: the zeroing
+// Which billing-center files a walk opens, and how.
+enum class BillingCenterFiles {
+    New,            // the build's new files (read and write): the caller holds the build's lock
+    ReadIfPresent,  // the files in use, the data file only to read and only when it exists,
+                    // opened under the shared lock (waiting for a build to end): the zeroing
 };
 
 enum class WalkOutcome {
     Done,               // the work went through to its end
-    Incomplete,         // the work stopped early (a kit error, a failed step)
-    DataFileNotOpened,  // "Kwc3.Mas" could not be opened for writing; nothing was walked
+    Incomplete,         // a step of the work failed (the kit has shown why)
+    CutShort,           // the customer index stopped the walk (see the WalkEnd)
+    DataFileNotOpened,  // the billing-center data file could not be opened; nothing was walked
+    NotLocked,          // the billing-center files could not be locked; nothing was walked
+};
+
+struct CustomerWalkEnd {
+    WalkOutcome outcome = WalkOutcome::Done;
+    data::WalkEnd walk;  // for CutShort
 };
 
 // Opens the customer file (with its size updated) and the billing-center
 // index and data file, runs the work, then closes and releases them all.
-// The work returns false when it did not get through.
-WalkOutcome WalkCustomers(BilctrSession& session, BillingCenterData data,
-                          const std::function<bool()>& work);
+CustomerWalkEnd WalkCustomers(BilctrSession& session, BillingCenterFiles files,
+                              const std::function<CustomerWalkEnd()>& work);
 
 // Visits every customer of the open customer file in the order of key 1: the
-// record is read into the working copy, then step(record) runs; the current
-// key and record are restored after it, so the step may use the index. A
-// step returning false stops the visit. True when every customer was visited
-// (the index ended normally).
-bool VisitCustomers(BilctrSession& session, const std::function<bool(int record)>& step);
+// record is read into the working copy, then step(record) runs; the walk goes
+// on from the whole key and record it stood on, so the step may use the
+// index. A step returning false stops the visit (Incomplete).
+CustomerWalkEnd VisitCustomers(BilctrSession& session, const std::function<bool(int record)>& step);
 
 // Closes the billing-center index and data file and releases the data file.
-void CloseBillingCenterFiles(BilctrSession& session);
+void CloseBillingCenterFiles(BilctrSession& session, const std::string& dataName);
 
 }  // namespace kw::bilctr

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "bilctr/BillingCenterLock.h"
+#include "data/IndexWalk.h"
+#include "frame/RunCutShort.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
 
@@ -20,7 +23,11 @@ void ListBillingCenterFile(BilctrSession& session) {
     auto& index = session.data.index;
     auto& vars = index.Vars();
 
+    // The files are looked at and opened while no build puts others in place.
+    BillingCenterLock lock(session);
+    if (!lock.HoldShared()) return;
     if (!ctx.fs.Exists(session.DataName())) {
+        lock.Release();
         screen::ShowKeyBar(s, "No Billing Center File To List - Select BUILD");
         screen::WaitEsc(s);
         return;
@@ -44,33 +51,34 @@ void ListBillingCenterFile(BilctrSession& session) {
         index.IndexFileCommand("K", kBillingCenterFileNo);
         return;
     }
+    lock.Release();  // open files stay as they are when a build replaces them
 
-    index.IndexPathCommand("F", "1", std::to_string(kBillingCenterFileNo));
-    vars.IdxKeyNo = "1";
     s.video.ClearRect(2, 1, 25, 80);
     int n = 1;
     screen::PrintAtAttr(s, 3, 5, " Class    Acct Code      Name Code ", 2);
-    while (vars.IdxStatus == 0) {
-        int start = 1;
-        index.GetFoundKey(start, kBillingCenterKeyLength);
-        const std::string key = vars.IdxKey;
-        screen::PrintAtAttr(s, n + 3, 8, Part(key, 0, 2), 1);
-        screen::PrintAtAttr(s, n + 3, 15, Part(key, 2, 10), 1);
-        screen::PrintAtAttr(s, n + 3, 30, Part(key, 12, 10), 1);
-        index.IndexStepCommand("A", kBillingCenterFileNo, key);
-        ++n;
-        // A full page waits for a key only when another line follows.
-        if (n > kListLinesPerPage && vars.IdxStatus == 0) {
-            screen::ShowMessage(s, "Press <Enter> For More  ");
-            s.keyboard.ReadKey();
-            s.video.ClearRect(2, 1, 25, 80);
-            n = 1;
-        }
-    }
+    const data::WalkEnd end =
+        data::WalkIndex(index, kBillingCenterFileNo, "1", [&](const data::IndexPosition&) {
+            // A full page waits for a key only when another line follows.
+            if (n > kListLinesPerPage) {
+                screen::ShowMessage(s, "Press <Enter> For More  ");
+                s.keyboard.ReadKey();
+                s.video.ClearRect(2, 1, 25, 80);
+                n = 1;
+            }
+            int start = 1;
+            index.GetFoundKey(start, kBillingCenterKeyLength);
+            const std::string key = vars.IdxKey;
+            screen::PrintAtAttr(s, n + 3, 8, Part(key, 0, 2), 1);
+            screen::PrintAtAttr(s, n + 3, 15, Part(key, 2, 10), 1);
+            screen::PrintAtAttr(s, n + 3, 30, Part(key, 12, 10), 1);
+            ++n;
+            return true;
+        });
 
     ctx.files.Close(kBillingCenterFileNo);
     index.IndexFileCommand("K", kBillingCenterFileNo);
     ctx.network.ClearFile(session.DataName());
+    if (end.CutShort()) frame::EndRunCutShort(s, "Billing Center Listing", end);
     screen::ShowMessage(s, "Finished... Press <Enter> ");
     s.keyboard.ReadKey();
 }

@@ -2,6 +2,7 @@
 
 #include "bilctr/BillingCenterKey.h"
 #include "bilctr/CustomerWalk.h"
+#include "frame/RunCutShort.h"
 #include "bilctr/PlusPrompt.h"
 #include "screen/BoxStyle.h"
 #include "screen/Messages.h"
@@ -30,12 +31,45 @@ bool IsChargeClassMember(const data::CustomerRecord& c) {
     return !c.BillCycle.empty() && c.BillCycle == c.ClassCode;
 }
 
-void ZeroBalances(data::CustomerRecord& c) {
-    for (base::DecimalReal* field :
-         {&c.PreviousBalance, &c.CurrentPayments, &c.CurrentCharges, &c.CurrentBalance,
-          &c.CurrentFinanceCharges, &c.YtdFinanceCharges, &c.PtdFinanceCharges, &c.Age1, &c.Age2,
-          &c.Age3})
-        *field = base::DecimalReal{};
+CustomerWalkEnd ZeroMembersOfOpenFile(BilctrSession& session, ZeroCounts& counts) {
+    screen::Screen& s = session.ctx.screen;
+    data::CustomerState& state = session.data.customerState;
+    return VisitCustomers(session, [&](int record) {
+        if (!IsChargeClassMember(state.Customer)) return true;
+        const std::string code = state.Customer.Code;
+        // Zeroed in the record as it is on disk now, under the lock, so that a
+        // change another workstation made meanwhile is kept.
+        const auto update = session.data.customers.UpdateCustomer(
+            record, [](data::CustomerRecord& fresh, std::string& bytes) {
+                if (!IsChargeClassMember(fresh)) return false;
+                data::ZeroBalances(fresh);
+                data::PackBalances(fresh, bytes);
+                return true;
+            });
+        switch (update) {
+            case data::CustomerFile::Update::Written:
+                ++counts.zeroed;
+                break;
+            case data::CustomerFile::Update::Locked:
+                ++counts.left;
+                counts.leftCodes.push_back(code);
+                s.video.Beep();
+                screen::ShowMessage(s, "Customer " + code +
+                                           " is in use at another workstation: NOT zeroed");
+                s.video.Flush();
+                break;
+            case data::CustomerFile::Update::Unchanged:
+                break;
+        }
+        return true;
+    });
+}
+
+std::string ZeroSummary(const ZeroCounts& counts) {
+    std::string text = " * " + std::to_string(counts.zeroed) + " Charge Class Member" +
+                       (counts.zeroed == 1 ? "" : "s") + " Zeroed";
+    if (counts.left > 0) text += ", " + std::to_string(counts.left) + " Left (In Use)";
+    return text + " * ";
 }
 
 void ZeroChargeClassMembers(BilctrSession& session) {
@@ -45,15 +79,22 @@ void ZeroChargeClassMembers(BilctrSession& session) {
     screen::ShowKeyBar(s, "Updating Balances...Please Stand By");
     screen::PrintAt(s, 23, 1, "");
 
-    data::CustomerState& state = session.data.customerState;
-    WalkCustomers(session, BillingCenterData::ReadIfPresent, [&] {
-        return VisitCustomers(session, [&](int record) {
-            if (!IsChargeClassMember(state.Customer)) return true;
-            ZeroBalances(state.Customer);
-            session.data.customers.WriteCustomer(record);
-            return true;
-        });
-    });
+    ZeroCounts counts;
+    const CustomerWalkEnd end = WalkCustomers(session, BillingCenterFiles::ReadIfPresent,
+                                              [&] { return ZeroMembersOfOpenFile(session, counts); });
+    if (end.outcome == WalkOutcome::NotLocked) return;
+
+    std::string left;
+    for (const std::string& code : counts.leftCodes) left += (left.empty() ? "" : ", ") + code;
+    if (!left.empty()) left = "Left: " + left;
+    if (end.outcome == WalkOutcome::CutShort)
+        frame::EndRunCutShort(s, "Zeroing", end.walk,
+                              std::to_string(counts.zeroed) +
+                                  " zeroed before it stopped, the rest NOT zeroed. " + left);
+    screen::ShowKeyBar(s, ZeroSummary(counts));
+    if (!left.empty()) screen::ShowInfoLine(s, left.substr(0, 80));
+    screen::WaitEscWithMessage(s, counts.left > 0 ? "Run Zero again for the members left"
+                                                  : "Zeroing finished");
 }
 
 }  // namespace kw::bilctr

@@ -135,6 +135,20 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+// The value typed, as the prompt keeps it before its check.
+std::string TreatedValue(const IncludePrompt& p, std::string value) {
+    if (p.upper) value = UpperCase(value);
+    if (p.check == Check::Number) value = base::DecimalReal::FromText(value).ToPlainText();
+    return value;
+}
+
+// The value right-aligned in 2 where the prompt keeps it so.
+void AlignValue(const IncludePrompt& p, std::string& value) {
+    if (!p.rightIn2) return;
+    int mode = 1;
+    screen::PadRight(mode, 2, 0, value);
+}
+
 // "1 " + text, "2 " + text ...
 std::vector<std::string> NumberedItems(const char* const* texts, int count) {
     std::vector<std::string> items;
@@ -312,20 +326,49 @@ std::string IncludeValuePrompt(CusrepSession& session, int number) {
         screen::ShowKeyBar(s, p.bar);
         screen::ShowMessage(s, p.question);
         screen::InputField(s, p.col, 24, p.type, p.width, p.decimals);
-        std::string value = s.input.LastEntry;
-        if (p.upper) value = UpperCase(value);
-        if (p.check == Check::Number) value = base::DecimalReal::FromText(value).ToPlainText();
+        std::string value = TreatedValue(p, s.input.LastEntry);
         bool bell = false;
         if (!IncludeValueAccepted(number, value, bell)) {
             if (bell) s.video.Beep();
             continue;
         }
-        if (p.rightIn2) {
-            int mode = 1;
-            screen::PadRight(mode, 2, 0, value);
-        }
+        AlignValue(p, value);
         return value;
     }
+}
+
+platform::Result<std::string> IncludeValueFromEntry(int number, const std::string& typed) {
+    if (number < 1 || number > kIncludeOptions) return platform::Error{"no such include option"};
+    const IncludePrompt& p = IncludePrompts()[static_cast<std::size_t>(number)];
+    if (static_cast<int>(typed.size()) > p.width)
+        return platform::Error{"the value is longer than the " + std::to_string(p.width) +
+                               " characters of its field"};
+    std::string value = TreatedValue(p, typed);
+    bool bell = false;
+    if (!IncludeValueAccepted(number, value, bell)) {
+        switch (p.check) {
+            case Check::OneOf: {
+                std::string allowed;
+                for (const char* a = p.allowed; *a; ++a)
+                    allowed += (allowed.empty() ? "" : " or ") + std::string(1, *a);
+                return platform::Error{"the value must be " + allowed};
+            }
+            case Check::Range:
+            case Check::RangeQuiet:
+                return platform::Error{"the value must be " + std::to_string(p.low) + " to " +
+                                       std::to_string(p.high)};
+            default:
+                return platform::Error{"the value holds a backslash, which the sort command "
+                                       "takes as a field separator"};
+        }
+    }
+    AlignValue(p, value);
+    return value;
+}
+
+const std::array<const char*, kSortOptions + 1>& SortMenuTexts() { return kSortMenuTexts; }
+const std::array<const char*, kIncludeOptions + 1>& IncludeMenuTexts() {
+    return kIncludeMenuTexts;
 }
 
 void RunCustomerReports(CusrepSession& session, const ReportRunner& run) {

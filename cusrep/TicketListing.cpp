@@ -2,6 +2,7 @@
 
 #include "cusrep/ReportText.h"
 #include "data/TicketIndex.h"
+#include "frame/RunCutShort.h"
 
 namespace kw::cusrep {
 namespace {
@@ -63,7 +64,7 @@ void PrintList(CusrepSession& session, ReportPage& page, const ListKind& list) {
     int printed = 0;
     int pieces = 0;
     base::DecimalReal amount;
-    data::WalkCustomerTickets(
+    const data::WalkEnd end = data::WalkCustomerTickets(
         session.data.index, ctx.files, ctx.screen, list.kind, customer.Code,
         [&](data::TicketFile& file) {
             const data::TicketRecord& t = file.Ticket;
@@ -91,6 +92,7 @@ void PrintList(CusrepSession& session, ReportPage& page, const ListKind& list) {
             page.BreakIfFull();
             return true;
         });
+    if (end.CutShort()) frame::EndRunCutShort(ctx.screen, "Report", end);
 
     if (printed > 0) {
         printer.Tab(kListColumn).Template(list.total, {list.totalLabel, pieces, amount}).EndLine();
@@ -111,8 +113,11 @@ bool HasTicketWork(CusrepSession& session, const std::string& code) {
     auto& index = session.data.index;
     if (session.choices.ListPickUps == "Y" && data::HasTickets(index, data::kTicketPickUp, code))
         return true;
-    return data::HasListableDropIn(index, ctx.files, ctx.screen, code,
-                                   DropInSelectsOf(session.choices));
+    data::WalkEnd end;
+    const bool listable = data::HasListableDropIn(index, ctx.files, ctx.screen, code,
+                                                  DropInSelectsOf(session.choices), end);
+    if (end.CutShort()) frame::EndRunCutShort(ctx.screen, "Report", end);
+    return listable;
 }
 
 void PrintTicketListing(CusrepSession& session, ReportPage& page) {

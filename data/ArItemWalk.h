@@ -7,6 +7,7 @@
 
 #include "data/ArRecords.h"
 #include "data/IndexAccess.h"
+#include "data/IndexWalk.h"
 
 namespace kw::data {
 
@@ -14,10 +15,10 @@ constexpr int kItemFileNo = 2;  // the item file is opened with its index as fil
 
 // For each entry: the item record is read into ar.Item, then entry() runs.
 // itemKeyCode is the code padded to 10 (ItemKeyCodeOf). The walk ends at the
-// first key of another customer or at any index result other than 0. The
-// entry may use the index and the files; the walk goes on from the key it
-// stood on.
-void WalkCustomerItems(data::IndexAccess& index, ArRecords& ar, const std::string& itemKeyCode,
-                       const std::function<void()>& entry, int fileNo = kItemFileNo);
+// first key of another customer; an index error or a step that does not move
+// forward cuts it short. The entry may use the index and the files; the walk
+// goes on from the whole key and record it stood on.
+WalkEnd WalkCustomerItems(data::IndexAccess& index, ArRecords& ar, const std::string& itemKeyCode,
+                          const std::function<void()>& entry, int fileNo = kItemFileNo);
 
 }  // namespace kw::data

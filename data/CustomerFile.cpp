@@ -33,4 +33,41 @@ void CustomerFile::WriteCustomer(int recordNo) {
     if (!written) screen::EndOnWriteError(screen_, files_.DosName(state_.CustomerFileNo));
 }
 
+CustomerFile::Update CustomerFile::UpdateCustomer(
+    int recordNo, const std::function<bool(CustomerRecord& fresh, std::string& bytes)>& change) {
+    const int f = state_.CustomerFileNo;
+    // The file's write lock (record 0, which every writer takes) and the
+    // record's own lock (held by a workstation that is changing it), both at
+    // once or neither.
+    auto clear = [&] {
+        net_.ClearRecord(f, recordNo);
+        net_.ClearRecord(f, 0);
+    };
+    net_.LogRecord(f, 0);
+    net_.LogRecord(f, recordNo);
+    if (net_.LockRecordSet(1) != 0) {
+        clear();
+        return Update::Locked;
+    }
+    Update outcome = Update::Unchanged;
+    platform::Result<std::string> record = files_.ReadRecord(f, recordNo);
+    if (!record) {
+        clear();
+        screen::ShowFileError(screen_, files_.DosName(f));
+        return outcome;
+    }
+    state_.RecordBuffer = std::move(*record);
+    UnpackCustomer(state_.RecordBuffer, state_.Customer);
+    if (change(state_.Customer, state_.RecordBuffer)) {
+        const platform::Status written = files_.WriteRecord(f, recordNo, state_.RecordBuffer);
+        if (!written) {
+            clear();
+            screen::EndOnWriteError(screen_, files_.DosName(f));
+        }
+        outcome = Update::Written;
+    }
+    clear();
+    return outcome;
+}
+
 }  // namespace kw::data

@@ -2,6 +2,7 @@
 // The customer file (file-table entry 1) and the operations through which
 // every program reaches it: open with its index, read a record into the
 // working copy, write the working copy back under the file's one lock name.
+#include <functional>
 #include <string>
 
 #include "data/CustomerRecord.h"
@@ -45,6 +46,22 @@ class CustomerFile {
     // log record 0 of the file, lock the set, write, clear record 0. A failed
     // write ends the run.
     void WriteCustomer(int recordNo);
+
+    // How a locked update of one record went.
+    enum class Update {
+        Written,    // the fresh record was changed and written
+        Unchanged,  // the fresh record no longer called for the change; nothing written
+        Locked,     // the lock was not had within the wait; nothing written
+    };
+    // The sound shared-file update of one record: take the file's write lock
+    // and the record's own lock together (waiting the bounded time), read the
+    // record again, let change look at
+    // the fresh working copy and change the fresh record bytes (true: write
+    // them), write, clear the lock. The working copy and the record buffer
+    // hold the fresh record afterwards. A record that cannot be read is
+    // reported and nothing is written; a failed write ends the run.
+    Update UpdateCustomer(int recordNo,
+                          const std::function<bool(CustomerRecord& fresh, std::string& bytes)>& change);
 
   private:
     CustomerState& state_;

@@ -1,6 +1,8 @@
 #include "data/CustomerRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace kw::data {
 namespace {
@@ -75,6 +77,24 @@ const NumberField kNumberFields[] = {
     {&C::CurrentFinanceCharges, 235},
     {&C::Spare2, 239},
 };
+
+// The balance fields, among the number fields above.
+base::DecimalReal CustomerRecord::* const kBalanceFields[] = {
+    &C::PreviousBalance,   &C::CurrentPayments,       &C::CurrentCharges,
+    &C::CurrentBalance,    &C::CurrentFinanceCharges, &C::YtdFinanceCharges,
+    &C::PtdFinanceCharges, &C::Age1,                  &C::Age2,
+    &C::Age3,
+};
+
+bool IsBalanceField(base::DecimalReal CustomerRecord::*member) {
+    return std::find(std::begin(kBalanceFields), std::end(kBalanceFields), member) !=
+           std::end(kBalanceFields);
+}
+
+void PackNumber(const CustomerRecord& customer, const NumberField& f, std::string& buffer) {
+    std::array<std::uint8_t, 4> bytes = (customer.*f.member).ToRecord();
+    std::copy(bytes.begin(), bytes.end(), buffer.begin() + (f.position - 1));
+}
 
 std::string Trim(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
@@ -155,10 +175,17 @@ void PackCustomer(const CustomerRecord& customer, std::string& buffer) {
     for (const TextField& f : kTextFields) {
         buffer.replace(f.position - 1, f.width, Packed(customer.*f.member, f.width, f.justify));
     }
-    for (const NumberField& f : kNumberFields) {
-        std::array<std::uint8_t, 4> bytes = (customer.*f.member).ToRecord();
-        std::copy(bytes.begin(), bytes.end(), buffer.begin() + (f.position - 1));
-    }
+    for (const NumberField& f : kNumberFields) PackNumber(customer, f, buffer);
+}
+
+void ZeroBalances(CustomerRecord& customer) {
+    for (auto member : kBalanceFields) customer.*member = base::DecimalReal{};
+}
+
+void PackBalances(const CustomerRecord& customer, std::string& buffer) {
+    if (buffer.size() < kCustomerRecordLength) buffer.resize(kCustomerRecordLength, ' ');
+    for (const NumberField& f : kNumberFields)
+        if (IsBalanceField(f.member)) PackNumber(customer, f, buffer);
 }
 
 }  // namespace kw::data

@@ -79,4 +79,11 @@ void UnpackCustomer(const std::string& buffer, CustomerRecord& customer);
 // beyond 248 keep what the buffer holds.
 void PackCustomer(const CustomerRecord& customer, std::string& buffer);
 
+// The account balances (previous and current balance, payments, charges,
+// the three finance-charge figures and the three ages): set to zero in the
+// working copy, and packed into a record buffer without touching any other
+// byte of it (a record read back keeps every other byte as it is on disk).
+void ZeroBalances(CustomerRecord& customer);
+void PackBalances(const CustomerRecord& customer, std::string& buffer);
+
 }  // namespace kw::data

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
+#include "indexkit/IndexKitResult.h"
 #include "platform/ProgramEnd.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
@@ -17,13 +19,20 @@ std::string Upper(std::string text) {
 
 std::string Number(long n) { return std::to_string(n); }
 
+// One or two decimal digits: a file number field of a command.
+bool IsFileNumber(const std::string& field) {
+    return !field.empty() && field.size() <= 2 &&
+           std::all_of(field.begin(), field.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 [[noreturn]] void EndProgram(const std::string& message) {
     throw platform::ProgramEnd{platform::kExitFatal, message, {}};
 }
 
 }  // namespace
 
-std::string IndexResultText(int code) {
+std::string IndexResultText(int code, const std::string& indexName) {
     switch (code) {
         case 4:
             return "Wrong Key For Integer File";
@@ -53,6 +62,12 @@ std::string IndexResultText(int code) {
             return "File Not Present When Closed";
         case 27:
             return "Read Error - End of File";
+        case indexkit::IdxResult::kDamaged:
+            // Added by this system's kit: say what to do, and where.
+            return indexName.empty() ? "Damaged - Run kwidx check"
+                                     : "Damaged: " + indexName + " - Run kwidx check";
+        case indexkit::IdxResult::kLockFailed:
+            return "Lock Failed - Check the .kwlock Folder";
         default:
             return "";
     }
@@ -65,35 +80,91 @@ void IndexAccess::CallIndexKit() {
     std::string command = vars_.IdxCommand;
     int result = 0, recordNo = 0, keyOffset = 0;
     kit_.Command(command, result, recordNo, keyOffset);
-    vars_.IdxStatus = result;
-    ReportIndexError();
+    NoteIndexName(result);
     // The kit's record number is 16 bits, read as unsigned (-1 is 65535).
-    unsigned record = static_cast<std::uint16_t>(recordNo);
+    const unsigned record = static_cast<std::uint16_t>(recordNo);
+    const bool insert = Upper(vars_.IdxCommand.substr(0, 1)) == "I";
+    if (insert && (result == indexkit::IdxResult::kRecordLimit ||
+                   (result == 0 && record > kIdxRecordLimit)))
+        EndOnRecordLimit();
     if (record > kIdxRecordLimit) {
-        const std::string message = " * Index Overflow - Record 32766 Exceeded * ";
+        // No program of the system hands out such a number: the entry that
+        // holds it is damage, and nothing can be done with its record.
+        vars_.IdxStatus = indexkit::IdxResult::kDamaged;
+        const std::string message = StatusMessage(vars_.IdxStatus);
         screen::ShowKeyBar(screen_, message);
         screen::WaitEsc(screen_);
-        EndProgram(message);
+        throw platform::ProgramEnd{platform::kExitFileError, message, {}};
     }
+    vars_.IdxStatus = result;
+    ReportIndexError();
     vars_.IdxRecord = static_cast<int>(record);
     vars_.IdxKeyOffset = static_cast<std::uint16_t>(keyOffset);
 }
 
-void IndexAccess::ReportIndexError() {
-    const int status = vars_.IdxStatus;
-    if (status < 1 || (status >= 12 && status <= 16)) return;
+void IndexAccess::EndOnRecordLimit() {
+    // The kit refused the number before it changed anything.
+    const std::string message = " * Index Overflow - Record 32766 Exceeded * ";
+    screen::ShowKeyBar(screen_, message);
+    screen::WaitEsc(screen_);
+    EndProgram(message);
+}
+
+void IndexAccess::ReportIndexError() { ReportStatus(vars_.IdxStatus); }
+
+std::string IndexAccess::StatusMessage(int status) const {
     const std::string letter = vars_.IdxCommand.substr(0, 1);
     const std::string code = " " + Number(status);
-    if (status > 27) {
-        screen::ShowKeyBar(screen_, " * Command:" + letter + "    " + code + ":Index Code Bad* ");
-        screen::WaitEsc(screen_);
-        return;
-    }
-    const std::string message =
-        " * Command:" + letter + "    " + code + ":Index " + IndexResultText(status) + " * ";
+    if (status > 27 && status != indexkit::IdxResult::kLockFailed)
+        return " * Command:" + letter + "    " + code + ":Index Code Bad* ";
+    return " * Command:" + letter + "    " + code + ":Index " +
+           IndexResultText(status, IndexNameOf(vars_.IdxCommand)) + " * ";
+}
+
+void IndexAccess::ReportStatus(int status) {
+    if (status < 1 || (status >= 12 && status <= 16)) return;
+    const std::string message = StatusMessage(status);
     screen::ShowKeyBar(screen_, message);
     screen::WaitEsc(screen_);
     if (status == 23 || status == 24) EndProgram(message);
+}
+
+std::string IndexAccess::IndexName(int fileNo) const {
+    if (fileNo < 1 || fileNo >= static_cast<int>(indexNames_.size())) return {};
+    return indexNames_[static_cast<std::size_t>(fileNo)];
+}
+
+std::string IndexAccess::IndexNameOf(const std::string& command) const {
+    // The field that holds the file number, by command letter.
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t sep; (sep = command.find('\\', start)) != std::string::npos; start = sep + 1)
+        fields.push_back(command.substr(start, sep - start));
+    fields.push_back(command.substr(start));
+    const std::string letter = Upper(fields[0]);
+    std::size_t at = 0;
+    if (letter == "K" || letter == "I" || letter == "B") at = 1;
+    if (letter == "F" || letter == "G" || letter == "S") at = 2;
+    if (letter == "A" || letter == "D") at = 3;
+    if (letter == "O" || letter == "C") return fields.size() > 1 ? fields[1] : std::string();
+    if (at == 0 || at >= fields.size()) return {};
+    const std::string& f = fields[at];
+    return IsFileNumber(f) ? IndexName(std::stoi(f)) : std::string();
+}
+
+void IndexAccess::NoteIndexName(int result) {
+    const std::string letter = Upper(vars_.IdxCommand.substr(0, 1));
+    if (letter != "O" && letter != "C" && letter != "K") return;
+    const std::size_t last = vars_.IdxCommand.rfind('\\');
+    if (last == std::string::npos) return;
+    const std::string f = vars_.IdxCommand.substr(last + 1);
+    if (!IsFileNumber(f)) return;
+    const int fileNo = std::stoi(f);
+    if (fileNo < 1 || fileNo >= static_cast<int>(indexNames_.size())) return;
+    std::string& name = indexNames_[static_cast<std::size_t>(fileNo)];
+    // The kit closes what the file number held before it opens or makes another.
+    name.clear();
+    if (letter != "K" && result == 0) name = IndexNameOf(vars_.IdxCommand);
 }
 
 void IndexAccess::Send(std::string command) {
@@ -162,22 +233,6 @@ bool FindKeyPrefix(IndexAccess& index, int fileNo, const std::string& prefix) {
     int start = 1;
     index.GetFoundKey(start, static_cast<int>(prefix.size()));
     return index.Vars().IdxKey == prefix;
-}
-
-void WalkIndex(IndexAccess& index, int fileNo, const std::string& keyNo, int keyLength,
-               const std::function<void(int record, const std::string& key)>& work) {
-    IndexVariables& vars = index.Vars();
-    index.IndexPathCommand("F", keyNo, std::to_string(fileNo));
-    while (vars.IdxStatus == 0) {
-        const int record = vars.IdxRecord;
-        int start = 1;
-        index.GetFoundKey(start, keyLength);
-        const std::string key = vars.IdxKey;
-        work(record, key);
-        vars.IdxKeyNo = keyNo;
-        vars.IdxRecord = record;
-        index.IndexStepCommand("A", fileNo, key);
-    }
 }
 
 }  // namespace kw::data

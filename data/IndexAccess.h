@@ -33,6 +33,8 @@ class IndexKitPort {
     virtual void Command(std::string& command, int& result, int& recordNo, int& keyOffset) = 0;
     // Buffer entry: the kit's key buffer.
     virtual const std::array<std::uint8_t, 1024>& KeyBuffer() const = 0;
+    // The key length of the index open under a file number (0 when none is).
+    virtual int KeyLength(int fileNo) const = 0;
 };
 
 // Adapts any kit with these two entry points (the real IndexKit, a test kit).
@@ -44,6 +46,7 @@ class IndexKitAdapter final : public IndexKitPort {
         kit_.Command(command, result, recordNo, keyOffset);
     }
     const std::array<std::uint8_t, 1024>& KeyBuffer() const override { return kit_.KeyBuffer(); }
+    int KeyLength(int fileNo) const override { return kit_.KeyLength(fileNo); }
 
   private:
     Kit& kit_;
@@ -52,8 +55,9 @@ class IndexKitAdapter final : public IndexKitPort {
 // The highest record number the programs accept from the kit.
 constexpr int kIdxRecordLimit = 32766;
 
-// The text of a kit result code ("" for codes without text).
-std::string IndexResultText(int code);
+// The text of a kit result code ("" for codes without text). A damaged index
+// (17) is named when its name is known, with what to do about it.
+std::string IndexResultText(int code, const std::string& indexName = "");
 
 class IndexAccess {
   public:
@@ -64,7 +68,9 @@ class IndexAccess {
     IndexVariables& Vars() { return vars_; }
 
     // Sends IdxCommand; sets IdxStatus, IdxRecord and IdxKeyOffset. A record
-    // number above 32766 ends the program.
+    // number above 32766 ends the program: an insert refused at the limit
+    // (the index left as it was) with the overflow message (status 1), an
+    // entry of another command that holds one as a damaged index (status 2).
     void CallIndexKit();
     // Shows the message of a non-zero IdxStatus and waits for Esc; 23 and 24
     // end the program after the key.
@@ -87,24 +93,36 @@ class IndexAccess {
     // "Y\2", "O\" + IndexPath + "\" + f, then the data file as record file f.
     void OpenIndexedFile(int fileNo, const FilePaths& paths);
 
+    // The index open under a file number, as the "O" or "C" command named it
+    // ("" when none is).
+    std::string IndexName(int fileNo) const;
+    // The key length of the index open under a file number (0 when none is).
+    int KeyLength(int fileNo) const { return kit_.KeyLength(fileNo); }
+    const std::array<std::uint8_t, 1024>& KeyBuffer() const { return kit_.KeyBuffer(); }
+    // Shows a non-zero IdxStatus as ReportIndexError does, for a condition
+    // found by the caller (a walk step that did not move forward).
+    void ReportStatus(int status);
+
   private:
     void Send(std::string command);
+    // Keeps the index name of the file number an "O", "C" or "K" command is about.
+    void NoteIndexName(int result);
+    // The index a command is about, by its file number ("" when unknown).
+    std::string IndexNameOf(const std::string& command) const;
+    // The key-bar text of a non-zero status for the last command.
+    std::string StatusMessage(int status) const;
+    [[noreturn]] void EndOnRecordLimit();
 
     IndexVariables& vars_;
     IndexKitPort& kit_;
     screen::Screen& screen_;
     Network& net_;
     platform::FileSet& files_;
+    std::array<std::string, 21> indexNames_;  // by file number 1-20
 };
 
 // The prefix search: true when a key of the current key number (IdxKeyNo)
 // begins with prefix; IdxRecord is then its record.
 bool FindKeyPrefix(IndexAccess& index, int fileNo, const std::string& prefix);
-
-// The walk over a file in key order: work(record, key) for every entry of key
-// number keyNo, the key read with keyLength bytes. The key number and the
-// current record are restored after each work, so the work may use the index.
-void WalkIndex(IndexAccess& index, int fileNo, const std::string& keyNo, int keyLength,
-               const std::function<void(int record, const std::string& key)>& work);
 
 }  // namespace kw::data

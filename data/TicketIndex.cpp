@@ -29,39 +29,23 @@ bool HasTickets(IndexAccess& index, int kind, const std::string& code, int fileN
     return FindKeyPrefix(index, fileNo, Prefix(kind, code));
 }
 
-void WalkCustomerTickets(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
-                         int kind, const std::string& code,
-                         const std::function<bool(TicketFile& ticket)>& handle, int fileNo) {
-    IndexVariables& vars = index.Vars();
-    const std::string prefix = Prefix(kind, code);
-    bool found = HasTickets(index, kind, code, fileNo);
-    while (found) {
-        // The whole current key and its record, taken before the handler runs so
-        // that the step does not depend on what the handler does.
-        const int record = vars.IdxRecord;
-        int start = 1;
-        index.GetFoundKey(start, kTicketKey2Length);
-        const std::string key = vars.IdxKey;
-
-        TicketFile ticket;
-        const platform::Status read = ReadTicket(files, fileNo, record, ticket);
-        if (!read.ok()) screen::WaitEscWithMessage(screen, read.message());
-        if (!handle(ticket)) return;
-
-        vars.IdxKeyNo = kCustomerKeyNo;
-        vars.IdxRecord = record;
-        index.IndexStepCommand("A", fileNo, key);
-        if (vars.IdxStatus != 0) return;
-        start = 1;
-        index.GetFoundKey(start, static_cast<int>(prefix.size()));
-        found = vars.IdxKey == prefix;
-    }
+WalkEnd WalkCustomerTickets(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
+                            int kind, const std::string& code,
+                            const std::function<bool(TicketFile& ticket)>& handle, int fileNo) {
+    return WalkPrefix(index, fileNo, kCustomerKeyNo, Prefix(kind, code),
+                      [&](const IndexPosition& at) {
+                          TicketFile ticket;
+                          const platform::Status read = ReadTicket(files, fileNo, at.record, ticket);
+                          if (!read.ok()) screen::WaitEscWithMessage(screen, read.message());
+                          return handle(ticket);
+                      });
 }
 
 bool HasListableDropIn(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
-                       const std::string& code, const DropInSelects& selects, int fileNo) {
+                       const std::string& code, const DropInSelects& selects, WalkEnd& end,
+                       int fileNo) {
     bool listable = false;
-    WalkCustomerTickets(
+    end = WalkCustomerTickets(
         index, files, screen, kTicketDropIn, code,
         [&](TicketFile& ticket) {
             listable = PassesDropInSelects(ticket.Ticket, selects);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/IndexAccess.h"
+#include "data/IndexWalk.h"
 #include "data/TicketFile.h"
 #include "data/TicketSelects.h"
 #include "platform/FileSet.h"
@@ -19,19 +20,22 @@ namespace kw::data {
 bool HasTickets(IndexAccess& index, int kind, const std::string& code, int fileNo = kTicketFileNo);
 
 // Visits, in key order, every ticket record reached from the keys beginning
-// with kind digit + code (in its key form, as HasTickets); handle returns false to stop. A record
-// that cannot be read is reported on the message line (the user presses Esc) and handed on as an
-// empty ticket. The walk ends at the first key of another prefix or at any index error.
-void WalkCustomerTickets(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
-                         int kind, const std::string& code,
-                         const std::function<bool(TicketFile& ticket)>& handle,
-                         int fileNo = kTicketFileNo);
+// with kind digit + code (in its key form, as HasTickets); handle returns false
+// to stop. A record that cannot be read is reported on the message line (the
+// user presses Esc) and handed on as an empty ticket. The walk ends at the
+// first key of another prefix; an index error or a step that does not move
+// forward cuts it short.
+WalkEnd WalkCustomerTickets(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
+                            int kind, const std::string& code,
+                            const std::function<bool(TicketFile& ticket)>& handle,
+                            int fileNo = kTicketFileNo);
 
 // True when HasTickets(1, code) and at least one drop-in reached from that key
 // passes the drop-in selects. It relies on the key alone: the kind and code
-// stored in the record are not looked at.
+// stored in the record are not looked at. `end` tells whether the walk was cut
+// short by the index.
 bool HasListableDropIn(IndexAccess& index, platform::FileSet& files, screen::Screen& screen,
-                       const std::string& code, const DropInSelects& selects,
+                       const std::string& code, const DropInSelects& selects, WalkEnd& end,
                        int fileNo = kTicketFileNo);
 
 }  // namespace kw::data

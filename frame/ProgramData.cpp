@@ -13,6 +13,10 @@ ProgramData::ProgramData(ProgramContext& context)
                 context.network, context.screen),
       printer(context.printer, [&context](const std::string& message) {
           screen::EndOnWriteError(context.screen, "Printer (" + message + ")");
-      }) {}
+      }) {
+    // The programs keep record numbers to 32766: the kit refuses a greater
+    // one before it changes the index.
+    kit.SetRecordLimit(data::kIdxRecordLimit);
+}
 
 }  // namespace kw::frame

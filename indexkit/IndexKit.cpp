@@ -137,7 +137,7 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
                 r = tree.Equal(c.keyNo, c.keys[0], found);
                 break;
             case 'I':
-                r = tree.Insert(c.keys, record);
+                r = tree.Insert(c.keys, recordLimit_, record);
                 break;
             case 'D':
                 r = tree.Delete(c.recordNo, c.keys, c.pushFree);
@@ -154,10 +154,16 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     }
     r = tree.Finish(r);
     if (r != R::kOk && r != R::kNotFoundNext) {
-        record = 0;
+        // A refused record number is told to the caller, which reports it.
+        if (r != R::kRecordLimit) record = 0;
         keyOffset = 0;
     }
     return r;
+}
+
+int IndexKit::KeyLength(int fileNo) const {
+    if (fileNo < 1 || fileNo > kMaxFiles || !open_[fileNo]) return 0;
+    return open_[fileNo]->Header().Geometry().keyLength;
 }
 
 }  // namespace kw::indexkit

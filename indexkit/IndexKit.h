@@ -47,6 +47,15 @@ class IndexKit {
 
     int Mode() const { return mode_; }
 
+    // The key length of the index open under a file number (0 when none is):
+    // a walk reads the whole key of the entry it stands on with it.
+    int KeyLength(int fileNo) const;
+
+    // The highest record number "I" may hand out (65535 unless set lower). A
+    // number above it is refused before anything changes: the command gives
+    // kRecordLimit with the refused number and the files stay as they were.
+    void SetRecordLimit(std::uint32_t limit) { recordLimit_ = limit; }
+
   private:
     int Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
     int OpenIndex(const IndexCommand& c);
@@ -59,6 +68,7 @@ class IndexKit {
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;
     int mode_ = 0;
+    std::uint32_t recordLimit_ = 0xFFFF;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};
     IndexCommand command_;  // the command being run (its lists keep their room)

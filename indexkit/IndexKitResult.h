@@ -17,6 +17,7 @@ constexpr int kNotFoundNext = 13;     // "G", "S": no match; the following entry
 constexpr int kNotFoundEnd = 15;  // "F", "G", "S": no match and no later entry of the key number
 constexpr int kEmptyIndex = 16;   // the index holds no records
 constexpr int kDamaged = 17;      // the index files do not hold a sound tree
+constexpr int kRecordLimit = 18;  // "I": the new record number is above the limit; nothing changed
 constexpr int kFileMissing = 22;  // "O": a file is missing (or cannot be opened)
 constexpr int kWriteError = 25;   // a write failed, or a file could not be created
 constexpr int kReadError = 27;    // a read failed or ended early (truncated file)

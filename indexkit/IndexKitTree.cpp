@@ -350,7 +350,8 @@ int IndexTree::Matching(int keyNo, std::string_view text, bool whole, FoundEntry
     return R::kOk;
 }
 
-int IndexTree::Insert(const std::vector<std::string_view>& keys, std::uint32_t& record) {
+int IndexTree::Insert(const std::vector<std::string_view>& keys, std::uint32_t recordLimit,
+                      std::uint32_t& record) {
     if (static_cast<int>(keys.size()) != header_.keyNumbers) return R::kWrongKeyCount;
     std::vector<std::uint8_t> kb(keys.size() * static_cast<std::size_t>(geometry_.keyLength));
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -365,10 +366,15 @@ int IndexTree::Insert(const std::vector<std::string_view>& keys, std::uint32_t& 
         // Only 16-bit numbers were ever handed out: a greater one is damage,
         // never a number cut to 16 bits that names another data record.
         if (record == 0 || record > header_.highestRecord || record > 0xFFFF) return R::kDamaged;
+        if (record > recordLimit) return R::kRecordLimit;
         --header_.freeRecords;
     } else {
         // Record numbers travel as unsigned 16-bit values.
         if (header_.highestRecord >= 0xFFFF) return R::kKeySpaceFull;
+        if (header_.highestRecord >= recordLimit) {
+            record = header_.highestRecord + 1;
+            return R::kRecordLimit;
+        }
         record = ++header_.highestRecord;
     }
     headerDirty_ = true;

@@ -52,8 +52,11 @@ class IndexTree {
     int After(int keyNo, std::string_view key, std::uint32_t record, FoundEntry& found);
     int Prefix(int keyNo, std::string_view text, FoundEntry& found);
     int Equal(int keyNo, std::string_view text, FoundEntry& found);
-    // Enters one key per key number under a new record number.
-    int Insert(const std::vector<std::string_view>& keys, std::uint32_t& record);
+    // Enters one key per key number under a new record number. A number
+    // above recordLimit is refused (kRecordLimit, record the refused number)
+    // before anything is changed.
+    int Insert(const std::vector<std::string_view>& keys, std::uint32_t recordLimit,
+               std::uint32_t& record);
     // Removes the keys of a record, one per key number; pushFree puts the
     // record number on the free-record stack.
     int Delete(std::uint32_t record, const std::vector<std::string_view>& keys, bool pushFree);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -153,6 +154,13 @@ bool DosFileSystem::Exists(std::string_view dosName) const {
 bool DosFileSystem::Remove(std::string_view dosName) const {
     std::string path = Resolve(dosName);
     return IsRegularFile(path) && unlink(path.c_str()) == 0;
+}
+
+bool DosFileSystem::Rename(std::string_view from, std::string_view to) const {
+    const std::string source = Resolve(from);
+    // An existing target of any case is the one replaced.
+    const std::string target = Resolve(to);
+    return IsRegularFile(source) && std::rename(source.c_str(), target.c_str()) == 0;
 }
 
 char DosFileSystem::FindFileDrive(std::string_view dosName) const {

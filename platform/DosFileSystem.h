@@ -25,6 +25,8 @@ public:
     std::string Resolve(std::string_view dosName) const;
     bool Exists(std::string_view dosName) const;
     bool Remove(std::string_view dosName) const;
+    // Renames a file in one step, replacing the target (found in any case).
+    bool Rename(std::string_view from, std::string_view to) const;
     // The letter of the first drive from C upwards (mapped drives, and the
     // current directory's drive) holding a file of that name, '?' when none does.
     char FindFileDrive(std::string_view dosName) const;

@@ -39,6 +39,7 @@ Settings Settings::FromEnvironment() {
     }
     settings.keysPath = Variable("KW_KEYS");
     settings.screenPath = Variable("KW_SCREEN");
+    settings.statementPdf = Variable("KW_STATEMENT_PDF");
     return settings;
 }
 

@@ -16,6 +16,7 @@ struct Settings {
     DisplayKind display = DisplayKind::Headless;  // KW_DISPLAY, default by isatty(stdout)
     std::optional<std::string> keysPath;     // KW_KEYS
     std::optional<std::string> screenPath;   // KW_SCREEN
+    std::optional<std::string> statementPdf;  // KW_STATEMENT_PDF: file-name pattern of statement PDFs
 
     // Reads the KW_* variables of this process.
     static Settings FromEnvironment();

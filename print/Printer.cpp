@@ -41,6 +41,7 @@ Printer& Printer::FormFeedLine() {
 void Printer::Send() {
     std::string bytes = line_.Take();
     if (bytes.empty()) return;
+    if (copy_) copy_->append(bytes);
     if (auto written = device_.Write(bytes); !written && onWriteError_)
         onWriteError_(written.message());
 }

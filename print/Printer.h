@@ -32,12 +32,16 @@ public:
     int Column() const { return line_.Column(); }
     // Sends what is composed and closes the print job (the run's end).
     void EndJob();
+    // While copy is set, every byte sent to the device is also appended to it
+    // (a statement drawn into a file of its own); nullptr stops the copy.
+    void CopyTo(std::string* copy) { copy_ = copy; }
 
 private:
     void Send();
     platform::PrinterDevice& device_;
     WriteErrorHandler onWriteError_;
     PrintLine line_;
+    std::string* copy_ = nullptr;
 };
 
 }  // namespace kw::print

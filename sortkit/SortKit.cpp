@@ -140,11 +140,28 @@ SortKitError SelectRecords(const BlockFile& input, const SortCommand& command, K
     return kSortOk;
 }
 
-SortKitError WriteResult(const std::string& path, const KeyRows& rows) {
-    std::vector<std::uint32_t> order = rows.Order();
-    std::string bytes(order.size() * 2, '\0');
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        std::uint16_t n = rows.RecordNo(order[i]);
+// The records of the command's input that pass its conditions, read once
+// and put in key order.
+SortKitError SortedRecordNumbers(const platform::DosFileSystem& fs, const SortCommand& command,
+                                 std::vector<std::uint16_t>& recordNos) {
+    recordNos.clear();
+    if (!fs.Exists(command.InputFile)) return kSortInputMissing;
+    KeyRows rows(command.Keys);
+    {
+        auto input = BlockFile::Open(fs.Resolve(command.InputFile), BlockFile::Mode::ReadOnly);
+        if (!input) return kSortReadError;
+        if (SortKitError error = SelectRecords(*input, command, rows); error != kSortOk)
+            return error;
+    }
+    recordNos.reserve(rows.Count());
+    for (std::uint32_t row : rows.Order()) recordNos.push_back(rows.RecordNo(row));
+    return kSortOk;
+}
+
+SortKitError WriteResult(const std::string& path, const std::vector<std::uint16_t>& recordNos) {
+    std::string bytes(recordNos.size() * 2, '\0');
+    for (std::size_t i = 0; i < recordNos.size(); ++i) {
+        const std::uint16_t n = recordNos[i];
         bytes[2 * i] = static_cast<char>(n & 0xFF);
         bytes[2 * i + 1] = static_cast<char>(n >> 8);
     }
@@ -177,18 +194,19 @@ void SortKit(const platform::DosFileSystem& fs, const std::string& command, int&
         error = kSortOutputIsInput;
         return;
     }
-    KeyRows rows(parsed.Keys);
-    {
-        auto input = BlockFile::Open(inputPath, BlockFile::Mode::ReadOnly);
-        if (!input) {
-            error = kSortReadError;
-            return;
-        }
-        error = SelectRecords(*input, parsed, rows);
-        if (error != kSortOk) return;
-    }
-    error = WriteResult(outputPath, rows);
-    if (error == kSortOk) count = static_cast<unsigned>(rows.Count());
+    std::vector<std::uint16_t> recordNos;
+    error = SortedRecordNumbers(fs, parsed, recordNos);
+    if (error != kSortOk) return;
+    error = WriteResult(outputPath, recordNos);
+    if (error == kSortOk) count = static_cast<unsigned>(recordNos.size());
+}
+
+int SortRecordNumbers(const platform::DosFileSystem& fs, const std::string& command,
+                      std::vector<std::uint16_t>& recordNos) {
+    recordNos.clear();
+    SortCommand parsed;
+    if (SortKitError error = ParseSortCommand(command, parsed); error != kSortOk) return error;
+    return SortedRecordNumbers(fs, parsed, recordNos);
 }
 
 }  // namespace kw::sortkit

@@ -8,7 +8,9 @@
 // memory, never the file itself. The result file is written only when the
 // run succeeds; error 0 with count 0 means that no record passed (the result
 // file is then empty). The error codes are those of SortKitCommand.h.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/DosFileSystem.h"
 #include "sortkit/SortKitCommand.h"
@@ -19,5 +21,11 @@ namespace kw::sortkit {
 // the input and output files are DOS names resolved through fs.
 void SortKit(const platform::DosFileSystem& fs, const std::string& command, int& error,
              unsigned& count);
+
+// The same selection and order for a reader that writes nothing: the record
+// numbers in sorted order instead of the result file (the command's output
+// field is not used). The error code, 0 on success.
+int SortRecordNumbers(const platform::DosFileSystem& fs, const std::string& command,
+                      std::vector<std::uint16_t>& recordNos);
 
 }  // namespace kw::sortkit

@@ -1,6 +1,7 @@
 #include "stmprt/StatementPrinter.h"
 
 #include "data/ArItemWalk.h"
+#include "frame/RunCutShort.h"
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
@@ -8,6 +9,7 @@
 #include "stmprt/StatementFoot.h"
 #include "stmprt/StatementHeading.h"
 #include "stmprt/StatementItems.h"
+#include "stmprt/StatementPdf.h"
 #include "stmprt/StatementText.h"
 #include "stmprt/StatementWanted.h"
 
@@ -15,6 +17,11 @@ namespace kw::stmprt {
 namespace {
 
 using base::DecimalReal;
+
+std::string TrimmedCode(std::string code) {
+    code.erase(code.find_last_not_of(' ') + 1);
+    return code;
+}
 
 constexpr const char* kCreditNotice = "* CREDIT BALANCE DUE - NO PAYMENT REQUIRED *";
 
@@ -66,15 +73,22 @@ void PrintStatement(StatementSession& session) {
         return;
     }
 
+    StatementPdfCopy pdf(session);
     st.StatementPage = 0;
     PrintHeading(session);
     PrintOpeningNotices(session);
     st.RightColumnNext = false;
-    WalkCustomerItems(session.data.index, session.ar, session.runState.ItemKeyCode,
-                      [&session] { PrintEntry(session); });
+    const data::WalkEnd end =
+        WalkCustomerItems(session.data.index, session.ar, session.runState.ItemKeyCode,
+                          [&session] { PrintEntry(session); });
+    if (end.CutShort())
+        frame::EndRunCutShort(session.ctx.screen, "Statement Run", end,
+                              "The statement of " + TrimmedCode(session.runState.ItemKeyCode) +
+                                  " is incomplete, later ones were not printed");
     // The rest of the item area; the first line ends an open left-column line.
     for (int line = st.BodyLines; line < kItemAreaEnd; ++line) session.data.printer.EndLine();
     PrintFooter(session);
+    pdf.Finish();
 }
 
 }  // namespace kw::stmprt

@@ -48,8 +48,8 @@ TEST_F(BillingCentersTest, MenuScreenAndEscHandsOverToCusmnt) {
 TEST_F(BillingCentersTest, EachFunctionComesBackToTheMenu) {
     AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
     // Build, list (one line, then Enter), zero (no billing-center message:
-    // the file is there now), then Esc.
-    const auto outcome = Menu("1 + <SNAP> 2 <ENTER> <SNAP> 3 + <SNAP> <ESC>");
+    // the file is there now; Esc after its counts), then Esc.
+    const auto outcome = Menu("1 + <SNAP> 2 <ENTER> <SNAP> 3 + <ESC> <SNAP> <ESC>");
     EXPECT_EQ(outcome.status, 0) << outcome.message;
     EXPECT_EQ(outcome.exitProgram, "CUSMNT");
     for (std::size_t n = 0; n < 3; ++n)

@@ -3,7 +3,11 @@
 // through.
 #include <gtest/gtest.h>
 
+#include "bilctr/BillingCenterLock.h"
 #include "bilctr/BuildFile.h"
+#include "bilctr/NewFilesInPlace.h"
+#include "platform/ProgramEnd.h"
+#include "platform/SpanLock.h"
 #include "tests/bilctr/BilctrFixture.h"
 
 namespace kw::bilctr {
@@ -101,30 +105,108 @@ TEST_F(BuildFileTest, KeyHoldingABackslashIsRefusedNotSentToTheKit) {
     EXPECT_EQ(Keys(), (std::vector<std::string>{"125296610   CHEN   WEI"}));
 }
 
-TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldDataAlone) {
+TEST_F(BuildFileTest, BuildWhileAnotherBuildHoldsTheLockIsRefused) {
     AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
     dir.Write("Kwc3.Mas", " 5OLD\r\n");
-    dir.Write("Kwc3.Idx/blocked", "");  // a folder where the node file would go
+    // Another workstation's build holds the billing-center lock.
+    platform::SpanLock other(dir.File("Kwc3.Mas"), kBillingCenterLockByte);
+    ASSERT_EQ(other.TryTake(platform::SpanLock::Kind::Exclusive),
+              platform::SpanLock::Outcome::Granted);
+    const auto outcome = Build("+ <SNAP> <ESC>");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(
+        SnapAt(0).Row(22).find(" * Billing Center File Is Being Built At Another Workstation * "),
+        std::string::npos)
+        << SnapAt(0).Row(22);
+    EXPECT_EQ(dir.Read("Kwc3.Mas"), " 5OLD\r\n");
+    EXPECT_FALSE(dir.Exists("Kwc3New.Idx"));
+    other.Release();
+    EXPECT_EQ(Build("+ <ESC>").status, 0);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{" 55551234   ADAMS  MAR"}));
+}
+
+TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldFilesAlone) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    dir.Write("Kwc3.Mas", " 5OLD\r\n");
+    dir.Write("Kwc3.Idx", "old index");
+    dir.Write("Kwc3New.Idx/blocked", "");  // a folder where the new node file would go
     const auto outcome = Build("+ <SNAP> <ESC>");
     EXPECT_NE(SnapAt(0).Row(22).find(" * Command:C"), std::string::npos);
     EXPECT_EQ(outcome.status, 0);  // nothing walked, nothing else to answer
     EXPECT_EQ(dir.Read("Kwc3.Mas"), " 5OLD\r\n");
+    EXPECT_EQ(dir.Read("Kwc3.Idx"), "old index");
 }
 
-TEST_F(BuildFileTest, WalkThatEndsOnAKitErrorLeavesNoFileBehind) {
+TEST_F(BuildFileTest, DamagedCustomerIndexEndsTheRunAndKeepsTheFilesInUse) {
     AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    ASSERT_EQ(Build("+ <ESC>").status, 0);
+    const std::string idx = dir.Read("Kwc3.Idx"), map = dir.Read("Kwc3.Map"),
+                      mas = dir.Read("Kwc3.Mas");
     // The customer index's nodes are damaged: its first command fails.
     dir.Write("KWC1.IDX", std::string(1024, '\xff'));
-    // The kit's error, then the build's own message, each waiting for Esc.
+    snaps.clear();
+    // The kit's error, then the end of the run, each waiting for Esc.
     const auto outcome = Build("+ <SNAP> <ESC> <SNAP> <ESC>");
-    EXPECT_EQ(outcome.status, 0) << outcome.message;
-    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:F     17:Index  * "), std::string::npos);
-    EXPECT_NE(SnapAt(1).Row(22).find(" * Billing Center File NOT Built - Select BUILD Again * "),
+    EXPECT_EQ(outcome.status, platform::kExitFileError) << outcome.message;
+    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:F     17:Index Damaged: C:KWC1.IDX - Run kwidx check * "),
+              std::string::npos)
+        << SnapAt(0).Row(22);
+    EXPECT_NE(SnapAt(1).Row(22).find(" * Billing Center Build NOT Finished: Stopped by C:KWC1.IDX"),
               std::string::npos)
         << SnapAt(1).Row(22);
-    EXPECT_FALSE(dir.Exists("Kwc3.Idx"));
-    EXPECT_FALSE(dir.Exists("Kwc3.Map"));
-    EXPECT_FALSE(dir.Exists("Kwc3.Mas"));
+    EXPECT_NE(SnapAt(1).Row(23).find("The Billing Center File in use is kept as it was"),
+              std::string::npos);
+    EXPECT_NE(SnapAt(1).Row(25).find("Run kwidx check on C:KWC1.IDX"), std::string::npos);
+    EXPECT_EQ(dir.Read("Kwc3.Idx"), idx);
+    EXPECT_EQ(dir.Read("Kwc3.Map"), map);
+    EXPECT_EQ(dir.Read("Kwc3.Mas"), mas);
+    for (const char* name : {"Kwc3New.Idx", "Kwc3New.Map", "Kwc3New.Mas"})
+        EXPECT_FALSE(dir.Exists(name)) << name;
+}
+
+// Wherever the steps that put a build's files in place stop (a killed
+// process), the drive holds the old set, the new set or a set that reads as
+// none, never an index and header, or an index and data file, that do not
+// belong together.
+TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
+    const char* names[] = {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"};
+    auto take = [&] {
+        std::vector<std::string> set;
+        for (const char* name : names) set.push_back(dir.Read(name));
+        return set;
+    };
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    ASSERT_EQ(Build("+ <ESC>").status, 0);
+    const std::vector<std::string> oldSet = take();
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
+    ASSERT_EQ(Build("+ <ESC>").status, 0);
+    const std::vector<std::string> newSet = take();
+    ASSERT_NE(oldSet, newSet);
+
+    std::vector<FileStep> steps;
+    Run("", [&](BilctrSession& s) { steps = NewFilesInPlaceSteps(s); });
+    for (std::size_t done = 0; done <= steps.size(); ++done) {
+        SCOPED_TRACE("after " + std::to_string(done) + " steps");
+        for (int i = 0; i < 3; ++i) {
+            dir.Write(names[i], oldSet[static_cast<std::size_t>(i)]);
+            dir.Write(std::string("Kwc3New") + (names[i] + 4), newSet[static_cast<std::size_t>(i)]);
+        }
+        for (std::size_t k = 0; k < done; ++k) ASSERT_TRUE(RunFileStep(ctx->fs, steps[k]));
+        auto of = [&](int i) -> std::string {
+            if (!dir.Exists(names[i])) return "none";
+            const std::string bytes = dir.Read(names[i]);
+            if (bytes == oldSet[static_cast<std::size_t>(i)]) return "old";
+            return bytes == newSet[static_cast<std::size_t>(i)] ? "new" : "other";
+        };
+        const std::string idx = of(0), map = of(1), mas = of(2);
+        if (idx != "none" && map != "none") EXPECT_EQ(idx, map);
+        if (mas != "none") {
+            EXPECT_EQ(idx, mas);
+            EXPECT_EQ(map, mas);
+        }
+        if (done == 0) EXPECT_EQ(mas, "old");
+        if (done == steps.size()) EXPECT_TRUE(idx == "new" && map == "new" && mas == "new");
+    }
 }
 
 }  // namespace

@@ -77,15 +77,16 @@ class InstallationFiles {
         customers_.Add(c, data::JustifiedText(c.LastName, 10, false));
     }
 
-    // Appends a ticket to the ticket file and its three keys to the index.
-    void AddTicket(const data::TicketRecord& t) {
+    // Appends a ticket to the ticket file and its three keys to the index;
+    // key2Tail is put after the 17 characters of key 2 (the index's keys have 22).
+    void AddTicket(const data::TicketRecord& t, const std::string& key2Tail = "") {
         std::string record;
         data::PackTicketFields(t, record);
         record.resize(kTicketRecordLength, ' ');
         ticketRecords_ += record;
         dir_.Write("KWR1.DAT", ticketRecords_);
         Kit("O\\" + Name("KWR1.IDX") + "\\2");
-        Kit("I\\2\\" + data::TicketKey1(t, 87) + "\\" + data::TicketKey2(t) + "\\" +
+        Kit("I\\2\\" + data::TicketKey1(t, 87) + "\\" + data::TicketKey2(t) + key2Tail + "\\" +
             data::TicketKey3(t, "CLERK"));
         Kit("K\\2");
     }
@@ -127,7 +128,9 @@ class ReportInstallation {
     }
 
     void AddCustomer(const data::CustomerRecord& c) { files.AddCustomer(c); }
-    void AddTicket(const data::TicketRecord& t) { files.AddTicket(t); }
+    void AddTicket(const data::TicketRecord& t, const std::string& key2Tail = "") {
+        files.AddTicket(t, key2Tail);
+    }
 
     // The printed bytes split at CR LF (the last, unterminated piece kept when not empty).
     std::vector<std::string> PrintedLines() const { return SplitLines(Printed()); }

@@ -82,6 +82,28 @@ class TicketListingTest : public testing::ReportFixture {
     }
 };
 
+// Key-2 entries written by another program with bytes after the 17
+// characters (a zero byte among them): each ticket is listed
+// once and the report ends.
+TEST_F(TicketListingTest, KeysWithBytesAfterTheSeventeenthCharacterAreListedOnce) {
+    AddCustomer(MakeCustomer("5557777", "GREEN", "A", "BOSTON"));
+    const std::pair<const char*, std::string> tickets[] = {
+        {"7001", "\x01"}, {"7002", "ZZ"}, {"7003", std::string("\0X", 2)}, {"7004", "\xff\xfe"}};
+    for (const auto& [number, tail] : tickets)
+        AddTicket(MakeTicket(1, "5557777", number, 0, "121586", "123186", "", 1, "1"), tail);
+    AddTicket(MakeTicket(2, "5557777", "7100", 0, "121586", "123186", "", 1, "1"), "\x01");
+    RunReport(*session);
+    const std::string printed = Printed();
+    ASSERT_LT(printed.size(), 20000u);
+    for (const char* number : {"  7001", "  7002", "  7003", "  7004", "  7100", "  1001", "  1002"}) {
+        std::size_t count = 0;
+        for (std::size_t at = printed.find(number); at != std::string::npos;
+             at = printed.find(number, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << number;
+    }
+}
+
 TEST_F(TicketListingTest, DropInsAndPickUpsUnderEachCustomer) {
     RunReport(*session);
     const std::vector<std::string> expected = {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "data/IndexAccess.h"
+#include "data/IndexWalk.h"
 #include "indexkit/IndexKit.h"
+#include "indexkit/IndexKitResult.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
 #include "support/TempDir.h"
@@ -48,6 +50,7 @@ class FakeKit {
         }
     }
     const std::array<std::uint8_t, 1024>& KeyBuffer() const { return buffer; }
+    int KeyLength(int /*fileNo*/) const { return keyLength; }
 
     // Places key bytes in the buffer at offset.
     void PutKey(int offset, const std::string& bytes) {
@@ -58,6 +61,7 @@ class FakeKit {
     std::deque<Answer> answers;
     std::set<std::pair<std::string, int>> entries;  // (key, record)
     std::array<std::uint8_t, 1024> buffer{};
+    int keyLength = 10;
 
   private:
     static std::vector<std::string> Fields(const std::string& text) {
@@ -164,6 +168,9 @@ TEST_F(IndexAccessTest, ResultCodesAreReportedByTheTable) {
         {22, " * Command:G     22:Index File Not Created on Open * "},
         {27, " * Command:G     27:Index Read Error - End of File * "},
         {30, " * Command:G     30:Index Code Bad* "},
+        // The codes this system's kit adds say what happened and what to do.
+        {17, " * Command:G     17:Index Damaged - Run kwidx check * "},
+        {145, " * Command:G     145:Index Lock Failed - Check the .kwlock Folder * "},
     };
     for (const Case& k : cases) {
         screen_.s.video.ClearRow(22);
@@ -180,6 +187,20 @@ TEST_F(IndexAccessTest, ResultCodesAreReportedByTheTable) {
             EXPECT_TRUE(screen_.keys.events.empty()) << "Esc awaited for code " << k.code;
         }
     }
+}
+
+TEST_F(IndexAccessTest, DamagedIndexIsNamedAsItWasOpened) {
+    vars_.IdxCommand = "O\\G:KWR1.IDX\\2";
+    index_.CallIndexKit();
+    EXPECT_EQ(index_.IndexName(2), "G:KWR1.IDX");
+    screen_.keys.Esc();
+    kit_.answers.push_back({17, 0, 0});
+    vars_.IdxKeyNo = "2";
+    index_.IndexKeyCommand("G", 2, "15551234");
+    EXPECT_TRUE(KeyBarShows(" * Command:G     17:Index Damaged: G:KWR1.IDX - Run kwidx check * "))
+        << KeyBar();
+    index_.IndexFileCommand("K", 2);
+    EXPECT_EQ(index_.IndexName(2), "");
 }
 
 TEST_F(IndexAccessTest, DirectoryAndDiskFullEndTheProgramAfterEsc) {
@@ -200,26 +221,46 @@ TEST_F(IndexAccessTest, DirectoryAndDiskFullEndTheProgramAfterEsc) {
 }
 
 TEST_F(IndexAccessTest, RecordNumbersAbove32766EndTheProgram) {
+    // An insert beyond the limit (refused by the kit, or handed out by a kit
+    // without a limit) is the overflow; an entry of any other command that
+    // holds such a number is a damaged index.
+    const std::string overflow = " * Index Overflow - Record 32766 Exceeded * ";
+    const std::string damaged = " * Command:F     17:Index Damaged - Run kwidx check * ";
     struct Case {
-        int raw;
-        bool fatal;
-    } cases[] = {{1, false}, {32766, false}, {32767, true}, {-1, true}, {-32768, true}};
+        const char* letter;
+        int result, raw;
+        int status;  // -1: goes on
+        std::string message;
+    } cases[] = {
+        {"F", 0, 1, -1, ""},
+        {"F", 0, 32766, -1, ""},
+        {"F", 0, 32767, platform::kExitFileError, damaged},
+        {"F", 0, -1, platform::kExitFileError, damaged},
+        {"F", 0, -32768, platform::kExitFileError, damaged},
+        {"I", 0, 32766, -1, ""},
+        {"I", 0, 32767, platform::kExitFatal, overflow},
+        {"I", indexkit::IdxResult::kRecordLimit, 32767, platform::kExitFatal, overflow},
+    };
     for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.letter) + " " + std::to_string(k.raw));
         screen_.keys.events.clear();
         screen_.keys.Esc();
-        kit_.answers.push_back({0, k.raw, 40});
-        bool ended = false;
+        kit_.answers.push_back({k.result, k.raw, 40});
+        int status = -1;
         try {
-            index_.IndexPathCommand("F", "1", "1");
+            if (std::string(k.letter) == "I") {
+                index_.IndexKeyCommand("I", 1, "K");
+            } else {
+                index_.IndexPathCommand("F", "1", "1");
+            }
         } catch (const platform::ProgramEnd& end) {
-            ended = true;
-            EXPECT_EQ(end.status, platform::kExitFatal);
-            EXPECT_EQ(end.message, " * Index Overflow - Record 32766 Exceeded * ");
-            EXPECT_TRUE(KeyBarShows(" * Index Overflow - Record 32766 Exceeded * "));
+            status = end.status;
+            EXPECT_EQ(end.message, k.message);
+            EXPECT_TRUE(KeyBarShows(k.message)) << KeyBar();
             EXPECT_TRUE(screen_.keys.events.empty());
         }
-        EXPECT_EQ(ended, k.fatal) << k.raw;
-        if (!k.fatal) {
+        EXPECT_EQ(status, k.status);
+        if (k.status < 0) {
             EXPECT_EQ(vars_.IdxRecord, k.raw);
             EXPECT_EQ(vars_.IdxKeyOffset, 40u);
         }
@@ -292,18 +333,71 @@ TEST_F(IndexAccessTest, PrefixSearchComparesTheFoundKey) {
 TEST_F(IndexAccessTest, WalkVisitsEveryKeyInOrderEvenWhenTheWorkUsesTheIndex) {
     kit_.entries = {{"ADAMS", 3}, {"BAKER", 1}, {"BAKER", 5}, {"SMITH", 2}};
     std::vector<std::pair<int, std::string>> seen;
-    WalkIndex(index_, 1, "2", 10, [&](int record, const std::string& key) {
-        seen.emplace_back(record, key);
+    const WalkEnd end = WalkIndex(index_, 1, "2", [&](const IndexPosition& at) {
+        seen.emplace_back(at.record, at.key);
         // Work that uses the index with another key number and record.
         kit_.answers.push_back({13, 0, 0});
         vars_.IdxKeyNo = "1";
         index_.IndexKeyCommand("S", 2, "X");
+        return true;
     });
+    EXPECT_FALSE(end.CutShort());
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
                         {3, "ADAMS"}, {1, "BAKER"}, {5, "BAKER"}, {2, "SMITH"}}));
     EXPECT_EQ(kit_.commands.front(), "F\\2\\1");
     EXPECT_EQ(kit_.commands[2], "A\\2\\3\\1\\ADAMS");
     EXPECT_EQ(vars_.IdxStatus, 12);
+}
+
+// A kit stand-in that gives the same entry on every step, or one before it:
+// the walk reports a damaged index instead of going round for ever.
+TEST_F(IndexAccessTest, StepThatDoesNotMoveForwardIsDamage) {
+    struct Case {
+        const char* what;
+        FakeKit::Answer step;
+        std::string stepKey;
+    } cases[] = {
+        {"the same entry", {0, 3, 16}, "BAKER"},
+        {"the same key, an earlier record", {0, 2, 16}, "BAKER"},
+        {"an earlier key", {0, 9, 16}, "ADAMS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vars_.IdxCommand = "O\\F:CUST.IDX\\1";
+        index_.CallIndexKit();
+        kit_.buffer.fill(0);
+        kit_.PutKey(16, "BAKER");
+        kit_.answers = {{0, 3, 16}, c.step};
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        int visits = 0;
+        const WalkEnd end = WalkIndex(index_, 1, "1", [&](const IndexPosition&) {
+            // What the step will find (the position is taken already).
+            kit_.buffer.fill(0);
+            kit_.PutKey(16, c.stepKey);
+            ++visits;
+            return visits < 10;
+        });
+        EXPECT_EQ(visits, 1);
+        EXPECT_TRUE(end.CutShort());
+        EXPECT_EQ(end.status, 17);
+        EXPECT_EQ(end.indexName, "F:CUST.IDX");
+        EXPECT_TRUE(KeyBarShows(" * Command:A     17:Index Damaged: F:CUST.IDX - Run kwidx check * "))
+            << KeyBar();
+        EXPECT_TRUE(screen_.keys.events.empty());  // the message waited for Esc
+    }
+}
+
+// Every walk steps from the whole key and record of its entry: the bytes after
+// the part a caller compares, a zero byte inside the key.
+TEST_F(IndexAccessTest, StepSendsTheWholeKeyOfTheEntry) {
+    kit_.keyLength = 22;
+    kit_.buffer.fill(0);
+    kit_.PutKey(40, std::string("1SMITH     1001\0X\x01", 18));
+    kit_.answers = {{0, 7, 40}, {12, 0, 0}};
+    WalkIndex(index_, 2, "2", [](const IndexPosition&) { return true; });
+    ASSERT_EQ(kit_.commands.size(), 2u);
+    EXPECT_EQ(kit_.commands[1], std::string("A\\2\\7\\2\\1SMITH     1001\0X\x01", 26));
 }
 
 TEST_F(IndexAccessTest, OpenIndexedFileSelectsModeOpensIndexAndDataFile) {
@@ -363,8 +457,10 @@ TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
     EXPECT_EQ(records["BAKER"], 5);
 
     std::vector<std::pair<int, std::string>> seen;
-    WalkIndex(index, 1, "1", 10,
-              [&](int record, const std::string& key) { seen.emplace_back(record, key); });
+    WalkIndex(index, 1, "1", [&](const IndexPosition& at) {
+        seen.emplace_back(at.record, at.key);
+        return true;
+    });
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
                         {3, "ADAMS"}, {5, "BAKER"}, {2, "JONES"}, {1, "SMITH"}, {4, "SMYTHE"}}));
 
@@ -379,6 +475,62 @@ TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
     EXPECT_EQ(vars_.IdxRecord, 2);
     index.IndexFileCommand("K", 1);
     EXPECT_EQ(vars_.IdxStatus, 0);
+}
+
+// At the record limit the kit refuses the number before it changes anything:
+// the program ends on the overflow and the index is byte for byte as before.
+TEST_F(IndexAccessTest, RefusedRecordNumberLeavesTheIndexAsItWas) {
+    struct Case {
+        const char* what;
+        std::string highest;  // bytes 1-4 of the header
+        std::string stack;    // the free-record stack after the header
+        bool refused;
+        int record;
+    } cases[] = {
+        {"the next number would be 32767", "\xFE\x7F\0\0"s, "", true, 0},
+        {"the free-record stack names 32767", "\xFF\x7F\0\0"s, "\xFF\x7F\0\0"s, true, 0},
+        {"the last number within the limit", "\xFD\x7F\0\0"s, "", false, 32766},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        indexkit::IndexKit kit(fs_, locks_);
+        kit.SetRecordLimit(kIdxRecordLimit);
+        IndexKitAdapter<indexkit::IndexKit> port(kit);
+        IndexAccess index(vars_, port, screen_.s, net_, files_);
+        vars_.IdxCommand = "C\\F:R.IDX\\10\\1\\A\\1";
+        index.CallIndexKit();
+        for (std::string key : {"SMITH", "JONES", "ADAMS"}) index.IndexKeyCommand("I", 1, key);
+        index.IndexFileCommand("K", 1);
+        std::string map = dir_.Read("R.MAP");
+        map.replace(1, 4, c.highest);
+        map.replace(5, 4, c.stack.empty() ? "\0\0\0\0"s : "\x01\0\0\0"s);
+        map = map.substr(0, 128) + c.stack;
+        dir_.Write("R.MAP", map);
+        vars_.IdxCommand = "O\\F:R.IDX\\1";
+        index.CallIndexKit();
+        ASSERT_EQ(vars_.IdxStatus, 0);
+        const std::string nodesBefore = dir_.Read("R.IDX"), mapBefore = dir_.Read("R.MAP");
+
+        screen_.keys.events.clear();
+        screen_.keys.Esc();
+        bool ended = false;
+        try {
+            index.IndexKeyCommand("I", 1, "BAKER");
+        } catch (const platform::ProgramEnd& end) {
+            ended = true;
+            EXPECT_EQ(end.status, platform::kExitFatal);
+            EXPECT_TRUE(KeyBarShows(" * Index Overflow - Record 32766 Exceeded * ")) << KeyBar();
+        }
+        EXPECT_EQ(ended, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(dir_.Read("R.IDX"), nodesBefore);
+            EXPECT_EQ(dir_.Read("R.MAP"), mapBefore);
+        } else {
+            EXPECT_EQ(vars_.IdxStatus, 0);
+            EXPECT_EQ(vars_.IdxRecord, c.record);
+        }
+        index.IndexFileCommand("K", 1);
+    }
 }
 
 }  // namespace

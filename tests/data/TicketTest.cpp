@@ -515,8 +515,10 @@ TEST_F(TicketIndexTest, ListableDropIns) {
     };
     for (const auto& c : cases) {
         const DropInSelects selects{c.completedOnly, c.dueDateFilter, c.dueDate};
-        EXPECT_EQ(HasListableDropIn(*index_, *files_, fx_.s, c.code, selects), c.listable)
+        WalkEnd end;
+        EXPECT_EQ(HasListableDropIn(*index_, *files_, fx_.s, c.code, selects, end), c.listable)
             << c.code << " " << c.completedOnly << c.dueDateFilter << " " << c.dueDate;
+        EXPECT_FALSE(end.CutShort());
     }
 }
 

@@ -6,7 +6,8 @@ source "$(dirname "$0")/lib.bash" "$@"
 fixture_install bilctr
 customers_before=$(od -An -tx1 "$dir/KWC1.DAT" | md5sum)
 
-run_program bilctr "$dir" "1 + 2 <SNAP> <ENTER> 3 + <ESC>"
+# Build, list (Enter ends the listing), zero (Esc after its counts), Esc.
+run_program bilctr "$dir" "1 + 2 <SNAP> <ENTER> 3 + <ESC> <ESC>"
 handed_over "$dir" "build, list and zero"
 
 # The listing: the first snapshot, against its golden file and against the

@@ -69,7 +69,8 @@ installation_sums() {
 }
 
 # run_program PROGRAM DIR KEYS [VAR=value...]: runs the program headless in
-# DIR with the key script KEYS (text) and the settings given; sets rc. The
+# DIR with the key script KEYS (text) and the settings given, for at most a
+# minute; sets rc (124 when it had to be stopped). The
 # printer file, the snapshots and the stand-ins' marks are removed first.
 # The report and statement programs only read the business's files: after a
 # run of cusrep or stmprt every file of the installation (customers, tickets,
@@ -83,7 +84,7 @@ run_program() {
     before=$(installation_sums "$dir")
     (cd "$dir" && env -u KW_STATION -u KW_DISPLAY KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
         KW_KEYS="$dir/keys.txt" KW_SCREEN="$dir/screen.txt" KW_PRINTER="$dir/printer.prn" "$@" \
-        "$BIN/$program" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
+        timeout 60 "$BIN/$program" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
     rc=$?
     last_program=$program
     case $program in

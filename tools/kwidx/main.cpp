@@ -1,6 +1,7 @@
 // kwidx: checks an index or lists its keys.
 //   kwidx check FILE.IDX         exit 0 when the index is sound, 1 when not
 //   kwidx dump FILE.IDX [KEYNO]  key number, key and record of every entry in order
+//   kwidx rebuild FILE.IDX       a damaged index made anew from its data file
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,12 +9,14 @@
 
 #include "indexkit/IndexKitCheck.h"
 #include "platform/DosFileSystem.h"
+#include "tools/kwidx/IndexRebuild.h"
 
 namespace {
 
 int Usage() {
     std::cerr << "usage: kwidx check FILE.IDX\n"
-                 "       kwidx dump FILE.IDX [KEYNO]\n";
+                 "       kwidx dump FILE.IDX [KEYNO]\n"
+                 "       kwidx rebuild FILE.IDX\n";
     return 2;
 }
 
@@ -31,6 +34,7 @@ std::string MapPathFor(const std::string& nodePath) {
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string what = argv[1];
+    if (what == "rebuild") return kw::kwidx::RebuildCommand({argv + 2, argv + argc});
     std::string nodePath = argv[2];
     kw::indexkit::IndexCheckReport report =
         kw::indexkit::CheckIndex(nodePath, MapPathFor(nodePath));

@@ -24,10 +24,6 @@ const char* Usage();
 // what is wrong.
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
 
-// A file name with its strftime fields (%Y, %m, %d, %H, %M, %S ...) filled
-// from the time; "%%" is a percent sign.
-std::string ExpandTimeFields(const std::string& pattern, const platform::DateTime& now);
-
 // The image of page n (from 1): PREFIX-001.png, PREFIX-002.png ...
 std::string PngPageName(const std::string& prefix, int page);
 

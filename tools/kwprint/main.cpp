@@ -10,8 +10,9 @@
 #include "platform/DosFileSystem.h"
 #include "platform/Settings.h"
 #include "tools/kwprint/CommandLine.h"
-#include "tools/kwprint/PageRenderer.h"
-#include "tools/kwprint/PrinterStream.h"
+#include "render/FileNamePattern.h"
+#include "render/PageRenderer.h"
+#include "render/PrinterStream.h"
 #include "tools/kwprint/StationPrinter.h"
 
 namespace {
@@ -47,7 +48,7 @@ platform::Status WriteOutput(const std::string& path, const std::string& bytes) 
 }
 
 // What the printer did not understand, and what fell off the paper: never silent.
-void ReportSkipped(const kwprint::Printout& printout, int printerType) {
+void ReportSkipped(const render::Printout& printout, int printerType) {
     if (printout.skippedBytes > 0) {
         std::cerr << "kwprint: " << printout.skippedBytes << " byte"
                   << (printout.skippedBytes == 1 ? "" : "s") << " not understood by printer type "
@@ -86,7 +87,7 @@ int Run(int argc, char** argv) {
 
     auto input = ReadInput(options->input);
     if (!input) return Fail("cannot read " + options->input + ": " + input.message());
-    const kwprint::Printout printout = kwprint::InterpretPrinterStream(printerType, *input);
+    const render::Printout printout = render::InterpretPrinterStream(printerType, *input);
     ReportSkipped(printout, printerType);
     if (printout.pages.empty()) {
         std::cerr << "kwprint: the stream printed nothing; no file written\n";
@@ -98,17 +99,17 @@ int Run(int argc, char** argv) {
     const platform::DateTime now = (*clock)->Now();
 
     if (!options->pdf.empty()) {
-        const std::string name = kwprint::ExpandTimeFields(options->pdf, now);
-        auto pdf = kwprint::RenderPdf(printout);
+        const std::string name = render::ExpandTimeFields(options->pdf, now);
+        auto pdf = render::RenderPdf(printout);
         if (!pdf) return Fail(pdf.message());
         if (auto written = WriteOutput(name, *pdf); !written)
             return Fail("cannot write " + name + ": " + written.message());
     }
     if (!options->pngPrefix.empty()) {
-        const std::string prefix = kwprint::ExpandTimeFields(options->pngPrefix, now);
+        const std::string prefix = render::ExpandTimeFields(options->pngPrefix, now);
         for (size_t i = 0; i < printout.pages.size(); ++i) {
             const std::string name = kwprint::PngPageName(prefix, static_cast<int>(i) + 1);
-            auto png = kwprint::RenderPng(printout.pages[i], options->dpi);
+            auto png = render::RenderPng(printout.pages[i], options->dpi);
             if (!png) return Fail(png.message());
             if (auto written = WriteOutput(name, *png); !written)
                 return Fail("cannot write " + name + ": " + written.message());
@@ -121,6 +122,6 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int status = Run(argc, argv);
-    kwprint::ReleaseRendererCaches();
+    render::ReleaseRendererCaches();
     return status;
 }

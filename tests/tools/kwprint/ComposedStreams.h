@@ -9,7 +9,7 @@
 #include "print/PrintLine.h"
 #include "print/PrinterControl.h"
 
-namespace kw::kwprint::test {
+namespace kw::render::test {
 
 inline print::PrinterStrings StringsOf(int printerType) {
     print::PrinterStrings strings;
@@ -85,4 +85,4 @@ inline std::string PlainStatementTop(int printerType) {
     return line.Bytes();
 }
 
-}  // namespace kw::kwprint::test
+}  // namespace kw::render::test

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "support/Code39Table.h"
-#include "tools/kwprint/PageModel.h"
+#include "render/PageModel.h"
 
-namespace kw::kwprint::test {
+namespace kw::render::test {
 
 // The text of the bar code drawn by the rectangles (one bar each), reading
 // bars and the gaps between them against the narrow width; "?" for a
@@ -30,4 +30,4 @@ inline std::string ReadCode39(std::vector<GraphicsRect> bars, double narrow) {
     return text;
 }
 
-}  // namespace kw::kwprint::test
+}  // namespace kw::render::test

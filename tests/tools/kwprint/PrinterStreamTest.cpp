@@ -4,10 +4,10 @@
 
 #include "ComposedStreams.h"
 #include "PageChecks.h"
-#include "tools/kwprint/PrinterStream.h"
-#include "tools/kwprint/PrinterVocabulary.h"
+#include "render/PrinterStream.h"
+#include "render/PrinterVocabulary.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using test::StringsOf;
@@ -282,4 +282,4 @@ TEST(PrinterStreamTest, LineSpacingAfterTheGraphicsRows) {
 }
 
 }  // namespace
-}  // namespace kw::kwprint
+}  // namespace kw::render

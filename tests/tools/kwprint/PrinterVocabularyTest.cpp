@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/kwprint/PrinterVocabulary.h"
+#include "render/PrinterVocabulary.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using print::PrinterString;
@@ -125,4 +125,4 @@ TEST(PrinterVocabularyTest, FormLengthStringsWithAnyNumberOfLines) {
 }
 
 }  // namespace
-}  // namespace kw::kwprint
+}  // namespace kw::render

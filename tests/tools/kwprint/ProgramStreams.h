@@ -8,7 +8,7 @@
 #include "cusrep/ReportRun.h"
 #include "print/PrinterControl.h"
 
-namespace kw::kwprint::test {
+namespace kw::render::test {
 
 class ProgramStreams : public cusrep::testing::ReportInstallation {
   public:
@@ -51,4 +51,4 @@ class ProgramStreams : public cusrep::testing::ReportInstallation {
     }
 };
 
-}  // namespace kw::kwprint::test
+}  // namespace kw::render::test

@@ -13,11 +13,11 @@
 #include "ProgramStreams.h"
 #include "stmprt/StatementFixture.h"
 #include "support/LineText.h"
-#include "tools/kwprint/PageRenderer.h"
-#include "tools/kwprint/PrinterStream.h"
-#include "tools/kwprint/PrinterVocabulary.h"
+#include "render/PageRenderer.h"
+#include "render/PrinterStream.h"
+#include "render/PrinterVocabulary.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using ::kw::test::At;
@@ -276,4 +276,4 @@ TEST(ProgramStreamsTest, PrePrintedStatement) {
 }
 
 }  // namespace
-}  // namespace kw::kwprint
+}  // namespace kw::render

@@ -9,10 +9,10 @@
 
 #include "ComposedStreams.h"
 #include "support/TempDir.h"
-#include "tools/kwprint/PageRenderer.h"
-#include "tools/kwprint/PrinterStream.h"
+#include "render/PageRenderer.h"
+#include "render/PrinterStream.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 // Runs a shell command; its standard output and exit status.
@@ -181,4 +181,4 @@ TEST_F(KwprintCommandTest, WrongCommandLinesAndInputsAreRefused) {
 }
 
 }  // namespace
-}  // namespace kw::kwprint
+}  // namespace kw::render

@@ -1,10 +1,10 @@
-#include "tools/kwprint/PrinterVocabulary.h"
+#include "render/PrinterVocabulary.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using print::PrinterString;
@@ -258,4 +258,4 @@ std::optional<FormLengthMatch> PrinterVocabulary::MatchFormLength(std::string_vi
     return FormLengthMatch{at, lines};
 }
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

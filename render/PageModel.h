@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kw::kwprint {
+namespace kw::render {
 
 constexpr double kPointsPerInch = 72.0;
 constexpr double kPageWidth = 8.5 * kPointsPerInch;  // US letter
@@ -65,4 +65,4 @@ struct Printout {
 // A byte sequence shown readably: ESC, named control bytes and "text".
 std::string ShowBytes(const std::string& bytes);
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

@@ -12,7 +12,7 @@
 
 #include "print/PrinterControl.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 
 // The command sets of the printer families: types 7 and 11 take PCL; 8 and 9
 // and the types derived from them (1, 2, 10) the common dot-matrix escape
@@ -86,4 +86,4 @@ class PrinterVocabulary {
 // The command set of a printer type (Plain outside 1-14).
 CommandSet CommandSetOf(int printerType);
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

@@ -1,4 +1,4 @@
-#include "tools/kwprint/PageRenderer.h"
+#include "render/PageRenderer.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -9,7 +9,7 @@
 
 #include "platform/CodePage437.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
@@ -139,4 +139,4 @@ void ReleaseRendererCaches() {
     FcFini();
 }
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

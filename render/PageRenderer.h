@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/Result.h"
-#include "tools/kwprint/PageModel.h"
+#include "render/PageModel.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 
 // The bytes of a PDF file holding every page.
 platform::Result<std::string> RenderPdf(const Printout& printout);
@@ -19,4 +19,4 @@ platform::Result<std::string> RenderPng(const Page& page, double dpi);
 // process, once nothing is drawn any more (the end of the program).
 void ReleaseRendererCaches();
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

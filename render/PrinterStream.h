@@ -19,10 +19,10 @@
 // Bytes the type does not understand are skipped and counted.
 #include <string_view>
 
-#include "tools/kwprint/PageModel.h"
+#include "render/PageModel.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 
 Printout InterpretPrinterStream(int printerType, std::string_view bytes);
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

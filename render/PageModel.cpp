@@ -1,9 +1,9 @@
-#include "tools/kwprint/PageModel.h"
+#include "render/PageModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 bool SameLine(double a, double b) { return std::fabs(a - b) < 1e-6; }
@@ -60,4 +60,4 @@ std::string ShowBytes(const std::string& bytes) {
     return shown;
 }
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

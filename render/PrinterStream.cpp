@@ -1,13 +1,13 @@
-#include "tools/kwprint/PrinterStream.h"
+#include "render/PrinterStream.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tools/kwprint/PrinterVocabulary.h"
+#include "render/PrinterVocabulary.h"
 
-namespace kw::kwprint {
+namespace kw::render {
 namespace {
 
 using print::PrinterString;
@@ -429,4 +429,4 @@ Printout InterpretPrinterStream(int printerType, std::string_view bytes) {
     return Interpreter(printerType, bytes).Run();
 }
 
-}  // namespace kw::kwprint
+}  // namespace kw::render

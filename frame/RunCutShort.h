@@ -1,0 +1,21 @@
+#pragma once
+// The end of a run that an index stopped part-way (a damaged index, an index
+// that cannot be read): the operator is told what was left undone and what to
+// do, and the program ends with status 2, so that nothing passes for done.
+#include <string>
+
+#include "data/IndexWalk.h"
+#include "screen/Screen.h"
+
+namespace kw::frame {
+
+// The key-bar text for a run (e.g. "Report") that the walk's index cut short.
+std::string RunCutShortText(const std::string& run, const data::WalkEnd& end);
+
+// Shows that text and what to do on the message line, waits for Esc, and ends
+// the program with status 2. `done` tells what the run did get done before it
+// stopped ("" when there is nothing to tell).
+[[noreturn]] void EndRunCutShort(screen::Screen& s, const std::string& run,
+                                 const data::WalkEnd& end, const std::string& done = "");
+
+}  // namespace kw::frame

@@ -1,0 +1,129 @@
+#include "stmprt/StatementPdf.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "base/Dates.h"
+#include "platform/BlockFile.h"
+#include "screen/FileErrors.h"
+
+#ifdef KW_HAVE_CAIRO
+#include "render/FileNamePattern.h"
+#include "render/PageRenderer.h"
+#include "render/PrinterStream.h"
+#endif
+
+namespace kw::stmprt {
+namespace {
+
+// The account code as a part of a file name.
+std::string FileNameAccount(const std::string& code) {
+    std::string out;
+    for (unsigned char c : code) {
+        if (c == ' ') continue;
+        out += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+    }
+    return out;
+}
+
+platform::DateTime DateOf(const std::string& mmddyy) {
+    auto number = [&](std::size_t at) {
+        if (mmddyy.size() < at + 2) return 0;
+        const std::string part = mmddyy.substr(at, 2);
+        return std::isdigit(static_cast<unsigned char>(part[0])) &&
+                       std::isdigit(static_cast<unsigned char>(part[1]))
+                   ? std::stoi(part)
+                   : 0;
+    };
+    platform::DateTime date;
+    date.month = number(0);
+    date.day = number(3);
+    date.year = base::FullYear(number(6));
+    return date;
+}
+
+platform::Status WriteFile(const std::string& path, const std::string& bytes) {
+    auto file = platform::BlockFile::Open(path, platform::BlockFile::Mode::Create);
+    if (!file) return file.status();
+    if (auto s = file->WriteAt(0, bytes); !s) {
+        std::remove(path.c_str());
+        return s;
+    }
+    return platform::Status::Ok();
+}
+
+}  // namespace
+
+#ifdef KW_HAVE_CAIRO
+bool StatementPdfAvailable() { return true; }
+
+std::string StatementPdfName(const std::string& pattern, const std::string& statementDate,
+                             const std::string& accountCode) {
+    std::string withAccount;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            if (pattern[i + 1] == 'a') {
+                // The account goes through strftime as plain text.
+                for (char c : FileNameAccount(accountCode)) withAccount += c;
+                ++i;
+                continue;
+            }
+            withAccount += pattern.substr(i, 2);
+            ++i;
+            continue;
+        }
+        withAccount += pattern[i];
+    }
+    return render::ExpandTimeFields(withAccount, DateOf(statementDate));
+}
+
+platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream) {
+    const render::Printout printout = render::InterpretPrinterStream(printerType, stream);
+    if (printout.pages.empty()) return platform::Error{"the statement printed nothing"};
+    return render::RenderPdf(printout);
+}
+#else
+bool StatementPdfAvailable() { return false; }
+
+std::string StatementPdfName(const std::string&, const std::string&, const std::string&) {
+    return "";
+}
+
+platform::Result<std::string> StatementPdfBytes(int, std::string_view) {
+    return platform::Error{"this build draws no PDFs (it was built without Cairo)"};
+}
+#endif
+
+std::string StatementPdfRefusal(const platform::Settings& settings) {
+    if (!settings.statementPdf || settings.statementPdf->empty() || StatementPdfAvailable())
+        return "";
+    return "KW_STATEMENT_PDF is set, but this build cannot write PDF files (it was built "
+           "without Cairo); unset KW_STATEMENT_PDF or use a build with Cairo";
+}
+
+StatementPdfCopy::StatementPdfCopy(StatementSession& session) : session_(session) {
+    const auto& pattern = session.ctx.settings.statementPdf;
+    if (!pattern || pattern->empty() || !StatementPdfAvailable()) return;
+    active_ = true;
+    // The pitch string goes to the printer once, before the first statement:
+    // each statement's own file begins with it.
+    stream_ = session.settings.PrintPitch;
+    session.data.printer.CopyTo(&stream_);
+}
+
+StatementPdfCopy::~StatementPdfCopy() {
+    if (active_) session_.data.printer.CopyTo(nullptr);
+}
+
+void StatementPdfCopy::Finish() {
+    if (!active_) return;
+    session_.data.printer.CopyTo(nullptr);
+    active_ = false;
+    const std::string name =
+        StatementPdfName(*session_.ctx.settings.statementPdf, session_.run.StatementDate,
+                         session_.data.customerState.Customer.Code);
+    auto pdf = StatementPdfBytes(session_.ctx.shared.PrinterType, stream_);
+    if (!pdf || !WriteFile(name, *pdf)) screen::ShowFileError(session_.ctx.screen, name);
+}
+
+}  // namespace kw::stmprt

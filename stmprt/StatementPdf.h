@@ -1,0 +1,51 @@
+#pragma once
+// Each printed statement also drawn into a PDF of its own (KW_STATEMENT_PDF),
+// with the page model and renderer of kwprint, exactly as the station's
+// printer type prints it. The printer stream itself is unchanged.
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+#include "platform/Settings.h"
+#include "stmprt/StatementSession.h"
+
+namespace kw::stmprt {
+
+// Whether this build can draw PDFs (it was built with Cairo).
+bool StatementPdfAvailable();
+
+// Why the settings cannot be run with ("" when they can): KW_STATEMENT_PDF in
+// a build without Cairo.
+std::string StatementPdfRefusal(const platform::Settings& settings);
+
+// The file name of a statement: "%a" is the account code with its blanks
+// removed (any character that could reach another folder, or is not a
+// letter, digit, "-" or "_", becomes "_"), the strftime fields come from the
+// statement date (MM/DD/YY, two-digit years through the century window),
+// "%%" is a percent sign.
+std::string StatementPdfName(const std::string& pattern, const std::string& statementDate,
+                             const std::string& accountCode);
+
+// The PDF of one statement's print stream for a printer type.
+platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream);
+
+// Copies the printer stream of one statement while it lives; Finish draws it
+// into its file. A statement that is not finished (skipped, cancelled) gets
+// no file. A file that cannot be written is a file error on the message
+// line, and the run goes on.
+class StatementPdfCopy {
+  public:
+    explicit StatementPdfCopy(StatementSession& session);
+    ~StatementPdfCopy();
+    StatementPdfCopy(const StatementPdfCopy&) = delete;
+    StatementPdfCopy& operator=(const StatementPdfCopy&) = delete;
+
+    void Finish();
+
+  private:
+    StatementSession& session_;
+    bool active_ = false;
+    std::string stream_;
+};
+
+}  // namespace kw::stmprt

@@ -1,0 +1,219 @@
+// KW_STATEMENT_PDF: every printed statement also drawn into a PDF of its own.
+// The names by account and statement date, and a statement run of the
+// fixture installation read back with pdfinfo and pdftotext (poppler-utils).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "data/ArItem.h"
+#include "stmprt/StatementPdf.h"
+#include "support/InstallationDamage.h"
+
+namespace kw::stmprt {
+namespace {
+
+TEST(StatementPdf, FileNamesComeFromTheAccountAndTheStatementDate) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    struct Case {
+        const char* pattern;
+        const char* date;
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {"/srv/kw/statements/%a-%Y%m%d.pdf", "12/24/26", "5358802",
+         "/srv/kw/statements/5358802-20261224.pdf"},
+        {"%a.pdf", "01/05/99", "SMITH  JOH", "SMITHJOH.pdf"},
+        {"%a-%y.pdf", "01/05/00", "SMITH  JOH", "SMITHJOH-00.pdf"},
+        {"%a.pdf", "12/24/26", "../../ETC", "______ETC.pdf"},
+        {"%a.pdf", "12/24/26", "A/B%n", "A_B_n.pdf"},
+        {"100%%-%a.pdf", "12/24/26", "X", "100%-X.pdf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatementPdfName(c.pattern, c.date, c.code), c.name);
+}
+
+TEST(StatementPdf, WithoutCairoTheSettingIsRefusedAtStartUp) {
+    platform::Settings settings;
+    EXPECT_EQ(StatementPdfRefusal(settings), "");
+    settings.statementPdf = "%a.pdf";
+    EXPECT_EQ(StatementPdfRefusal(settings).empty(), StatementPdfAvailable());
+    if (StatementPdfAvailable()) return;
+    // The program itself: status 1 and the reason, before anything else.
+    test::TempDir dir;
+    const std::string run = "cd '" + dir.Path() + "' && KW_STATEMENT_PDF='%a.pdf' '" +
+                            std::string(KW_BIN_DIR) + "/stmprt' </dev/null >out.txt 2>&1";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(dir.Read("out.txt").find("built without Cairo"), std::string::npos)
+        << dir.Read("out.txt");
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::string Collapsed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+        } else {
+            if (c == '\n' && !out.empty() && out.back() == ' ') out.pop_back();
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text lines of a print stream: control strings taken out.
+std::vector<std::string> PrintedLines(const std::string& stream) {
+    // PCL sequences: ESC, a parameter and a group character, a value, a
+    // terminating capital; or ESC and one capital.
+    const std::string text =
+        std::regex_replace(stream, std::regex("\x1b([!-/][`-~][-+0-9.]*[@-Z]|[@-Z])"), "");
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            std::string collapsed = Collapsed(line);
+            while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+            while (!collapsed.empty() && collapsed.front() == ' ') collapsed.erase(0, 1);
+            lines.push_back(collapsed);
+            line.clear();
+        } else if (static_cast<unsigned char>(c) >= 32) {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+// The code of the customer of this name, as a file name carries it.
+std::string CodeOf(const test::DemoInstallation& inst, const std::string& last) {
+    const std::string file = inst.dir.Read("KWC1.DAT");
+    for (std::size_t at = 0; at + 248 <= file.size(); at += 248) {
+        if (file.compare(at + 11, last.size(), last) != 0) continue;
+        std::string code;
+        for (char c : file.substr(at + 1, 10))
+            if (c != ' ') code += c;
+        return code;
+    }
+    return "";
+}
+
+TEST(StatementPdf, AStatementRunWritesOnePdfPerPrintedStatement) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0)
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    test::DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    inst.dir.Write("ARMENU", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(inst.dir.File("ARMENU"), std::filesystem::perms::owner_all);
+    // ROSA DELGADO gets 70 charges more: her statement runs to several pages.
+    const std::string rosa = CodeOf(inst, "DELGADO");
+    ASSERT_FALSE(rosa.empty());
+    for (int i = 0; i < 70; ++i) {
+        std::string code = rosa, kind = "4", number = std::to_string(900000 + i), key;
+        data::MakeItemKey(code, kind, number, key);
+        int record = 0;
+        ASSERT_EQ(inst.Kit("KWA1.IDX", "I\\1\\" + key, &record), 0);
+        data::ItemRecord item;
+        item.ItemType = "4";
+        item.ItemDate = "121526";
+        item.ItemDepartment = static_cast<std::int16_t>(i % 10);
+        item.ItemTicket = std::to_string(70000 + i);
+        item.ItemPieces = 2;
+        item.ItemAmount = base::DecimalReal::FromText(std::to_string(10 + i) + ".25");
+        inst.WriteRecord("KWA1.DAT", 128, record, *data::EncodeItemRecord(item));
+    }
+    // Everyone in telephone order, pausing before each statement: the second
+    // (KAREN LEE) is skipped.
+    inst.dir.Write("keys.txt", "1 <DOWN> <DOWN> N Y N Y <TAB> 1 - P S P P P P P <ESC>\n");
+    std::filesystem::create_directory(inst.dir.File("pdf"));
+    const std::string run =
+        "cd '" + inst.dir.Path() +
+        "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
+        "KW_KEYS=keys.txt KW_PRINTER=printer.prn KW_STATEMENT_PDF='pdf/%a-%Y%m%d.pdf' '" +
+        std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+
+    std::set<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(inst.dir.File("pdf")))
+        files.insert(f.path().filename().string());
+    const std::string karen = CodeOf(inst, "LEE");
+    EXPECT_EQ(files.size(), 6u);
+    EXPECT_EQ(files.count(karen + "-20261222.pdf"), 0u) << "the skipped statement has a file";
+    ASSERT_EQ(files.count(rosa + "-20261222.pdf"), 1u);
+
+    // Her statement in the printer stream: from her heading to the next one.
+    const std::string stream = inst.dir.Read("printer.prn");
+    const std::size_t start = stream.find("TO: ROSA DELGADO");
+    ASSERT_NE(start, std::string::npos);
+    // Her later pages carry her heading again: the next statement is another name's.
+    std::size_t next = stream.find("TO: ", start + 4);
+    while (next != std::string::npos && stream.compare(next, 16, "TO: ROSA DELGADO") == 0)
+        next = stream.find("TO: ", next + 4);
+    const std::size_t end = next == std::string::npos ? stream.size() : stream.rfind('\f', next);
+    const std::size_t from = stream.rfind('\f', start) + 1;  // the form feed before her heading
+    const std::string statement = stream.substr(from, end - from);
+    int pages = 0;
+    for (std::size_t at = statement.find("Page:"); at != std::string::npos;
+         at = statement.find("Page:", at + 1))
+        ++pages;
+    ASSERT_GE(pages, 2);
+
+    const std::string pdf = inst.dir.File("pdf/" + rosa + "-20261222.pdf");
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    std::smatch pdfPages;
+    ASSERT_TRUE(std::regex_search(info, pdfPages, std::regex("Pages: +([0-9]+)"))) << info;
+    EXPECT_EQ(std::stoi(pdfPages[1]), pages) << "pages of her PDF";
+    const std::string text = Collapsed(Output("pdftotext -layout '" + pdf + "' -"));
+    EXPECT_NE(text.find(rosa), std::string::npos) << "the account number";
+    for (int i = 0; i < 70; ++i)
+        EXPECT_NE(text.find(std::to_string(70000 + i)), std::string::npos) << "entry " << i;
+    // Every line of her statement, the balance and every entry line among them.
+    for (const std::string& line : PrintedLines(statement)) {
+        if (line.empty()) continue;
+        EXPECT_NE(text.find(line), std::string::npos) << "missing line: " << line;
+    }
+}
+
+TEST(StatementPdf, AFileThatCannotBeWrittenIsAFileErrorAndTheRunGoesOn) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    test::DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    inst.dir.Write("ARMENU", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(inst.dir.File("ARMENU"), std::filesystem::perms::owner_all);
+    // Everyone in telephone order: seven statements, each file error answered with Esc.
+    inst.dir.Write("keys.txt",
+                   "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");
+    const std::string run =
+        "cd '" + inst.dir.Path() +
+        "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
+        "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
+        "KW_STATEMENT_PDF='no-such-folder/%a.pdf' '" +
+        std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string printed = inst.dir.Read("printer.prn");
+    int statements = 0;
+    for (std::size_t at = printed.find("TO: "); at != std::string::npos;
+         at = printed.find("TO: ", at + 1))
+        ++statements;
+    EXPECT_EQ(statements, 7) << "the printer stream is unchanged";
+    const std::string screens = inst.dir.Read("screen.txt");
+    EXPECT_NE(screens.find("File Error: no-such-folder/"), std::string::npos)
+        << screens.substr(0, 2000);
+    EXPECT_FALSE(std::filesystem::exists(inst.dir.File("no-such-folder")));
+}
+
+}  // namespace
+}  // namespace kw::stmprt

@@ -1,0 +1,45 @@
+#pragma once
+// Reading an index through the index kit the way the programs do: network
+// mode 2 (each command takes the index lock and reads fresh data), the first
+// entry of a key number, then step after step with the whole key and record.
+#include <functional>
+#include <string>
+
+#include "indexkit/IndexKit.h"
+#include "platform/DosFileSystem.h"
+
+namespace kw::installation {
+
+class IndexWalk {
+  public:
+    // The index is opened under fileNo of the kit, which stays the caller's.
+    IndexWalk(indexkit::IndexKit& kit, const platform::DosFileSystem& fs, int fileNo)
+        : kit_(kit), fs_(fs), fileNo_(fileNo) {}
+    ~IndexWalk() { Close(); }
+    IndexWalk(const IndexWalk&) = delete;
+    IndexWalk& operator=(const IndexWalk&) = delete;
+
+    // "Y\2", then "O\" + the DOS name of the node file; the kit's result
+    // code. The key length is taken from the header file.
+    int Open(const std::string& indexDosName);
+    int KeyLength() const { return keyLength_; }
+    void Close();
+
+    // visit(key, record) for every entry of key number keyNo in key order, the
+    // key with its zero bytes left out; visit returns false to stop. 0 when
+    // the walk ended at the last entry (or an empty index, or was stopped),
+    // else the kit's error code.
+    int Walk(int keyNo, const std::function<bool(const std::string& key, int record)>& visit);
+
+  private:
+    int Send(std::string command, int& record, int& keyOffset);
+    std::string FoundKey(int keyOffset, int keyLength) const;
+
+    indexkit::IndexKit& kit_;
+    const platform::DosFileSystem& fs_;
+    int fileNo_;
+    int keyLength_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace kw::installation

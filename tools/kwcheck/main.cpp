@@ -1,0 +1,74 @@
+// kwcheck: is the installation in the current folder sound? One line per
+// finding and a summary; exit 0 when sound, 1 when not, 2 when it cannot run
+// (see kwcheck(1)).
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/Settings.h"
+#include "tools/installation/Installation.h"
+#include "tools/kwcheck/ConfigCheck.h"
+#include "tools/kwcheck/Findings.h"
+#include "tools/kwcheck/IndexCheck.h"
+
+namespace {
+
+using namespace kw;
+
+constexpr int kExitSound = 0;
+constexpr int kExitUnsound = 1;
+constexpr int kExitCannotRun = 2;
+
+const char* kUsage =
+    "usage: kwcheck [--json]\n"
+    "Checks the installation in the current folder: its configuration files, every\n"
+    "index of the file table, and each index against its data file.\n";
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : ".";
+}
+
+int Run(const std::vector<std::string>& args) {
+    bool json = false;
+    for (const std::string& a : args) {
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return kExitSound;
+        } else if (a == "--version") {
+            std::cout << "kwcheck (kw)\n";
+            return kExitSound;
+        } else {
+            std::cerr << "kwcheck: unexpected argument \"" << a << "\"\n" << kUsage;
+            return kExitCannotRun;
+        }
+    }
+    const platform::Settings settings = platform::Settings::FromEnvironment();
+    const std::string folder = CurrentDirectory();
+    kwcheck::Findings findings;
+    auto inst = installation::Installation::Open(settings, folder);
+    if (!inst) {
+        platform::DosFileSystem fs(settings.drives, folder);
+        if (!fs.Exists(installation::kFileTableName)) {
+            std::cerr << "kwcheck: " << folder
+                      << " is not an installation folder: " << installation::kFileTableName
+                      << " does not exist\n";
+            return kExitCannotRun;
+        }
+        findings.Add(installation::kFileTableName, inst.message());
+    } else {
+        kwcheck::CheckConfiguration(*inst, findings);
+        kwcheck::CheckIndexes(*inst, findings);
+    }
+    std::cout << (json ? kwcheck::JsonReport(findings, folder)
+                       : kwcheck::TextReport(findings, folder));
+    return findings.Sound() ? kExitSound : kExitUnsound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of kwexport.
+#include <string>
+#include <vector>
+
+#include "platform/Result.h"
+#include "tools/kwexport/Exports.h"
+
+namespace kw::kwexport {
+
+struct ExportOptions {
+    ExportRequest request;
+    std::string output;  // "" for standard output
+    bool help = false;
+    bool version = false;
+};
+
+std::string Usage();
+
+// The options of the arguments (without the program name); an error says
+// what is wrong with them.
+platform::Result<ExportOptions> ParseExportCommandLine(const std::vector<std::string>& args);
+
+}  // namespace kw::kwexport
