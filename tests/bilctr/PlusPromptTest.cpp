@@ -64,11 +64,16 @@ TEST_F(PlusPromptOfTheFunctions, EscLeavesEveryFileAsItWas) {
         std::vector<Line> screen;
     };
     const std::vector<Case> cases = {
-        {"build", BuildBillingCenterFile, "<Esc>=ABORT BUILD",
+        {"build",
+         BuildBillingCenterFile,
+         "<Esc>=ABORT BUILD",
          "Press <+> To Create Billing Center File",
          {{4, 3, "This procedure builds an entire file of Billing Center customers"},
           {9, 3, "NOTE: Rebuild this file when ACCOUNT REP CODES of BT get ADDED or CHANGED."}}},
-        {"zero", ZeroChargeClassMembers, "<Esc>=ABORT", "Press <+> To Zero Account Balances",
+        {"zero",
+         ZeroChargeClassMembers,
+         "<Esc>=ABORT",
+         "Press <+> To Zero Account Balances",
          {{5, 5, "      Zero ALL CHARGE CLASS MEMBER Account Balances"},
           {16, 5, "      statements ARE NOT generated for Charge Class Members."}}},
     };
@@ -80,14 +85,17 @@ TEST_F(PlusPromptOfTheFunctions, EscLeavesEveryFileAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         snaps.clear();
-        const auto outcome = Run("X 7 <ENTER> <SNAP> <ESC>", [&](BilctrSession& s) { c.function(s); });
+        const auto outcome =
+            Run("X 7 <ENTER> <SNAP> <ESC>", [&](BilctrSession& s) { c.function(s); });
         EXPECT_EQ(outcome.status, 0) << outcome.message;
         EXPECT_EQ(dir.Read("KWC1.DAT"), customers);
-        for (const char* name : {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"}) EXPECT_FALSE(dir.Exists(name)) << name;
+        for (const char* name : {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"})
+            EXPECT_FALSE(dir.Exists(name)) << name;
         const auto& asked = SnapAt(0);
         EXPECT_NE(asked.Row(22).find(c.keyBar), std::string::npos) << asked.Row(22);
         EXPECT_EQ(asked.At(25, 1, c.message), c.message);
-        for (const Line& line : c.screen) EXPECT_EQ(asked.At(line.row, line.col, line.text), line.text);
+        for (const Line& line : c.screen)
+            EXPECT_EQ(asked.At(line.row, line.col, line.text), line.text);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bilctr/BuildFile.h"
 #include "bilctr/ZeroMembers.h"
 #include "indexkit/IndexKitCheck.h"
 #include "platform/ProgramEnd.h"
@@ -63,14 +64,15 @@ TEST_F(WriteFailureTest, ZeroingEndsOnAFailedWriteWithNoHalfWrittenRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.Write("KWC1.DAT", before);
-        const test::LimitedRun run = test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
-            // Esc for the kit's message about the billing-center file that was
-            // never built, Esc for the write error (a last one to spare).
-            const frame::ProgramOutcome outcome =
-                Run("+ <ESC> <ESC> <ESC>", [](BilctrSession& s) { ZeroChargeClassMembers(s); });
-            report(outcome.message);
-            return outcome.status;
-        });
+        const test::LimitedRun run =
+            test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                // Esc for the kit's message about the billing-center file that was
+                // never built, Esc for the write error (a last one to spare).
+                const frame::ProgramOutcome outcome =
+                    Run("+ <ESC> <ESC> <ESC>", [](BilctrSession& s) { ZeroChargeClassMembers(s); });
+                report(outcome.message);
+                return outcome.status;
+            });
         EXPECT_EQ(run.exitStatus, platform::kExitFileError) << run.report;
         EXPECT_EQ(run.report, "Write Error: C:KWC1.DAT");
         const std::string after = dir.Read("KWC1.DAT");
@@ -82,6 +84,67 @@ TEST_F(WriteFailureTest, ZeroingEndsOnAFailedWriteWithNoHalfWrittenRecord) {
             indexkit::CheckIndex(dir.File("KWC1.IDX"), dir.File("KWC1.MAP"));
         EXPECT_TRUE(index.Sound());
         EXPECT_EQ(index.entries.size(), 8u);  // two keys of each of the four customers
+    }
+}
+
+// A rebuild that the disk stops part-way, in each of its writes that can
+// fail: the new index when it is created, the new index as keys go in, the
+// new data records. Whichever it is, the files in use stay byte for byte as
+// they were and sound, no new file is left behind, the customer file and its
+// index are untouched; a failed data record ends the run with status 2, a
+// failed index write is the kit's message and "NOT Built".
+TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
+    // Sixty billing centers of classes A1 ... B8 (two letters each); the
+    // first ten make the files in use.
+    auto center = [](int i) {
+        const std::string classCode = {static_cast<char>('A' + i / 26),
+                                       static_cast<char>('A' + i % 26)};
+        return Customer(std::to_string(5300000 + i), "CENTER" + std::to_string(i), "", "A",
+                        classCode, "1", "BT");
+    };
+    for (int i = 0; i < 10; ++i) AddCustomer(center(i));
+    ASSERT_EQ(Run("+", [](BilctrSession& s) { BuildBillingCenterFile(s); }).status, 0);
+    for (int i = 10; i < 60; ++i) AddCustomer(center(i));
+    const std::string names[] = {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"};
+    std::string inUse[3];
+    for (int n = 0; n < 3; ++n) inUse[n] = dir.Read(names[n]);
+    ASSERT_EQ(inUse[2].size(), 10u * 32);
+    const std::string customers = dir.Read("KWC1.DAT"), customerIndex = dir.Read("KWC1.IDX");
+
+    struct Case {
+        const char* what;
+        off_t limit;
+        int status;
+        std::string shown;  // the outcome's message, or the key bar of the last snapshot
+    };
+    const Case cases[] = {
+        {"the new index cannot be made", 512, 0, " * Command:C     25:Index Write Error * "},
+        {"a key cannot go into the new index", 2048, 0,
+         " * Billing Center File NOT Built - Select BUILD Again * "},
+        {"data record 33 cannot be written", 1024, platform::kExitFileError,
+         "Write Error: C:Kwc3New.Mas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::LimitedRun run =
+            test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                const frame::ProgramOutcome outcome =
+                    Run("+ <ESC> <SNAP> <ESC> <ESC>",
+                        [](BilctrSession& s) { BuildBillingCenterFile(s); });
+                report(outcome.status != 0 ? outcome.message : Last().Row(22));
+                return outcome.status;
+            });
+        EXPECT_EQ(run.exitStatus, c.status) << run.report;
+        EXPECT_NE(run.report.find(c.shown), std::string::npos) << run.report;
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(dir.Read(names[n]), inUse[n]) << names[n];
+        for (const char* name : {"Kwc3New.Idx", "Kwc3New.Map", "Kwc3New.Mas"})
+            EXPECT_FALSE(dir.Exists(name)) << name;
+        EXPECT_EQ(dir.Read("KWC1.DAT"), customers);
+        EXPECT_EQ(dir.Read("KWC1.IDX"), customerIndex);
+        const indexkit::IndexCheckReport index =
+            indexkit::CheckIndex(dir.File("Kwc3.Idx"), dir.File("Kwc3.Map"));
+        EXPECT_TRUE(index.Sound());
+        EXPECT_EQ(index.entries.size(), 10u);
     }
 }
 

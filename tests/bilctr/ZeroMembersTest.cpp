@@ -78,15 +78,26 @@ TEST_F(ZeroMembersTest, EveryCustomerWhoseBillCycleIsItsClassIsZeroed) {
     // charges 3.76, previous balance 125.40, balance 79.50, charges 54.10,
     // ages 40, 20 and 19.50, finance charges 18.94 and 1.25, the spare 0.
     const std::string numbersBefore(
-        "\x43\x10\x00\x00" "\x44\x61\x25\x75" "\x43\x90\x40\x00" "\x43\x54\x31\x00"
-        "\x42\x77\x00\x00" "\x41\x37\x60\x00" "\x43\x12\x54\x00" "\x42\x79\x50\x00"
-        "\x42\x54\x10\x00" "\x42\x40\x00\x00" "\x42\x20\x00\x00" "\x42\x19\x50\x00"
-        "\x42\x18\x94\x00" "\x41\x12\x50\x00" "\x00\x00\x00\x00",
+        "\x43\x10\x00\x00"
+        "\x44\x61\x25\x75"
+        "\x43\x90\x40\x00"
+        "\x43\x54\x31\x00"
+        "\x42\x77\x00\x00"
+        "\x41\x37\x60\x00"
+        "\x43\x12\x54\x00"
+        "\x42\x79\x50\x00"
+        "\x42\x54\x10\x00"
+        "\x42\x40\x00\x00"
+        "\x42\x20\x00\x00"
+        "\x42\x19\x50\x00"
+        "\x42\x18\x94\x00"
+        "\x41\x12\x50\x00"
+        "\x00\x00\x00\x00",
         60);
     // A zeroed member: the ten balances are four zero bytes each, the sales
     // and pieces (187-202) and the spare as they were.
-    const std::string numbersZeroed = std::string(4, '\0') + numbersBefore.substr(4, 16) +
-                                      std::string(40, '\0');
+    const std::string numbersZeroed =
+        std::string(4, '\0') + numbersBefore.substr(4, 16) + std::string(40, '\0');
     const std::string after = dir.Read("KWC1.DAT");
     ASSERT_EQ(after.size(), before.size());
     constexpr std::size_t kLength = data::kCustomerRecordLength, kNumbers = 182;
@@ -120,8 +131,8 @@ TEST_F(ZeroMembersTest, ReservedBytesOfAZeroedRecordAreKept) {
 // the index stopped it and what to do, and the run ends with status 2.
 TEST_F(ZeroMembersTest, DamagedCustomerIndexEndsTheRunWithStatus2) {
     for (int n = 0; n < 40; ++n)
-        AddCustomer(WithBalances(Customer(std::to_string(5550100 + n), "MEMBER", "M", "A", "12",
-                                          "12", "07")));
+        AddCustomer(WithBalances(
+            Customer(std::to_string(5550100 + n), "MEMBER", "M", "A", "12", "12", "07")));
     const std::string nodes = dir.Read("KWC1.IDX"), map = dir.Read("KWC1.MAP");
     const std::size_t root = static_cast<std::size_t>(static_cast<unsigned char>(map[9]) |
                                                       static_cast<unsigned char>(map[10]) << 8);
@@ -129,8 +140,9 @@ TEST_F(ZeroMembersTest, DamagedCustomerIndexEndsTheRunWithStatus2) {
     const std::size_t first = (root - 1) * 1024 + 5;  // the root's first entry
     const std::size_t child = first + 15;
     // The first entry of all: the first of the leaf below the root's first entry.
-    const std::size_t leaf = static_cast<std::size_t>(static_cast<unsigned char>(nodes[child]) |
-                                                      static_cast<unsigned char>(nodes[child + 1]) << 8);
+    const std::size_t leaf =
+        static_cast<std::size_t>(static_cast<unsigned char>(nodes[child]) |
+                                 static_cast<unsigned char>(nodes[child + 1]) << 8);
     const std::size_t record = (leaf - 1) * 1024 + 5 + 11;
     const std::string cutShort = " * Zeroing NOT Finished: Stopped by C:KWC1.IDX (Index Code ";
     struct Case {

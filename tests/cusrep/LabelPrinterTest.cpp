@@ -281,14 +281,12 @@ TEST(PrintLabels, OneForm) {
          start9 + "  JOHN SMITH\r\n  " + city + "\r\n" + barcode(9, "5551234") + "\f\r\n"},
         {"bar code of 0555123, type 9 rolodex card", 9, 2, 3, "Y", withCode("0555123", false),
          start9 + "  " + on9 + "S" + Blanks(35) + "SMI" + off9 + "\r\n  JOHN SMITH" + Blanks(18) +
-             "055-5123   \r\n  " + on9 + city + off9 + "\r\n" + barcode(9, "555123") +
-             "\f\r\n"},
+             "055-5123   \r\n  " + on9 + city + off9 + "\r\n" + barcode(9, "555123") + "\f\r\n"},
         {"bar code, type 7 mailing label", 7, 1, 3, "Y", withCode("5551234", false),
          start7 + "  JOHN SMITH\r\n  " + city + "\r\n" + barcode(7, "5551234") + "\f\r\n"},
         {"bar code, type 7 V.I.P. card", 7, 3, 3, "Y", withCode("5551234", false),
          start7 + "  " + on7 + Blanks(39) + off7 + "\r\n  JOHN SMITH" + Blanks(18) +
-             "555-1234   \r\n  " + on7 + city + off7 + "\r\n" + barcode(7, "5551234") +
-             "\f\r\n"},
+             "555-1234   \r\n  " + on7 + city + off7 + "\r\n" + barcode(7, "5551234") + "\f\r\n"},
     };
     for (const Case& c : cases) {
         LabelRun run(c.printerType);

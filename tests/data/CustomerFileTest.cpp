@@ -177,26 +177,27 @@ TEST_F(CustomerFileTest, FailedWriteEndsTheRunAndLeavesTheRecordWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteDataFile(records);
-        const test::LimitedRun run = test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
-            customers_.OpenCustomerFile();
-            customers_.ReadCustomer(3);
-            state_.Customer.LastName = "CHANGED";  // bytes 12-41, below the limit
-            state_.Customer.YtdSales = base::DecimalReal::FromText("99");  // bytes 187-190
-            screen_.keys.Esc();
-            try {
-                customers_.WriteCustomer(3);
-            } catch (const platform::ProgramEnd& end) {
-                std::string row;
-                for (int col = 0; col < 80; ++col)
-                    row += static_cast<char>(
-                        screen_.display.presented.back().cells[(24 * 80 + col) * 2]);
-                report(end.message + "|" + row + "|" +
-                       (screen_.keys.events.empty() ? "waited" : "did not wait"));
-                return end.status;
-            }
-            report("the write went through");
-            return 0;
-        });
+        const test::LimitedRun run =
+            test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                customers_.OpenCustomerFile();
+                customers_.ReadCustomer(3);
+                state_.Customer.LastName = "CHANGED";  // bytes 12-41, below the limit
+                state_.Customer.YtdSales = base::DecimalReal::FromText("99");  // bytes 187-190
+                screen_.keys.Esc();
+                try {
+                    customers_.WriteCustomer(3);
+                } catch (const platform::ProgramEnd& end) {
+                    std::string row;
+                    for (int col = 0; col < 80; ++col)
+                        row += static_cast<char>(
+                            screen_.display.presented.back().cells[(24 * 80 + col) * 2]);
+                    report(end.message + "|" + row + "|" +
+                           (screen_.keys.events.empty() ? "waited" : "did not wait"));
+                    return end.status;
+                }
+                report("the write went through");
+                return 0;
+            });
         EXPECT_EQ(run.exitStatus, platform::kExitFileError) << run.report;
         EXPECT_EQ(run.report.substr(0, run.report.find('|')), "Write Error: F:CUST.DAT");
         EXPECT_NE(run.report.find("| Write Error: F:CUST.DAT ...Press <Esc>"), std::string::npos)

@@ -63,8 +63,8 @@ TEST(ClockTest, NoSettingGivesTheLocalClock) {
                   now.day == local.tm_mday && now.hour == local.tm_hour &&
                   now.minute == local.tm_min && now.second == local.tm_sec;
     }
-    EXPECT_TRUE(matched) << now.year << "-" << now.month << "-" << now.day << " " << now.hour
-                         << ":" << now.minute << ":" << now.second;
+    EXPECT_TRUE(matched) << now.year << "-" << now.month << "-" << now.day << " " << now.hour << ":"
+                         << now.minute << ":" << now.second;
 }
 
 }  // namespace

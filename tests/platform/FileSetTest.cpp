@@ -119,12 +119,13 @@ TEST_F(FileSetTest, WriteRefusedPartWayLeavesTheFileAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         work.Write("CUST.DAT", "FIRST123SECOND  ");
-        const test::LimitedRun run = test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
-            if (!files.Open(1, "CUST.DAT", FileMode::Random, 8).ok()) return 10;
-            const Status written = files.WriteRecord(1, c.record, "CHANGED!");
-            report(written.ok() ? "written" : written.message());
-            return written.ok() ? 0 : 1;
-        });
+        const test::LimitedRun run =
+            test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                if (!files.Open(1, "CUST.DAT", FileMode::Random, 8).ok()) return 10;
+                const Status written = files.WriteRecord(1, c.record, "CHANGED!");
+                report(written.ok() ? "written" : written.message());
+                return written.ok() ? 0 : 1;
+            });
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.report.rfind("Cannot write CUST.DAT: ", 0), 0u) << run.report;
         EXPECT_EQ(work.Read("CUST.DAT"), "FIRST123SECOND  ");

@@ -58,7 +58,8 @@ inline LimitedRun RunWithFileSizeLimit(off_t limit, const std::function<int(cons
         run.report.append(buffer, static_cast<std::size_t>(n));
     close(channel[0]);
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.exitStatus = WEXITSTATUS(status);
     return run;
 }
 
