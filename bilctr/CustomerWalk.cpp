@@ -26,7 +26,9 @@ CustomerWalkEnd WalkCustomers(BilctrSession& session, BillingCenterFiles which,
     if (!build && !shared.HoldShared()) return {WalkOutcome::NotLocked, {}};
 
     session.data.customerState.CustomerFileNo = kCustomerFileNo;
-    session.data.customers.OpenCustomerFile();
+    // The build only reads the customers; the zeroing rewrites them.
+    session.data.customers.OpenCustomerFile(build ? data::DataAccess::Read
+                                                  : data::DataAccess::Update);
     ctx.network.UpdateFileSize(kCustomerFileNo);
 
     vars.IdxCommand = "O\\" + indexName + "\\" + std::to_string(kBillingCenterFileNo);
@@ -59,13 +61,13 @@ CustomerWalkEnd WalkCustomers(BilctrSession& session, BillingCenterFiles which,
 CustomerWalkEnd VisitCustomers(BilctrSession& session,
                                const std::function<bool(int record)>& step) {
     bool stopped = false;
-    const data::WalkEnd walk =
-        data::WalkIndex(session.data.index, kCustomerFileNo, "1", [&](const data::IndexPosition& at) {
-            session.data.customers.ReadCustomer(at.record);
-            if (step(at.record)) return true;
-            stopped = true;
-            return false;
-        });
+    const data::WalkEnd walk = data::WalkIndex(session.data.index, kCustomerFileNo, "1",
+                                               [&](const data::IndexPosition& at) {
+                                                   session.data.customers.ReadCustomer(at.record);
+                                                   if (step(at.record)) return true;
+                                                   stopped = true;
+                                                   return false;
+                                               });
     if (stopped) return {WalkOutcome::Incomplete, {}};
     if (walk.CutShort()) return {WalkOutcome::CutShort, walk};
     return {WalkOutcome::Done, {}};

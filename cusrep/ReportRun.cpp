@@ -7,6 +7,7 @@
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
 #include "data/TicketFile.h"
+#include "platform/WorkFile.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
 #include "sortkit/SortKit.h"
@@ -101,13 +102,14 @@ void RunReport(CusrepSession& session) {
     // The sort reads the data file itself: its index is written out and
     // closed and no entry of this workstation is left on it meanwhile.
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, data.paths);
-    data.customers.OpenCustomerFile();
+    data.customers.OpenCustomerFile(data::DataAccess::Read);
     data.index.IndexFileCommand("K", kCustomerFileNo);
     ctx.files.Close(kCustomerFileNo);
     ctx.network.ClearFile(data.paths.DataPath);
 
     const std::string tag = TrimBlanks(ctx.shared.WorkstationNumber());
     const std::string resultFile = ResultFileName(data.paths.DataPath, tag);
+    const platform::WorkFile workFile(ctx.fs, resultFile);
     const std::string command = BuildSortCommand(session.choices, data.paths.DataPath,
                                                  data.paths.RecordLength, resultFile, tag);
 
@@ -125,7 +127,7 @@ void RunReport(CusrepSession& session) {
         return;
     }
 
-    data.customers.OpenCustomerFile();
+    data.customers.OpenCustomerFile(data::DataAccess::Read);
     const bool resultOpen =
         ctx.files
             .Open(kResultFileNo, resultFile, platform::FileMode::RandomRead, kResultRecordLength)
@@ -138,7 +140,7 @@ void RunReport(CusrepSession& session) {
     }
     if (session.choices.NeedsTicketFile()) {
         data::PrepareFileNames(ctx.shared.FileTable, kTicketFileEntry, data.paths);
-        data.index.OpenIndexedFile(kTicketFileNo, data.paths);
+        data.index.OpenIndexedFile(kTicketFileNo, data.paths, data::DataAccess::Read);
         session.ticketFileOpen = true;
     }
 

@@ -4,9 +4,9 @@
 
 namespace kw::data {
 
-void CustomerFile::OpenCustomerFile() {
+void CustomerFile::OpenCustomerFile(DataAccess access) {
     PrepareFileNames(table_, kCustomerFileEntry, paths_);
-    index_.OpenIndexedFile(state_.CustomerFileNo, paths_);
+    index_.OpenIndexedFile(state_.CustomerFileNo, paths_, access);
     state_.RecordLength = paths_.RecordLength;
     state_.RecordBuffer.assign(static_cast<std::size_t>(paths_.RecordLength), ' ');
 }

@@ -37,8 +37,9 @@ class CustomerFile {
           net_(net),
           screen_(screen) {}
 
-    // PrepareFileNames(1), then the data file and its index under CustomerFileNo.
-    void OpenCustomerFile();
+    // PrepareFileNames(1), then the data file and its index under
+    // CustomerFileNo, read-only or for update.
+    void OpenCustomerFile(DataAccess access);
     // Reads a record into the buffer and the working copy; no lock. A record
     // that cannot be read is reported and reads as an empty record.
     void ReadCustomer(int recordNo);

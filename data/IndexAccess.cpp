@@ -215,13 +215,15 @@ void IndexAccess::GetFoundKey(int& start, int length) {
     --start;
 }
 
-void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths) {
+void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess access) {
     Send("Y\\2");
     Send("O\\" + paths.IndexPath + "\\" + Number(fileNo));
-    platform::Status opened =
-        files_.Open(fileNo, paths.DataPath, platform::FileMode::Random, paths.RecordLength);
+    const auto mode =
+        access == DataAccess::Read ? platform::FileMode::RandomRead : platform::FileMode::Update;
+    platform::Status opened = files_.Open(fileNo, paths.DataPath, mode, paths.RecordLength);
     if (!opened) {
-        // A record file that cannot be opened for writing ends the run.
+        // A missing or unreadable data file ends the run: walking it would
+        // report empty records as if they were the business's data.
         screen::ShowFileError(screen_, paths.DataPath);
         throw platform::ProgramEnd{platform::kExitFileError, "File Error: " + paths.DataPath, {}};
     }

@@ -52,6 +52,10 @@ class IndexKitAdapter final : public IndexKitPort {
     Kit& kit_;
 };
 
+// How a program opens a data file: a program that only reads it opens it
+// read-only, so that a read-only file serves it and nothing is ever created.
+enum class DataAccess { Read, Update };
+
 // The highest record number the programs accept from the kit.
 constexpr int kIdxRecordLimit = 32766;
 
@@ -90,8 +94,10 @@ class IndexAccess {
     // IdxKey, skipping zero bytes; start is decreased by one.
     void GetFoundKey(int& start, int length);
 
-    // "Y\2", "O\" + IndexPath + "\" + f, then the data file as record file f.
-    void OpenIndexedFile(int fileNo, const FilePaths& paths);
+    // "Y\2", "O\" + IndexPath + "\" + f, then the data file as record file f,
+    // read-only or for update; it is never created. A data file that cannot
+    // be opened is a file error that ends the run.
+    void OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess access);
 
     // The index open under a file number, as the "O" or "C" command named it
     // ("" when none is).

@@ -31,6 +31,9 @@ ProgramContext::ProgramContext(ProgramEnvironment environment)
       locks(),
       printer(settings.printer, fs),
       screen(*displayOwner, *keysOwner, *clockOwner, dates),
-      network(settings.station, fs, files, locks, screen.video) {}
+      lockWaitMessage(screen),
+      network(settings.station, fs, files, locks, screen.video) {
+    locks.SetWaitNotice(&lockWaitMessage);
+}
 
 }  // namespace kw::frame

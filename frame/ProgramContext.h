@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Dates.h"
 #include "data/Network.h"
 #include "frame/SharedState.h"
 #include "platform/Clock.h"
@@ -17,8 +18,9 @@
 #include "platform/RecordLocks.h"
 #include "platform/Result.h"
 #include "platform/Settings.h"
-#include "base/Dates.h"
+#include "platform/StationLock.h"
 #include "print/PrinterControl.h"
+#include "screen/LockWaitMessage.h"
 #include "screen/Screen.h"
 
 namespace kw::frame {
@@ -35,7 +37,7 @@ struct ProgramEnvironment {
 };
 
 class ProgramContext {
-public:
+  public:
     explicit ProgramContext(ProgramEnvironment environment);
 
     platform::Settings settings;
@@ -45,9 +47,11 @@ public:
     platform::DosFileSystem fs;
     platform::FileSet files;
     platform::RecordLocks locks;
+    platform::StationLock stationLock;  // held from the start-up to the end
     platform::PrinterDevice printer;
     base::DateTexts dates;
     screen::Screen screen;
+    screen::LockWaitMessage lockWaitMessage;  // told by the locks of long waits
     data::Network network;
     print::PrinterStrings printerStrings;
     SharedState shared;

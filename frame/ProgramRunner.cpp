@@ -2,9 +2,10 @@
 
 #include <iostream>
 
+#include "frame/Startup.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramLauncher.h"
-#include "frame/Startup.h"
+#include "platform/StopSignals.h"
 
 namespace kw::frame {
 
@@ -28,6 +29,9 @@ ProgramOutcome RunProgramIn(ProgramContext& ctx, const ProgramProfile& profile,
 }
 
 int RunProgram(const ProgramProfile& profile, const ProgramPart& mainPart) {
+    // Before the terminal is taken over, so that the curses library leaves
+    // these signals to us.
+    const platform::StopSignals stopSignals;
     auto environment = ProgramEnvironment::FromProcess();
     if (!environment) {
         std::cerr << environment.message() << "\n";
@@ -39,6 +43,9 @@ int RunProgram(const ProgramProfile& profile, const ProgramPart& mainPart) {
         outcome = RunProgramIn(ctx, profile, mainPart);
         ctx.Display().Restore();
     }  // every file, lock and print job is closed before the hand-over
+    // A signal that came after the last stopping point still ends the program.
+    if (int signal = platform::StopSignal(); signal != 0)
+        outcome.status = platform::kExitBySignal + signal;
     if (!outcome.message.empty()) std::cerr << outcome.message << "\n";
     if (outcome.status == platform::kExitNormal && !outcome.exitProgram.empty())
         platform::ReplaceProcess(outcome.exitProgram);  // returns only when it is not found

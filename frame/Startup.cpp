@@ -5,6 +5,7 @@
 #include "base/DecimalReal.h"
 #include "base/ItemList.h"
 #include "frame/ConfigFile.h"
+#include "frame/SharedInstallation.h"
 #include "platform/ProgramEnd.h"
 #include "screen/KeyTableLoader.h"
 
@@ -186,6 +187,8 @@ void RunStartup(ProgramContext& ctx, const ProgramProfile& profile) {
     CheckSystemDate(ctx);
     ReadFileTable(ctx);
     ReadWorkstation(ctx);
+    CheckLockFolders(ctx);
+    TakeStationLock(ctx);
     ReadBusinessIdentity(ctx, profile.businessItems);
 
     auto releaseOwnFile = [&] { ctx.network.ClearFile(profile.ownProgramFile); };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/SharedFiles.h"
+
 namespace kw::platform {
 
 BlockFile::~BlockFile() { Close(); }
@@ -38,7 +40,7 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
             break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
-    int fd = ::open(path.c_str(), flags, 0664);
+    int fd = OpenShared(path, flags);
     if (fd < 0) return Error{"Cannot open " + path + ": " + std::strerror(errno)};
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/SharedFiles.h"
+
 namespace kw::platform {
 namespace {
 
-constexpr mode_t kFileMode = 0664;  // shared with the workstations of the group
-
 bool IsRecordMode(FileMode mode) {
-    return mode == FileMode::Random || mode == FileMode::RandomRead;
+    return mode == FileMode::Random || mode == FileMode::RandomRead || mode == FileMode::Update;
 }
 
 std::string SystemError() { return std::strerror(errno); }
@@ -89,8 +89,11 @@ Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int re
         case FileMode::RandomRead:
             flags |= O_RDONLY;
             break;
+        case FileMode::Update:
+            flags |= O_RDWR;
+            break;
     }
-    int fd = ::open(path.c_str(), flags, kFileMode);
+    int fd = OpenShared(path, flags);
     if (fd < 0) return Status::Fail("Cannot open " + name + ": " + SystemError());
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -154,7 +157,8 @@ Result<std::string> FileSet::ReadRecord(int fileNo, long recordNo) {
 
 Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
     auto it = open_.find(fileNo);
-    if (it == open_.end() || it->second->mode != FileMode::Random) {
+    if (it == open_.end() ||
+        (it->second->mode != FileMode::Random && it->second->mode != FileMode::Update)) {
         return Status::Fail("File number " + std::to_string(fileNo) +
                             " is not open for writing records");
     }

@@ -12,17 +12,18 @@
 namespace kw::platform {
 
 enum class FileMode {
-    Input,   // sequential reading (the file must exist)
-    Output,  // sequential writing, the file emptied first
-    Append,  // sequential writing at the end
-    Random,  // record file, read and write (created when missing)
+    Input,       // sequential reading (the file must exist)
+    Output,      // sequential writing, the file emptied first
+    Append,      // sequential writing at the end
+    Random,      // record file, read and write (created when missing)
     RandomRead,  // record file, reading only (the file must exist)
+    Update,      // record file, read and write (the file must exist)
 };
 
 constexpr int kMaxOpenFiles = 20;
 
 class FileSet {
-public:
+  public:
     explicit FileSet(const DosFileSystem& fs);
     ~FileSet();
     FileSet(const FileSet&) = delete;
@@ -48,7 +49,7 @@ public:
     Result<std::string> ReadAll(int fileNo);
     Status Write(int fileNo, std::string_view bytes);
 
-private:
+  private:
     struct OpenFile;
     const DosFileSystem& fs_;
     std::map<int, std::unique_ptr<OpenFile>> open_;

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
+
 namespace kw::platform {
 namespace {
 
@@ -57,6 +60,7 @@ PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs)
 PrinterDevice::~PrinterDevice() { EndJob(); }
 
 Status PrinterDevice::Write(std::string_view bytes) {
+    EndIfStopped();                          // a print run stops between two writes
     if (bytes.empty()) return Status::Ok();  // the job begins with its first byte
     if (out_ == nullptr) {
         if (!setting_.empty() && setting_.front() == '|') {
@@ -74,9 +78,10 @@ Status PrinterDevice::Write(std::string_view bytes) {
         } else {
             std::string path = setting_.empty() ? std::string("LPT1.PRN") : setting_;
             if (path.front() != '/') path = fs_.WorkingDirectory() + '/' + path;
-            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0664);
+            int fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
             if (fd >= 0) out_ = fdopen(fd, "a");
             if (out_ == nullptr) {
+                EndIfStopped();  // a printer device that blocks (a FIFO) is left on a signal
                 Status failed =
                     Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
                 if (fd >= 0) ::close(fd);
@@ -87,6 +92,7 @@ Status PrinterDevice::Write(std::string_view bytes) {
     }
     PipeSignalGuard guard;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
+        EndIfStopped();  // interrupted by a stop signal, not a printer failure
         return Status::Fail(std::string("Cannot write to the printer: ") + std::strerror(errno));
     }
     return Status::Ok();

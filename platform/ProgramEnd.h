@@ -13,6 +13,7 @@ enum ExitStatus : int {
     kExitFatal = 1,       // a fixed fatal end; the message stays on screen
     kExitFileError = 2,   // a run-time file error that cannot be passed over
     kExitKeysRanOut = 3,  // the key script ran out
+    kExitBySignal = 128,  // + the number of the stop signal (INT, TERM, HUP)
 };
 
 struct ProgramEnd {

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LockFolderCheck.h"
+#include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
+
 namespace kw::platform {
 namespace {
 
@@ -54,10 +58,10 @@ struct RecordLocks::LockFile {
     Status Ready() {
         if (fd >= 0) return Status::Ok();
         std::string dir = std::filesystem::path(path).parent_path().string();
-        if (::mkdir(dir.c_str(), 0775) != 0 && errno != EEXIST) {
-            return Status::Fail("Cannot make the lock folder " + dir + ": " + std::strerror(errno));
+        if (Status made = MakeSharedDirectory(dir); !made) {
+            return Status::Fail("Cannot make the lock folder " + dir + ": " + made.message());
         }
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        fd = OpenShared(path, O_RDWR | O_CREAT | O_CLOEXEC);
         if (fd < 0)
             return Status::Fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
         return Status::Ok();
@@ -73,7 +77,24 @@ struct RecordLocks::LockFile {
     }
 };
 
-RecordLocks::RecordLocks(std::chrono::milliseconds wait) : wait_(wait) {}
+RecordLocks::RecordLocks(std::chrono::milliseconds wait, std::chrono::milliseconds notice)
+    : wait_(wait), noticeAfter_(notice) {}
+
+void RecordLocks::StillWaiting() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!waitingSince_) waitingSince_ = now;
+    if (!noticeShown_ && notice_ != nullptr && now - *waitingSince_ >= noticeAfter_) {
+        noticeShown_ = true;
+        notice_->Waiting();
+    }
+}
+
+void RecordLocks::WaitEnded() {
+    waitingSince_.reset();
+    if (!noticeShown_) return;
+    noticeShown_ = false;
+    if (notice_ != nullptr) notice_->WaitOver();
+}
 
 RecordLocks::~RecordLocks() = default;
 
@@ -81,7 +102,7 @@ std::string RecordLocks::LockFilePath(const std::string& dataPath) {
     std::filesystem::path path(Normal(dataPath));
     std::string name = path.filename().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return (path.parent_path() / ".kwlock" / name).string();
+    return LockFolderOf(path.parent_path().string()) + "/" + name;
 }
 
 RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
@@ -116,6 +137,7 @@ Status RecordLocks::LockRecordSet() {
             LockFile& file = LockFileFor(dataPath);
             if (Status ready = file.Ready(); !ready) {
                 for (auto& [f, byte] : taken) f->Release(byte);
+                WaitEnded();
                 return ready;
             }
             if (file.held.count(recordNo) != 0) continue;
@@ -123,6 +145,7 @@ Status RecordLocks::LockRecordSet() {
                 if (errno != EAGAIN && errno != EACCES) {
                     std::string message = "Cannot lock " + file.path + ": " + std::strerror(errno);
                     for (auto& [f, byte] : taken) f->Release(byte);
+                    WaitEnded();
                     return Status::Fail(message);
                 }
                 all = false;
@@ -130,11 +153,16 @@ Status RecordLocks::LockRecordSet() {
             }
             taken.emplace_back(&file, recordNo);
         }
-        if (all) return Status::Ok();
+        if (all) {
+            WaitEnded();
+            return Status::Ok();
+        }
         for (auto& [f, byte] : taken) f->Release(byte);
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline || StopSignal() != 0) {
+            WaitEnded();
             return Status::Fail("A record is locked by another workstation");
         }
+        StillWaiting();
         std::this_thread::sleep_for(kRetryPause);
     }
 }
@@ -172,11 +200,20 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
     if (Status ready = file.Ready(); !ready) return fail(ready.message());
     auto deadline = std::chrono::steady_clock::now() + wait_;
     while (!file.Take(kIndexLockByte)) {
-        if (errno != EAGAIN && errno != EACCES)
+        if (errno != EAGAIN && errno != EACCES) {
+            WaitEnded();
             return fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+        }
+        // A stop signal ends the wait: the program is to end, not to wait on.
+        if (StopSignal() != 0) {
+            WaitEnded();
+            return fail("The wait for " + file.path + " was stopped");
+        }
+        StillWaiting();
         if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
         std::this_thread::sleep_for(kRetryPause);
     }
+    WaitEnded();
     return LockOutcome::Granted;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/CodePage437.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeySource.h"
+#include "platform/StopSignals.h"
 
 namespace kw::platform {
 namespace {
@@ -99,8 +100,12 @@ class ScriptKeySource : public KeySource {
 
     KeyEvent Next() override {
         std::string line;
+        EndIfStopped();
         while (pending_.empty()) {
-            if (!std::getline(in_, line)) return KeyEvent{KeyEvent::Kind::End, {}};
+            if (!std::getline(in_, line)) {
+                EndIfStopped();  // a script read from a pipe is cut short by the signal
+                return KeyEvent{KeyEvent::Kind::End, {}};
+            }
             ParseKeyScriptLine(line, pending_);
         }
         KeyEvent event = std::move(pending_.front());

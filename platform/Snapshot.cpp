@@ -7,6 +7,7 @@
 
 #include "platform/CodePage437.h"
 #include "platform/Display.h"
+#include "platform/SharedFiles.h"
 #include "platform/SnapshotFile.h"
 
 namespace kw::platform {
@@ -52,7 +53,7 @@ void SnapshotFile::Write(const ScreenImage& image) {
     std::string text = FormatSnapshot(image, ++number_, bells_);
     bells_ = 0;
     if (path_.empty()) return;
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0664);
+    int fd = OpenShared(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     bool ok = fd >= 0;
     std::string_view rest = text;
     while (ok && !rest.empty()) {

@@ -7,6 +7,7 @@
 
 #include "platform/CodePage437.h"
 #include "platform/KeyCodes.h"
+#include "platform/StopSignals.h"
 
 namespace kw::platform {
 namespace {
@@ -101,10 +102,12 @@ class TerminalKeySource : public KeySource {
     KeyEvent Next() override {
         int failures = 0;
         for (;;) {
+            EndIfStopped();  // a stop signal interrupts the wait for a key
             wint_t key = 0;
             int kind = session_->GetKey(key);
             if (kind == ERR) {
-                // Interrupted (a resize signal) or no terminal any more.
+                // Interrupted (a stop or resize signal) or no terminal any more.
+                EndIfStopped();
                 if (!session_->Active() || InputGone() || ++failures > 1000)
                     return KeyEvent{KeyEvent::Kind::End, {}};
                 continue;

@@ -1,6 +1,7 @@
 #include "platform/TerminalSession.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,6 +244,15 @@ void TerminalSession::Restore() {
 
 int TerminalSession::GetKey(wint_t& key) {
     if (!active_) return ERR;
+    // What curses has read ahead already comes first.
+    wtimeout(stdscr, 0);
+    int kind = get_wch(&key);
+    if (kind != ERR) return kind;
+    // Then the wait for the terminal is ours: curses restarts its own wait
+    // after a signal, poll never does, so a stop signal ends the wait.
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, -1) <= 0) return ERR;
+    wtimeout(stdscr, -1);
     return get_wch(&key);
 }
 

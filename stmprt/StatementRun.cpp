@@ -3,6 +3,7 @@
 #include "data/ArItem.h"
 #include "data/ArItemWalk.h"
 #include "data/FileTable.h"
+#include "platform/WorkFile.h"
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
@@ -22,10 +23,10 @@ void OpenRunFiles(StatementSession& session) {
     auto& ctx = session.ctx;
     auto& data = session.data;
     data::PrepareFileNames(ctx.shared.FileTable, data::kItemFileEntry, data.paths);
-    data.index.OpenIndexedFile(data::kItemFileNo, data.paths);
+    data.index.OpenIndexedFile(data::kItemFileNo, data.paths, data::DataAccess::Read);
     ctx.network.UpdateFileSize(data::kItemFileNo);
     data.customerState.CustomerFileNo = kCustomerFileNo;
-    data.customers.OpenCustomerFile();
+    data.customers.OpenCustomerFile(data::DataAccess::Read);
     ctx.network.UpdateFileSize(kCustomerFileNo);
 }
 
@@ -139,6 +140,7 @@ void RunStatements(StatementSession& session) {
             PrintChosenCustomer(session);
         } else {
             bool cancel = false;
+            const platform::WorkFile sortedList(ctx.fs, state.ListFileName);
             SortAccountCustomers(session, state.SortMode, state.CycleCode, state.ListFileName,
                                  state.ListCount, cancel);
             if (!cancel && OpenSortedList(session, state.ListFileName)) WalkSortedList(session);

@@ -124,11 +124,16 @@ class LabelRun {
         paths.RecordLength = 256;
         paths.DataPath = "TICKET.DAT";
         paths.IndexPath = "TICKET.IDX";
-        session_->data.index.OpenIndexedFile(kTicketFileNo, paths);
+        ASSERT_TRUE(ctx_->files
+                        .Open(kTicketFileNo, paths.DataPath, platform::FileMode::Random,
+                              paths.RecordLength)
+                        .ok());
         for (std::size_t i = 0; i < records.size(); ++i) {
             ASSERT_TRUE(
                 ctx_->files.WriteRecord(kTicketFileNo, static_cast<long>(i + 1), records[i]).ok());
         }
+        ctx_->files.Close(kTicketFileNo);
+        session_->data.index.OpenIndexedFile(kTicketFileNo, paths, data::DataAccess::Read);
         session_->ticketFileOpen = true;
     }
 

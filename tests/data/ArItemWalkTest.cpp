@@ -40,7 +40,7 @@ class ArItemWalkTest : public ::testing::Test {
         f.WriteFile(kItemFileEntry, records);
         data::FilePaths paths;
         data::PrepareFileNames(f.table, kItemFileEntry, paths);
-        f.index->OpenIndexedFile(kItemFileNo, paths);
+        f.index->OpenIndexedFile(kItemFileNo, paths, DataAccess::Read);
     }
 
     int Send(std::string command) {

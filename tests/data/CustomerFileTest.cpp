@@ -41,6 +41,7 @@ class CustomerFileTest : public ::testing::Test {
         kit_.Command(create, result, record, offset);
         EXPECT_EQ(result, 0);
         kit_.Command(close, result, record, offset);
+        WriteDataFile("");
     }
     ~CustomerFileTest() override { files_.CloseAll(); }
 
@@ -73,7 +74,7 @@ class CustomerFileTest : public ::testing::Test {
 };
 
 TEST_F(CustomerFileTest, OpenPreparesEntryOneAndOpensIndexAndData) {
-    customers_.OpenCustomerFile();
+    customers_.OpenCustomerFile(DataAccess::Update);
     EXPECT_EQ(paths_.DataPath, "F:CUST.DAT");
     EXPECT_EQ(paths_.IndexPath, "F:CUST.IDX");
     EXPECT_EQ(vars_.IdxCommand, "O\\F:CUST.IDX\\1");
@@ -84,7 +85,7 @@ TEST_F(CustomerFileTest, OpenPreparesEntryOneAndOpensIndexAndData) {
 }
 
 TEST_F(CustomerFileTest, NewRecordIsWrittenAtItsNumber) {
-    customers_.OpenCustomerFile();
+    customers_.OpenCustomerFile(DataAccess::Update);
     ClearCustomer(state_.Customer, "11/02/95", "3");
     customers_.WriteCustomer(2);
     std::string file = DataFile();
@@ -103,7 +104,7 @@ TEST_F(CustomerFileTest, RewriteKeepsReservedBytesAndOtherRecords) {
     one.replace(242, 6, "RSV001");
     two.replace(0, 11, "OSMITH  JOH");
     WriteDataFile(one + two);
-    customers_.OpenCustomerFile();
+    customers_.OpenCustomerFile(DataAccess::Update);
 
     customers_.ReadCustomer(1);
     EXPECT_EQ(state_.Customer.Code, "6175550");
@@ -123,7 +124,7 @@ TEST_F(CustomerFileTest, RewriteKeepsReservedBytesAndOtherRecords) {
 }
 
 TEST_F(CustomerFileTest, WriteGoesAheadWhenTheLockIsHeldAndReleasesIt) {
-    customers_.OpenCustomerFile();
+    customers_.OpenCustomerFile(DataAccess::Update);
     ClearCustomer(state_.Customer, "11/02/95", "3");
     const std::string dataPath = files_.Path(1);
     {
@@ -142,7 +143,7 @@ TEST_F(CustomerFileTest, WriteGoesAheadWhenTheLockIsHeldAndReleasesIt) {
 
 TEST_F(CustomerFileTest, ReadBeyondTheEndIsReportedAndReadsEmpty) {
     WriteDataFile(std::string(248, ' '));
-    customers_.OpenCustomerFile();
+    customers_.OpenCustomerFile(DataAccess::Update);
     ClearCustomer(state_.Customer, "11/02/95", "3");
     screen_.keys.Esc();
     customers_.ReadCustomer(5);

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -400,34 +401,65 @@ TEST_F(IndexAccessTest, StepSendsTheWholeKeyOfTheEntry) {
     EXPECT_EQ(kit_.commands[1], std::string("A\\2\\7\\2\\1SMITH     1001\0X\x01", 26));
 }
 
-TEST_F(IndexAccessTest, OpenIndexedFileSelectsModeOpensIndexAndDataFile) {
+// The data file of an indexed file is opened as the program uses it: read
+// and write for update, read-only for a program that only reads (a read-only
+// file serves it). It is never created.
+TEST_F(IndexAccessTest, OpenIndexedFileOpensTheDataFileAsAskedAndCreatesNothing) {
     FilePaths paths;
-    paths.RecordLength = 248;
+    paths.RecordLength = 4;
     paths.DataPath = "F:S.DAT";
     paths.IndexPath = "G:S.IDX";
     paths.IndexSpec = "1";
-    index_.OpenIndexedFile(1, paths);
+    const std::filesystem::path dataFile = dir_.Path() + "/S.DAT";
+    {
+        std::ofstream(dataFile) << "ABCDEFGH";
+    }
+    index_.OpenIndexedFile(1, paths, DataAccess::Update);
     EXPECT_EQ(kit_.commands, (std::vector<std::string>{"Y\\2", "O\\G:S.IDX\\1"}));
     ASSERT_TRUE(files_.IsOpen(1));
-    EXPECT_TRUE(files_.WriteRecord(1, 2, "X").ok());
-    EXPECT_EQ(files_.RecordCount(1), 2);
+    EXPECT_TRUE(files_.WriteRecord(1, 3, "X").ok());
+    EXPECT_EQ(files_.RecordCount(1), 3);
+    files_.Close(1);
+
+    std::filesystem::permissions(dataFile, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    index_.OpenIndexedFile(1, paths, DataAccess::Read);
+    ASSERT_TRUE(files_.IsOpen(1));
+    auto record = files_.ReadRecord(1, 2);
+    ASSERT_TRUE(record.ok());
+    EXPECT_EQ(*record, "EFGH");
+    EXPECT_FALSE(files_.WriteRecord(1, 1, "Y").ok());  // a reader never writes
 }
 
-TEST_F(IndexAccessTest, DataFileThatCannotBeOpenedEndsTheRun) {
-    FilePaths paths;
-    paths.RecordLength = 248;
-    paths.DataPath = "F:NODIR\\S.DAT";  // a folder that does not exist
-    paths.IndexPath = "F:S.IDX";
-    screen_.keys.Esc();
-    try {
-        index_.OpenIndexedFile(1, paths);
-        ADD_FAILURE() << "the run went on";
-    } catch (const platform::ProgramEnd& end) {
-        EXPECT_EQ(end.status, platform::kExitFileError);
-        EXPECT_EQ(end.message, "File Error: " + paths.DataPath);
+TEST_F(IndexAccessTest, DataFileThatCannotBeOpenedEndsTheRunAndIsNotCreated) {
+    struct Case {
+        const char* dataPath;
+        DataAccess access;
+    };
+    const Case cases[] = {
+        {"F:MISSING.DAT", DataAccess::Read},
+        {"F:MISSING.DAT", DataAccess::Update},
+        {"F:NODIR\\S.DAT", DataAccess::Read},  // a folder that does not exist
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataPath);
+        FilePaths paths;
+        paths.RecordLength = 248;
+        paths.DataPath = c.dataPath;
+        paths.IndexPath = "F:S.IDX";
+        screen_.keys.Esc();
+        try {
+            index_.OpenIndexedFile(1, paths, c.access);
+            ADD_FAILURE() << "the run went on";
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(end.status, platform::kExitFileError);
+            EXPECT_EQ(end.message, "File Error: " + paths.DataPath);
+        }
+        EXPECT_TRUE(screen_.keys.events.empty());  // the error waited for Esc
+        EXPECT_FALSE(files_.IsOpen(1));
+        EXPECT_FALSE(fs_.Exists(c.dataPath));
     }
-    EXPECT_TRUE(screen_.keys.events.empty());  // the error waited for Esc
-    EXPECT_FALSE(files_.IsOpen(1));
 }
 
 // End to end with the real index kit: create, insert, walk, search.
@@ -444,7 +476,8 @@ TEST_F(IndexAccessTest, RealKitWalkAndSearches) {
     paths.RecordLength = 32;
     paths.DataPath = "F:T.DAT";
     paths.IndexPath = "F:T.IDX";
-    index.OpenIndexedFile(1, paths);
+    { std::ofstream(dir_.Path() + "/T.DAT"); }
+    index.OpenIndexedFile(1, paths, DataAccess::Update);
     ASSERT_EQ(vars_.IdxStatus, 0);
 
     std::map<std::string, int> records;

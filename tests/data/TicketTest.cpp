@@ -1,3 +1,4 @@
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -427,10 +428,11 @@ class TicketIndexTest : public ::testing::Test {
         paths.RecordLength = static_cast<int>(kRecordLength);
         paths.DataPath = "F:TICKET.DAT";
         paths.IndexPath = "F:TICKET.IDX";
-        index_->OpenIndexedFile(2, paths);
-        for (size_t i = 0; i < records.size(); ++i) {
-            EXPECT_TRUE(files_->WriteRecord(2, static_cast<long>(i + 1), records[i]).ok());
+        {
+            std::ofstream data(dir_.Path() + "/TICKET.DAT", std::ios::binary);
+            for (const std::string& r : records) data << r;
         }
+        index_->OpenIndexedFile(2, paths, DataAccess::Read);
     }
     ~TicketIndexTest() override { files_->CloseAll(); }
     // Sends a command straight to the kit; the record number it returns.
@@ -538,7 +540,7 @@ TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
     paths.RecordLength = static_cast<int>(kRecordLength);
     paths.DataPath = "F:TICKET.DAT";
     paths.IndexPath = "F:TICKET.IDX";
-    index_->OpenIndexedFile(2, paths);
+    index_->OpenIndexedFile(2, paths, DataAccess::Read);
 
     fx_.keys.Snap().Esc();
     EXPECT_EQ(Walk(1, "5557777"), (std::vector<std::string>{""}));

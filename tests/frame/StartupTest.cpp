@@ -1,6 +1,12 @@
 #include "frame/Startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
@@ -142,11 +148,88 @@ TEST_F(StartupTest, ShortConfigurationFileNamesTheFileAndItsCount) {
 
     dir.Write("Kw1.Mas", test::FileTableText());
     dir.Write("KwB1.Mas", test::BusinessText("92835", 8));
-    ProgramRun cusrep(dir);
-    EXPECT_EQ(cusrep.Start(CusrepProfile()).status, 0);  // reads 8 items
+    {
+        ProgramRun cusrep(dir);
+        EXPECT_EQ(cusrep.Start(CusrepProfile()).status, 0);  // reads 8 items
+    }  // its station is free again
     ProgramRun stmprt(dir);
     auto statement = stmprt.Start(StmprtProfile());  // reads 15
     EXPECT_EQ(statement.message, "File KwB1.Mas Holds 8 Of 15 Items");
+}
+
+// A running program holds its station number: a second program on the same
+// number is refused, one on another number starts, and the number is free
+// again once the first has ended.
+TEST_F(StartupTest, StationNumberInUseIsRefused) {
+    auto first = std::make_unique<ProgramRun>(dir);
+    ASSERT_EQ(first->Start(CusrepProfile()).status, 0);
+
+    ProgramRun second(dir, {2026, 12, 22, 9, 5, 0}, 1);
+    auto refused = second.Start(StmprtProfile());
+    EXPECT_EQ(refused.status, platform::kExitFatal);
+    const std::string problem = "Station 1 is in use by another program running on this installation.";
+    EXPECT_EQ(refused.message.substr(0, refused.message.find('\n')), problem);
+    EXPECT_NE(refused.message.find("KW_STATION"), std::string::npos);
+    EXPECT_EQ(second.Text(10, 1, problem.size()), problem);
+    EXPECT_TRUE(second.RowBlank(1));
+
+    ProgramRun otherStation(dir, {2026, 12, 22, 9, 5, 0}, 2);
+    EXPECT_EQ(otherStation.Start(CusrepProfile()).status, 0);
+
+    dir.Write("Kw5.Mas", "");  // one workstation: KW_STATION is not asked
+    ProgramRun single(dir, {2026, 12, 22, 9, 5, 0}, 2);
+    auto singleRefused = single.Start(CusrepProfile());
+    EXPECT_EQ(singleRefused.status, platform::kExitFatal);
+    EXPECT_NE(singleRefused.message.find("Kw5.Mas"), std::string::npos) << singleRefused.message;
+    dir.Remove("Kw5.Mas");
+
+    first.reset();
+    ProgramRun again(dir, {2026, 12, 22, 9, 5, 0}, 1);
+    EXPECT_EQ(again.Start(BilctrProfile()).status, 0);
+}
+
+// A lock folder this account cannot use stops the start-up with a message
+// naming the folder and what is missing, instead of index errors later.
+TEST_F(StartupTest, UnusableLockFolderIsNamedAtStartUp) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& lockFolder)> spoil;
+        const char* says;
+        bool needsUnprivileged;
+    };
+    const Case cases[] = {
+        {"a file in its place",
+         [](const std::string& f) { std::ofstream(f) << "x"; }, " is not a folder", false},
+        {"no write permission",
+         [](const std::string& f) {
+             std::filesystem::create_directory(f);
+             std::filesystem::permissions(f, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+         },
+         " lacks write permission", true},
+        {"a lock file that cannot be written",
+         [](const std::string& f) {
+             std::filesystem::create_directory(f);
+             std::ofstream(f + "/KWC1.DAT") << "";
+             std::filesystem::permissions(f + "/KWC1.DAT", std::filesystem::perms::owner_read);
+         },
+         " lacks write permission", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsUnprivileged && geteuid() == 0) continue;  // root is never refused
+        TempDir install;
+        test::WriteSmallInstallation(install);
+        const std::string lockFolder = install.Path() + "/.kwlock";
+        c.spoil(lockFolder);
+        ProgramRun run(install);
+        auto outcome = run.Start();
+        EXPECT_EQ(outcome.status, platform::kExitFatal);
+        EXPECT_NE(outcome.message.find(lockFolder), std::string::npos) << outcome.message;
+        EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
+        EXPECT_EQ(run.Text(10, 1, 9), "The lock ");  // folder or file
+        std::filesystem::permissions(lockFolder, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(StartupTest, KeyTableFileEndingEarlyStops) {

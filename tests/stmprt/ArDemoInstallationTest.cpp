@@ -22,7 +22,7 @@ TEST(ArDemoInstallation, FixtureItemsAddUpToTheCustomersFigures) {
 
     data::FilePaths paths;
     data::PrepareFileNames(f.table, data::kItemFileEntry, paths);
-    f.index->OpenIndexedFile(data::kItemFileNo, paths);
+    f.index->OpenIndexedFile(data::kItemFileNo, paths, data::DataAccess::Read);
     // HARBOR DENTAL GROUP: payments 1000.00, charges 543.10, finance charge 3.76.
     std::map<std::string, DecimalReal> byType;
     data::WalkCustomerItems(*f.index, *f.ar, data::ItemKeyCodeOf("HARBOR"),

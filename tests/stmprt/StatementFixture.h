@@ -156,8 +156,8 @@ class StatementInstallation {
     // Opens the customer file and the item file with its index, as a run does.
     void OpenFiles() {
         data::PrepareFileNames(ctx->shared.FileTable, data::kItemFileEntry, session->data.paths);
-        session->data.index.OpenIndexedFile(data::kItemFileNo, session->data.paths);
-        session->data.customers.OpenCustomerFile();
+        session->data.index.OpenIndexedFile(data::kItemFileNo, session->data.paths, data::DataAccess::Read);
+        session->data.customers.OpenCustomerFile(data::DataAccess::Read);
     }
 
     // The statement of customer record n, as the run prints it: the customer

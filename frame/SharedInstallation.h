@@ -1,0 +1,20 @@
+#pragma once
+// The start-up checks of an installation that several workstations and
+// accounts share: every lock folder can be used by this account, and no other
+// running program holds this workstation's station number.
+#include "frame/ProgramContext.h"
+
+namespace kw::frame {
+
+// The lock folders of the folders of every data file of the file table that
+// exists, of its index, and of the customer file (where the work files named
+// after the station lie): one that this account cannot use ends the start-up
+// (status 1) with a message naming the folder and the permission missing.
+void CheckLockFolders(ProgramContext& ctx);
+
+// Takes the lock for the station number, held while the program runs; a
+// station in use by another running program ends the start-up (status 1)
+// with a message naming the station and how to give this workstation its own.
+void TakeStationLock(ProgramContext& ctx);
+
+}  // namespace kw::frame

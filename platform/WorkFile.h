@@ -1,0 +1,26 @@
+#pragma once
+// A run's work file (a sort result named after the workstation): deleted when
+// the run ends, whichever way it ends (its normal end, Esc, a file or write
+// error, a fixed end or a stop signal unwinding through the run).
+#include <string>
+
+#include "platform/DosFileSystem.h"
+
+namespace kw::platform {
+
+class WorkFile {
+  public:
+    // name: the DOS name as it stands when the run ends (empty: nothing to delete).
+    WorkFile(const DosFileSystem& fs, const std::string& name) : fs_(fs), name_(name) {}
+    ~WorkFile() {
+        if (!name_.empty()) fs_.Remove(name_);
+    }
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+  private:
+    const DosFileSystem& fs_;
+    const std::string& name_;
+};
+
+}  // namespace kw::platform

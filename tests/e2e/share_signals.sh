@@ -1,0 +1,119 @@
+# Runs ended by INT, TERM and HUP (Ctrl-C, kill, a closed SSH session) and a
+# second program on a station number in use, with the programs the users run.
+# A run stopped part-way leaves no work file, a sound index and an unchanged
+# data file, and ends with 128 + the signal number; the terminal is restored.
+source "$(dirname "$0")/lib.bash" "$@"
+
+KEYS_REPORT='3 5 <TAB> <TAB>
+Y Y Y N <TAB>
+N 000000 <TAB>
+-
+<ESC>'
+KEYS_STATEMENTS='1 <TAB> 1 - <ESC>'
+# A printer that takes nothing for a while: the run stops in a printer write
+# with its work file on the disk.
+SLOW_PRINTER='|sleep 2; cat > slow.prn'
+
+# waits for a file to appear (up to 10 seconds)
+wait_exists() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [[ -e $1 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The installation after the run: the indexes sound, the data files as before.
+check_installation() {
+    local dir=$1 what=$2 f
+    for f in KWC1 KWR1 KWA1; do
+        "$BIN/kwidx" check "$dir/$f.IDX" >"$WORK/check.txt" 2>&1 ||
+            fail "$what: $f.IDX not sound: $(cat "$WORK/check.txt")"
+        cmp -s "$dir/$f.DAT" "$WORK/orig/$f.DAT" || fail "$what: $f.DAT changed"
+    done
+}
+
+# stop_run PROGRAM KEYS WORKFILE SIGNAL: the run stopped by the signal while it prints.
+stop_run() {
+    local program=$1 keys=$2 workFile=$3 signal=$4 dir pid rc
+    dir=$(new_install "$program-$signal")
+    rm -rf "$WORK/orig" && mkdir "$WORK/orig" && cp "$dir"/*.DAT "$WORK/orig/"
+    printf '%s\n' "$keys" >"$dir/keys.txt"
+    (cd "$dir" && exec env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt KW_SCREEN=screen.txt \
+        KW_PRINTER="$SLOW_PRINTER" "$BIN/$program" </dev/null >out.txt 2>err.txt) &
+    pid=$!
+    if ! wait_exists "$dir/$workFile"; then
+        fail "$program: no work file $workFile to stop with"
+        kill -KILL "$pid" 2>/dev/null
+        return
+    fi
+    sleep 0.3  # the printer pipe is full: the run waits in a write
+    kill -"$signal" "$pid"
+    wait "$pid"
+    rc=$?
+    local want=$((128 + $(kill -l "$signal")))
+    check '[ $rc -eq $want ]' "$program $signal: status $rc, wanted $want; $(cat "$dir/err.txt")"
+    check '[ ! -e "$dir/$workFile" ]' "$program $signal: $workFile left behind"
+    check '[ ! -e "$dir/ran-MENU0" ] && [ ! -e "$dir/ran-ARMENU" ]' "$program $signal: exit program started"
+    check '[ -s "$dir/screen.txt" ]' "$program $signal: no last snapshot"
+    check_installation "$dir" "$program $signal"
+}
+
+for signal in TERM HUP INT; do
+    stop_run cusrep "$KEYS_REPORT" TSC1.1 "$signal"
+    stop_run stmprt "$KEYS_STATEMENTS" TSAC1.1 "$signal"
+done
+
+# A second program on a station number in use is refused; on its own number
+# it runs. The first, waiting for a key on its standard input, then ends on TERM.
+dir=$(new_install station)
+stand_in "$dir" MENU0
+stand_in "$dir" ARMENU
+mkfifo "$WORK/keys.fifo"
+(cd "$dir" && exec env -u KW_STATION KW_DISPLAY=headless "$BIN/cusrep" <"$WORK/keys.fifo" \
+    >first.out 2>first.err) &
+first=$!
+exec 7>"$WORK/keys.fifo"  # held open: the first program waits for its keys
+for i in $(seq 1 100); do [[ -e $dir/.kwlock/STATIONS ]] && break; sleep 0.1; done
+sleep 0.3
+printf '<ESC>\n' >"$dir/esc.txt"
+(cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_KEYS=esc.txt KW_SCREEN=second.txt \
+    "$BIN/stmprt" </dev/null >second.out 2>second.err)
+rc=$?
+check '[ $rc -eq 1 ]' "second program on station 1: status $rc"
+check 'grep -q "Station 1 is in use by another program" "$dir/second.err"' \
+    "second program: message $(cat "$dir/second.err")"
+check 'grep -q "KW_STATION" "$dir/second.err"' "second program: how to set KW_STATION"
+check 'grep -q "Station 1 is in use" "$dir/second.txt"' "second program: message not on the screen"
+check '[ ! -e "$dir/ran-ARMENU" ]' "refused program handed over"
+(cd "$dir" && env KW_STATION=2 KW_DISPLAY=headless KW_KEYS=esc.txt "$BIN/stmprt" </dev/null \
+    >third.out 2>third.err)
+rc=$?
+check '[ $rc -eq 0 ] && [ -e "$dir/ran-ARMENU" ]' "program on station 2: status $rc $(cat "$dir/third.err")"
+kill -TERM "$first"
+wait "$first"
+rc=$?
+exec 7>&-
+check '[ $rc -eq 143 ]' "first program ended by TERM at a key wait: status $rc"
+check '[ ! -e "$dir/ran-MENU0" ]' "first program handed over after TERM"
+
+# In a real terminal: Ctrl-C's signal during a report restores the terminal.
+tmux_or_skip
+dir=$(new_install terminal)
+tmux_start term "stty -g > '$WORK/stty.before'; cd '$dir' && sh -c 'echo \$\$ > pid; exec env -u KW_STATION -u KW_DISPLAY KW_PRINTER=\"$SLOW_PRINTER\" \"$BIN/cusrep\"'; echo \$? > '$WORK/rc.term'; stty -g > '$WORK/stty.after'"
+wait_for "CUSTOMER SELECTION"
+keys 3 5 Tab Tab; sleep 0.3; keys Y Y Y N Tab; sleep 0.3; keys N 000000 Tab; sleep 0.3; keys -
+if wait_exists "$dir/TSC1.1"; then
+    sleep 0.3
+    kill -INT "$(cat "$dir/pid")"
+    wait_file "$WORK/rc.term" || fail "terminal run did not end on INT"
+    check '[ "$(cat "$WORK/rc.term")" = 130 ]' "terminal run: status $(cat "$WORK/rc.term")"
+    check '[ ! -e "$dir/TSC1.1" ]' "terminal run: TSC1.1 left behind"
+    for i in $(seq 1 50); do [[ -s $WORK/stty.after ]] && break; sleep 0.1; done
+    check 'cmp -s "$WORK/stty.before" "$WORK/stty.after"' "terminal modes not restored"
+else
+    fail "terminal run: no report started"
+    pane
+fi
+finish
