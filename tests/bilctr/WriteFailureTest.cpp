@@ -104,6 +104,9 @@ TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
     };
     for (int i = 0; i < 10; ++i) AddCustomer(center(i));
     ASSERT_EQ(Run("+", [](BilctrSession& s) { BuildBillingCenterFile(s); }).status, 0);
+    // That program is over: its station lock goes before the child starts one.
+    session.reset();
+    ctx.reset();
     for (int i = 10; i < 60; ++i) AddCustomer(center(i));
     const std::string names[] = {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"};
     std::string inUse[3];

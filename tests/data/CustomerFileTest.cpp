@@ -180,7 +180,7 @@ TEST_F(CustomerFileTest, FailedWriteEndsTheRunAndLeavesTheRecordWhole) {
         WriteDataFile(records);
         const test::LimitedRun run =
             test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
-                customers_.OpenCustomerFile();
+                customers_.OpenCustomerFile(DataAccess::Update);
                 customers_.ReadCustomer(3);
                 state_.Customer.LastName = "CHANGED";  // bytes 12-41, below the limit
                 state_.Customer.YtdSales = base::DecimalReal::FromText("99");  // bytes 187-190

@@ -12,16 +12,10 @@ SHOP_USER2=
 made_accounts=()
 
 # A fresh fixture installation with stand-ins for the exit programs, in a
-# folder every account can reach.
+# folder every account can reach; its path in $dir.
 fixture() {
-    local dir="$WORK/$1"
     chmod 0755 "$WORK"
-    rm -rf "$dir"
-    "$BIN/kwdemo" "$dir" --fixture >/dev/null || fail "kwdemo $dir --fixture"
-    stand_in "$dir" MENU0
-    stand_in "$dir" ARMENU
-    stand_in "$dir" CUSMNT
-    echo "$dir"
+    fixture_install "$1"
 }
 
 # run_as USER PROGRAM DIR KEYS: the program headless with the key script, as
