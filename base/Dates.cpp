@@ -161,4 +161,19 @@ std::string DateSortKey(const std::string& date6) {
     return std::to_string(FullYear(year)) + TwoDigits(month) + TwoDigits(day);
 }
 
+bool IsDateEntryValid(const std::string& date) {
+    std::string digits = date;
+    if (date.size() == 8 && date[2] == '/' && date[5] == '/') {
+        digits = date.substr(0, 2) + date.substr(3, 2) + date.substr(6, 2);
+    }
+    if (digits.size() != 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    if (digits == "000000") return true;
+    const auto [month, day, year] = PartsOf(digits);
+    constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
+    return !(month == 2 && day == 29 && !IsLeapYear(year));
+}
+
 }  // namespace kw::base

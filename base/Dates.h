@@ -36,4 +36,10 @@ int FullYear(int twoDigitYear);
 // for every comparison of two-digit-year dates.
 std::string DateSortKey(const std::string& date6);
 
+// True when a six-digit date "mmddyy" (or its display form "mm/dd/yy") is a
+// date of the calendar: six digits, month 1-12, day within its month, 29
+// February only in a year divisible by 4. The all-zero date, which stands
+// for "any date", counts as one.
+bool IsDateEntryValid(const std::string& date);
+
 }  // namespace kw::base

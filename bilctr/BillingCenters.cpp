@@ -59,6 +59,8 @@ void RunBillingCenters(BilctrSession& session) {
     data::PrepareFileNames(session.ctx.shared.FileTable, data::kCustomerFileEntry,
                            session.data.paths);
     session.BillingCenterDrive = session.data.paths.DataPath.substr(0, 2);
+    // The menu screen's frame is drawn before any window has loaded a box set.
+    screen::SelectBoxStyle(s, 0);
 
     while (true) {
         ShowMenuScreen(session);

@@ -115,7 +115,16 @@ void PrintCustomerReport(CusrepSession& session, SelectedCustomers& customers) {
     screen::ShowKeyBar(ctx.screen, " Printing Customer Report ");
     printer.Control(ctx.printerStrings.PrnFormFull).Control(ctx.printerStrings.PrnPitchCompressed);
 
+    // The form length just set puts the paper at the top of a 66-line form.
+    // A page that would run past the form's last line takes a new page there.
+    printer.StartForm(kFormLines);
     ReportPage page(session);
+    printer.OnSheetRunOnto([&page] { page.NewPage(); });
+    // The new page belongs to this run only, however the run ends.
+    struct NewPageOfThisRun {
+        print::Printer& printer;
+        ~NewPageOfThisRun() { printer.OnSheetRunOnto(nullptr); }
+    } newPageOfThisRun{printer};
     ReportTotals totals;
     PageEject eject(page, choices.SortChoice[1]);
     if (!choices.PageEjectOnChange) page.PrintHeading();

@@ -21,6 +21,7 @@ constexpr int kZipColumn = 23;
 constexpr const char* kTelephoneTemplate = "\\ \\-\\     \\";
 constexpr int kBarcodeIndent = 4;
 constexpr int kBarcodeRows = 4;
+constexpr int kPclShortFormLines = 22;  // the short form PrnFormShort keeps on types 7 and 11
 
 const std::string kBadName = "* Bad Name * ";
 const std::string kBadCityZip = " * Bad City/Zip * ";
@@ -58,6 +59,7 @@ class LabelRun {
             screen_.video.PlaceCursor(2, 1);
         }
         printer_.Control(strings_.PrnPitchElite).Control(strings_.PrnFormShort);
+        printer_.StartForm(LabelFormLines(printerType_, choices_.LabelLines));
 
         for (int i = 1; i <= customers_.Count(); ++i) {
             customers_.Read(i);
@@ -184,6 +186,12 @@ std::string LabelFormLength(int printerType, int labelLines, const std::string& 
                std::to_string(8 * labelLines - 1) + ",$";
     }
     return formShort;
+}
+
+int LabelFormLines(int printerType, int labelLines) {
+    if (IsOneOf(printerType, {7, 11})) return kPclShortFormLines;
+    if (labelLines <= 0 || !IsOneOf(printerType, {1, 2, 3, 4, 5, 6, 8, 9, 10})) return 0;
+    return labelLines;
 }
 
 void PrintLabels(CusrepSession& session, SelectedCustomers& customers) {

@@ -10,6 +10,7 @@
 namespace kw::cusrep {
 
 constexpr int kLinesPerPage = 56;
+constexpr int kFormLines = 66;  // the form PrnFormFull sets
 constexpr int kHeadingLines = 4;
 
 // "SORT: " and, for each sort key, its name and " > ".
@@ -18,6 +19,12 @@ std::string SortLineOf(const ReportChoices& choices);
 // as entered and "+"; then the ticket answers, and the drop-in answers when
 // drop-ins are listed.
 std::string IncludeLineOf(const ReportChoices& choices, base::DateTexts& dates);
+
+// The third heading line: the include line, and the selection title from
+// column 124 - its length - 1; an include line that reaches that column is
+// followed by one blank and the title, and cut where the line would pass
+// column 124. Never more than one line.
+std::string IncludeHeadingLine(const std::string& includeLine, const std::string& title);
 
 class ReportPage {
   public:

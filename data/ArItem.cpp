@@ -63,7 +63,8 @@ void MakeItemKey(std::string& code, std::string& kind, std::string& number, std:
 }
 
 std::string ItemKeyCodeOf(std::string_view code) {
-    return LeftIn(std::string(code), kItemKeyCodeLength);
+    // The same code rule as MakeItemKey, which wrote the keys.
+    return LeftIn(WithoutLeadingBlanks(std::string(code)), kItemKeyCodeLength);
 }
 
 }  // namespace kw::data

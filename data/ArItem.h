@@ -49,8 +49,8 @@ platform::Result<std::string> EncodeItemRecord(const ItemRecord& item);
 // in 9 (the rightmost 9 kept). The three inputs keep their padded values.
 void MakeItemKey(std::string& code, std::string& kind, std::string& number, std::string& key);
 
-// The first part of key 1 for a customer: Code left-justified and
-// blank-padded (or cut) to 10 characters, as key 1 stores it.
+// The first part of key 1 for a customer: Code without its leading blanks,
+// blank-padded (or cut) to 10 characters, as MakeItemKey writes it.
 std::string ItemKeyCodeOf(std::string_view code);
 
 }  // namespace kw::data

@@ -85,9 +85,13 @@ void MakeNameKey(std::string& last, std::string& first, std::string& key) {
     CleanKeyText(text, key);
 }
 
+bool IsTelephoneEntry(const std::string& text) {
+    return PhoneValue(Trimmed(Upper(text))) > base::DecimalReal();
+}
+
 void MakeCustomerKey(const std::string& text, std::string& key) {
     std::string t = Trimmed(Upper(text));
-    if (PhoneValue(t) > base::DecimalReal()) {
+    if (IsTelephoneEntry(t)) {
         key = t.substr(0, kKeyLength);
         return;
     }

@@ -22,6 +22,11 @@ void CleanKeyText(std::string& text, std::string& result);
 // last and first are made upper case in place; key = the 10-character name key.
 void MakeNameKey(std::string& last, std::string& first, std::string& key);
 
+// True when a typed entry (upper case, trimmed) reads as a number above 0 in
+// its first 7 characters, a decimal point and decimals included: a telephone
+// key, filed under key number 1.
+bool IsTelephoneEntry(const std::string& text);
+
 // The key of a typed entry: the first 10 characters (upper case, trimmed) when
 // its first 7 characters read as a number above 0, else the name key of
 // "LAST,FIRST".

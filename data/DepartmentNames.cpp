@@ -12,6 +12,7 @@ DepartmentNames LoadDepartmentNames(screen::Screen& s, const FileTable& table,
     PrepareFileNames(table, kDepartmentTableEntry, paths);
     if (!files.Open(fileNo, paths.DataPath, platform::FileMode::RandomRead, paths.RecordLength)) {
         screen::ShowFileError(s, paths.DataPath);
+        network.ClearFile(paths.DataPath);
         return names;
     }
     for (int i = 1; i <= kDepartments; ++i) {
@@ -24,8 +25,9 @@ DepartmentNames LoadDepartmentNames(screen::Screen& s, const FileTable& table,
         reader.NextText();
         names[i] = reader.NextText();
     }
-    network.ClearFile(paths.DataPath);
+    // Closed first: the release then finds no open file of this workstation.
     files.Close(fileNo);
+    network.ClearFile(paths.DataPath);
     return names;
 }
 

@@ -70,6 +70,9 @@ std::string BarcodeColumns(int printerType, const std::string& text) {
 
 std::string PrintBarcode(const PrinterStrings& strings, int printerType, const std::string& text,
                          int leftMargin, int rowCount) {
+    // Without a graphics start string the columns would print as raw NUL and
+    // DEL characters: a printer without graphics prints no bar code.
+    if (strings.PrnGraphicsStart.empty()) return "";
     const std::string columns = BarcodeColumns(printerType, text);
     const std::string margin(static_cast<size_t>(std::max(leftMargin, 0)), ' ');
     std::string out;
@@ -88,7 +91,7 @@ std::string PrintBarcode(const PrinterStrings& strings, int printerType, const s
         prefix.push_back(static_cast<char>(n % 256));
         prefix.push_back(static_cast<char>((n / 256) % 256));
     }
-    if (printerType == 8) out += "\x1bn1";
+    if (printerType == 8) out += kType8BarcodeMode;
 
     if (DoubleStrikes(printerType)) {
         // Each row twice on the same line: CR alone after the first pass.

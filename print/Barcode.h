@@ -4,6 +4,7 @@
 // several times under itself to give it height, with the graphics strings that
 // SelectPrinter prepared for the workstation's printer.
 #include <string>
+#include <string_view>
 
 #include "print/PrinterControl.h"
 
@@ -26,10 +27,16 @@ char BarcodeBarByte(int printerType);
 // text, the stop pattern, each followed by one narrow space column.
 std::string BarcodeColumns(int printerType, const std::string& text);
 
+// Sent once before the rows on printer type 8.
+inline constexpr std::string_view kType8BarcodeMode =
+    "\x1b"
+    "n1";
+
 // The exact bytes that print the text as a bar code on the printer type:
 // every row starts with leftMargin blanks; rowCount rows (double-strike types
 // print each row twice; the raster types 7 and 11 always print 30 rows). The
-// caller writes them into the print stream. The printer type is the caller's
+// caller writes them into the print stream. A printer whose graphics start
+// string is empty (types 12-14) gets nothing: no bar code. The printer type is the caller's
 // PrinterType, formed from StationOptions at start-up.
 std::string PrintBarcode(const PrinterStrings& strings, int printerType, const std::string& text,
                          int leftMargin, int rowCount);

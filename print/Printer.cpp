@@ -8,11 +8,13 @@ Printer::Printer(platform::PrinterDevice& device, WriteErrorHandler onWriteError
     : device_(device), onWriteError_(std::move(onWriteError)) {}
 
 Printer& Printer::Text(std::string_view text) {
+    if (text.find_first_not_of(' ') != std::string_view::npos) BeforePrint();
     line_.Text(text);
     return *this;
 }
 
 Printer& Printer::Template(std::string_view tmpl, const std::vector<PrintValue>& values) {
+    BeforePrint();
     line_.Template(tmpl, values);
     return *this;
 }
@@ -23,6 +25,7 @@ Printer& Printer::Control(std::string_view bytes) {
 }
 
 Printer& Printer::Tab(int column) {
+    if (column < line_.Column()) EndLine();  // a column already passed: on the next line
     line_.Tab(column);
     return *this;
 }
@@ -30,12 +33,42 @@ Printer& Printer::Tab(int column) {
 Printer& Printer::EndLine() {
     line_.EndLine();
     Send();
+    sheet_.LineEnded();
     return *this;
 }
 
 Printer& Printer::FormFeedLine() {
+    if (sheet_.SheetBlank()) {
+        sheet_.PageStarted();
+        return EndLine();
+    }
     line_.FormFeed();
+    sheet_.FormFed();
     return EndLine();
+}
+
+Printer& Printer::Raw(std::string_view bytes) {
+    if (bytes.empty()) return *this;
+    BeforePrint();
+    line_.Control(bytes);
+    sheet_.Printed();
+    sheet_.LoseTrack();
+    return *this;
+}
+
+void Printer::BeforePrint() {
+    if (onSheetRunOnto_ && !startingPage_ && sheet_.RanOntoBlankSheet()) {
+        // The new page goes first; the tab blanks and control bytes already
+        // composed for this line follow it.
+        PrintLine pending = std::exchange(line_, PrintLine{});
+        sheet_.PageStarted();
+        startingPage_ = true;
+        onSheetRunOnto_();
+        startingPage_ = false;
+        Send();
+        line_ = std::move(pending);
+    }
+    sheet_.Printed();
 }
 
 void Printer::Send() {
@@ -48,6 +81,7 @@ void Printer::Send() {
 
 void Printer::EndJob() {
     Send();
+    sheet_ = SheetAccount{};
     if (auto ended = device_.EndJob(); !ended && onWriteError_) onWriteError_(ended.message());
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/PrinterDevice.h"
 #include "print/PrintLine.h"
+#include "print/SheetAccount.h"
 
 namespace kw::print {
 
@@ -24,10 +25,26 @@ public:
     Printer& Tab(int column);
     // CR LF, then the line goes to the device.
     Printer& EndLine();
-    // A form feed on a line of its own.
+    // A form feed on a line of its own. On a followed form whose current
+    // sheet holds nothing yet (the previous page filled its form to the last
+    // line, or nothing was printed since the form was set) only the line end
+    // is sent: a form feed there would feed a blank sheet.
     Printer& FormFeedLine();
     // Raw bytes (bar-code graphics) sent as they stand, taking no columns.
-    Printer& Raw(std::string_view bytes) { return Control(bytes); }
+    // They move the paper by amounts not counted in lines: the form is
+    // followed again after the next form feed.
+    Printer& Raw(std::string_view bytes);
+
+    // The form-length string of a form of that many lines has just been sent
+    // and the paper stands at the top of a form (0: the form is not known;
+    // nothing is followed).
+    void StartForm(int lines) { sheet_.StartForm(lines); }
+    // Called before the first thing printed on a sheet that the paper ran
+    // onto past the last line of its form, so that the caller starts its new
+    // page (its heading) there; the pending tab or control bytes of the line
+    // follow after it. Empty: no call.
+    void OnSheetRunOnto(std::function<void()> newPage) { onSheetRunOnto_ = std::move(newPage); }
+    const SheetAccount& Sheet() const { return sheet_; }
 
     int Column() const { return line_.Column(); }
     // Sends what is composed and closes the print job (the run's end).
@@ -38,9 +55,14 @@ public:
 
 private:
     void Send();
+    // Something visible goes onto the sheet next.
+    void BeforePrint();
     platform::PrinterDevice& device_;
     WriteErrorHandler onWriteError_;
     PrintLine line_;
+    SheetAccount sheet_;
+    std::function<void()> onSheetRunOnto_;
+    bool startingPage_ = false;
     std::string* copy_ = nullptr;
 };
 

@@ -62,13 +62,12 @@ constexpr PrinterStringSetting kType10[] = {
     {S::PitchCompressed, "\x1b" ":"},
 };
 
-// Types 6 and 3. Compressed print is first byte 15 and then takes the value of
-// 12-pitch, which these types never set: it ends empty.
+// Types 6 and 3. Compressed print is byte 15; these types have no 12-pitch.
 constexpr PrinterStringSetting kType6[] = {
     {S::FormShort,       "\x1b" "2" "\x16"},  // byte 22
     {S::FormFull,        "\x1b" "2" "\x42"},  // byte 66
     {S::PitchNormal,     "\x1b" "6"},
-    {S::PitchCompressed, ""},
+    {S::PitchCompressed, "\x0f"},
     {S::PitchEliteOff,   "\x1b" "6"},
     {S::WideOn,          "\x1b" "C"},
     {S::WideOff,         "\x1b" "Z"},
@@ -81,12 +80,12 @@ constexpr PrinterStringSetting kType6[] = {
     {S::GraphicsLineEnd, "\x0e"},
 };
 
-// Types 4 and 5. Normal print is first byte 29 and then takes the value of
-// wide-off: it ends as byte 2.
+// Types 4 and 5. Normal print is byte 29, the byte that also leaves 12-pitch
+// (byte 2 only ends double width).
 constexpr PrinterStringSetting kType4[] = {
     {S::FormShort,       "\x1b" "L,176,175,$"},
     {S::FormFull,        "\x1b" "L,528,527,$"},
-    {S::PitchNormal,     "\x02"},
+    {S::PitchNormal,     "\x1d"},
     {S::PitchCompressed, "\x1f"},
     {S::PitchElite,      "\x1e"},
     {S::PitchEliteOff,   "\x1d"},

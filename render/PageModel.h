@@ -10,6 +10,10 @@ namespace kw::render {
 
 constexpr double kPointsPerInch = 72.0;
 constexpr double kPageWidth = 8.5 * kPointsPerInch;  // US letter
+// The fanfold paper of a wide carriage (132 columns at 10 pitch).
+constexpr double kWidePageWidth = 14.875 * kPointsPerInch;
+// The widest line the programs print: the 124-column report.
+constexpr int kReportColumns = 124;
 // Column 1 stands this far from the left edge of the paper.
 constexpr double kLeftMargin = 0.25 * kPointsPerInch;
 

@@ -1,5 +1,6 @@
 #include "render/PrinterStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ class Interpreter {
         while (pos_ < in_.size()) Step();
         CloseRun();
         if (!page_.Empty()) FinishPage();
+        // A wide carriage takes letter paper for a printout that fits it
+        // (statements, labels): the wide fanfold only where a line needs it.
+        if (rightmost_ <= kPageWidth + 1e-3) {
+            for (Page& page : out_.pages) page.width = std::min(page.width, kPageWidth);
+        }
         return std::move(out_);
     }
 
@@ -45,6 +51,10 @@ class Interpreter {
                 return;
             }
             pos_ += form->length;
+            return;
+        }
+        if (auto other = vocab_.MatchOtherCommand(rest)) {
+            pos_ += *other;
             return;
         }
         if (auto control = vocab_.Match(rest)) {
@@ -228,7 +238,8 @@ class Interpreter {
     }
 
     bool ClipGraphics(double right) {
-        if (right <= kPageWidth + 1e-3) return true;
+        rightmost_ = std::max(rightmost_, right);
+        if (right <= vocab_.PaperWidth() + 1e-3) return true;
         ++out_.cutOffCharacters;
         return false;
     }
@@ -263,8 +274,10 @@ class Interpreter {
         const double left = kLeftMargin + x_;
         x_ += advance;
         ++column_;
-        if (left + advance > kPageWidth + 1e-3) {
-            ++out_.cutOffCharacters;
+        if (c != ' ' || underline_) rightmost_ = std::max(rightmost_, left + advance);
+        if (left + advance > vocab_.PaperWidth() + 1e-3) {
+            // Blanks beyond the edge print nothing: only lost characters count.
+            if (c != ' ' || underline_) ++out_.cutOffCharacters;
             CloseRun();
             return;
         }
@@ -326,6 +339,7 @@ class Interpreter {
     void FinishPage() {
         CloseRun();
         page_.height = formLines_ * kLinePoints;
+        page_.width = vocab_.PaperWidth();
         out_.pages.push_back(std::move(page_));
         page_ = Page{};
     }
@@ -421,6 +435,7 @@ class Interpreter {
     double lineSpacing_ = kLinePoints;
     std::optional<double> armedSpacing_;
     double formLines_ = 66;
+    double rightmost_ = 0;  // the right edge of the rightmost thing printed
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <map>
 
+#include "print/Barcode.h"
+#include "render/PageModel.h"
+
 namespace kw::render {
 namespace {
 
@@ -79,6 +82,13 @@ PrinterVocabulary::PrinterVocabulary(int printerType)
     }
     BuildMeanings();
     BuildFormLengthPattern();
+
+    double reportPitch = kPitchNormal;
+    if (auto compressed = Match(Bytes(PrinterString::PitchCompressed))) {
+        reportPitch = compressed->meaning->pitch.value_or(kPitchNormal);
+    }
+    const double reportRight = kLeftMargin + kReportColumns * kPointsPerInch / reportPitch;
+    paperWidth_ = reportRight <= kPageWidth + 1e-3 ? kPageWidth : kWidePageWidth;
 
     // PCL: ESC "*t" n "R" in the start string sets the raster resolution.
     const std::string& start = Bytes(PrinterString::GraphicsStart);
@@ -222,6 +232,14 @@ std::optional<ControlMatch> PrinterVocabulary::Match(std::string_view bytes) con
         if (bytes.substr(0, controlBytes.size()) == controlBytes) {
             return ControlMatch{controlBytes.size(), &meaning};
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> PrinterVocabulary::MatchOtherCommand(std::string_view bytes) const {
+    if (printerType_ == 8 &&
+        bytes.substr(0, print::kType8BarcodeMode.size()) == print::kType8BarcodeMode) {
+        return print::kType8BarcodeMode.size();
     }
     return std::nullopt;
 }

@@ -65,6 +65,15 @@ class PrinterVocabulary {
     std::optional<FormLengthMatch> MatchFormLength(std::string_view bytes) const;
     // The raster resolution the PCL graphics start string sets (75 when it sets none).
     int RasterResolution() const { return rasterResolution_; }
+    // The widest paper of the type, in points: US letter where the type's
+    // compressed print puts the 124-column report on it; else the fanfold
+    // paper of a wide carriage, which a shop printing its reports on such a
+    // printer (plain printers at 10 pitch, compressed print that is 12 pitch)
+    // uses. A printout that fits letter paper is drawn on letter paper.
+    double PaperWidth() const { return paperWidth_; }
+    // Commands the programs send that no control string of the type holds
+    // (type 8's bar-code mode), understood and without effect on the page.
+    std::optional<std::size_t> MatchOtherCommand(std::string_view bytes) const;
 
   private:
     struct Piece {
@@ -81,6 +90,7 @@ class PrinterVocabulary {
     std::vector<std::pair<std::string, ControlMeaning>> strings_;  // longest first
     std::vector<Piece> formPattern_;                               // empty: none
     int rasterResolution_ = 75;
+    double paperWidth_ = 0;
 };
 
 // The command set of a printer type (Plain outside 1-14).

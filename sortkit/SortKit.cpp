@@ -16,11 +16,35 @@ using platform::BlockFile;
 constexpr std::size_t kReadChunkBytes = 256 * 1024;
 constexpr std::size_t kMaxResults = 65535;
 
+// A field of type "H" holds a number in the record form of the business's
+// numbers: a first byte with the sign in bit 7 and the exponent below it,
+// then the digits. Rewritten so that byte order is value order, negatives
+// included: a non-negative number gets its sign bit set, a negative one has
+// every bit turned over (the larger its magnitude, the smaller the bytes).
+void NumberOrderBytes(const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
+    if (n == 0) return;
+    const bool negative = (in[0] & 0x80) != 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = negative ? static_cast<std::uint8_t>(~in[i]) : in[i];
+    }
+    if (!negative) out[0] = static_cast<std::uint8_t>(in[0] | 0x80);
+}
+
+// The order of a field against a condition's value: text byte by byte,
+// numbers by value.
+int CompareField(const std::uint8_t* field, const SortCondition& c, std::size_t n) {
+    if (c.Type != 'H') return std::memcmp(field, c.Value.data(), n);
+    std::vector<std::uint8_t> a(n), b(n);
+    NumberOrderBytes(field, n, a.data());
+    NumberOrderBytes(reinterpret_cast<const std::uint8_t*>(c.Value.data()), n, b.data());
+    return std::memcmp(a.data(), b.data(), n);
+}
+
 bool Passes(const std::uint8_t* record, const std::vector<SortCondition>& conditions) {
     for (const SortCondition& c : conditions) {
         // Only as many bytes as the value has: a shorter value matches as a prefix.
         std::size_t n = std::min<std::size_t>(c.Length, c.Value.size());
-        int order = std::memcmp(record + c.Position - 1, c.Value.data(), n);
+        int order = CompareField(record + c.Position - 1, c, n);
         bool holds = c.Comparison == 'E' ? order == 0 : c.Comparison == 'G' ? order > 0 : order < 0;
         if (!holds) return false;
     }
@@ -41,13 +65,17 @@ class KeyRows {
             last = std::max(last, k.Position + k.Length - 1);
         }
         int span = keys.empty() ? 0 : last - first + 1;
-        concatenated_ = total <= span;
+        bool numbers = false;
+        for (const SortKey& k : keys) numbers = numbers || k.Type == 'H';
+        // Number keys are held rewritten into value order, so each key gets
+        // its own bytes in the row.
+        concatenated_ = total <= span || numbers;
         width_ = concatenated_ ? total : span;
         spanStart_ = first - 1;
         int offset = 0;
         for (const SortKey& k : keys) {
-            fields_.push_back(
-                {k.Position - 1, concatenated_ ? offset : k.Position - first, k.Length});
+            fields_.push_back({k.Position - 1, concatenated_ ? offset : k.Position - first,
+                               k.Length, k.Type == 'H'});
             offset += k.Length;
         }
     }
@@ -64,7 +92,12 @@ class KeyRows {
         bytes_.resize(at + width_);
         if (concatenated_) {
             for (const Field& f : fields_) {
-                std::memcpy(&bytes_[at + f.rowOffset], record + f.recordOffset, f.length);
+                if (f.number) {
+                    NumberOrderBytes(record + f.recordOffset, static_cast<std::size_t>(f.length),
+                                     &bytes_[at + f.rowOffset]);
+                } else {
+                    std::memcpy(&bytes_[at + f.rowOffset], record + f.recordOffset, f.length);
+                }
             }
         } else if (width_ > 0) {
             std::memcpy(&bytes_[at], record + spanStart_, width_);
@@ -90,6 +123,7 @@ class KeyRows {
         int recordOffset;
         int rowOffset;
         int length;
+        bool number;  // type "H": held in value order
     };
 
     int Compare(std::uint32_t a, std::uint32_t b) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The sort kit: one call reads a record file once, from start to end, keeps
 // the records that meet every include condition, orders them on the keys
-// (ascending, unsigned bytes, records with equal keys in file order) and
+// (ascending; text keys as unsigned bytes, "H" number keys by their value;
+// records with equal keys in file order) and
 // writes their record numbers, each 2 bytes little-endian, to the result file.
 //
 // Only the key bytes and the record number of each kept record are held in

@@ -38,7 +38,9 @@ constexpr std::size_t kSortMaxValuesTotal = 135;
 struct SortKey {
     int Position = 1;  // 1-based byte position in the record
     int Length = 1;
-    char Type = 'A';  // 'A' text or 'H' binary; both compare as unsigned bytes
+    // 'A' text, compared as unsigned bytes; 'H' a number in the record form
+    // (sign and exponent byte, then digits), compared by value, negatives included
+    char Type = 'A';
 };
 
 struct SortCondition {

@@ -14,9 +14,6 @@ namespace {
 constexpr std::size_t kPhoneDigits = 7;
 constexpr std::size_t kShortestName = 3;
 
-long LeadingNumber(const std::string& text) {
-    return data::NumericValueOf(text.substr(0, kPhoneDigits));
-}
 
 void ShowEmptyPanel(StatementSession& session) {
     screen::Screen& s = session.ctx.screen;
@@ -51,7 +48,8 @@ bool LookUp(StatementSession& session, const std::string& entry, int& record) {
     const std::string text = UpperCase(entry);
     std::string key;
     data::MakeCustomerKey(text, key);
-    index.Vars().IdxKeyNo = LeadingNumber(text) > 0 ? "1" : "2";
+    // The key number follows the same reading of the entry as the key itself.
+    index.Vars().IdxKeyNo = data::IsTelephoneEntry(text) ? "1" : "2";
     index.IndexKeyCommand("S", kCustomerFileNo, key);
     if (index.Vars().IdxStatus != 0) {
         screen::ShowKeyBar(s, " * Customer Code " + key + " Not Found * ");
@@ -83,7 +81,7 @@ bool ChooseOneCustomer(StatementSession& session) {
             if (!AskName(s, entry)) continue;
         } else {
             entry = s.input.LastEntry;
-            if (entry.size() < kPhoneDigits || LeadingNumber(entry) == 0) {
+            if (entry.size() < kPhoneDigits || !data::IsTelephoneEntry(entry)) {
                 s.video.Beep();
                 continue;
             }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kFormsTestChoice = 4;
 constexpr int kTitleWidth = 50;
+constexpr int kStatementDateRow = 1;
 constexpr int kNextBillRow = 2;
 
 const std::vector<std::string> kMainMenuItems = {
@@ -87,6 +88,18 @@ void PlaceSettingsForm(screen::WindowRecord& w) {
 std::string DateKey(const std::string& shown) {
     const std::string padded = shown + "        ";
     return base::DateSortKey(padded.substr(0, 2) + padded.substr(3, 2) + padded.substr(6, 2));
+}
+
+// The row of the first date the form refuses, 0 when both stand: a date
+// that is not a calendar date, or a next billing date before the statement
+// date. The dates compare year first, years 83-99 in the 1900s and 00-82 in
+// the 2000s, so a run at the turn of the century is not refused.
+int InvalidDateRow(const screen::WindowRecord& w) {
+    const std::string statementDate = w.CellText(kStatementDateRow, 1);
+    const std::string nextBillDate = w.CellText(kNextBillRow, 1);
+    if (!base::IsDateEntryValid(statementDate)) return kStatementDateRow;
+    if (!base::IsDateEntryValid(nextBillDate)) return kNextBillRow;
+    return DateKey(nextBillDate) >= DateKey(statementDate) ? 0 : kNextBillRow;
 }
 
 }  // namespace
@@ -160,14 +173,13 @@ bool RunSettingsForm(StatementSession& session, const std::string& title) {
         s.input.ExitKeyTables = "12345078";
         screen::RunWindow(s, 1);
         if (w.CurRow == 0) return false;
-        // The dates compare year first, years 83-99 in the 1900s and 00-82
-        // in the 2000s, so a run at the turn of the century is not refused.
-        if (DateKey(w.CellText(kNextBillRow, 1)) >= DateKey(w.CellText(1, 1))) break;
-        w.CurRow = kNextBillRow;
-        screen::ShowKeyBar(s, "Next Bill Date Invalid = " + w.CellText(kNextBillRow, 1));
+        const int badRow = InvalidDateRow(w);
+        if (badRow == 0) break;
+        screen::ShowKeyBar(s, std::string(badRow == kStatementDateRow ? "Statement" : "Next Bill") +
+                                  " Date Invalid = " + w.CellText(badRow, 1));
         screen::WaitEsc(s);
         PlaceSettingsForm(w);
-        w.CurRow = kNextBillRow;
+        w.CurRow = badRow;
         w.CurCol = 1;
     }
 

@@ -184,3 +184,23 @@ TEST(DateSortKeyTest, OrdersAcrossTheCentury) {
 
 }  // namespace
 }  // namespace kw::base
+
+namespace kw::base {
+namespace {
+
+TEST(IsDateEntryValid, CalendarDatesAndTheAllZeroDate) {
+    const struct {
+        const char* date;
+        bool valid;
+    } cases[] = {
+        {"023095", false}, {"02/30/95", false}, {"022900", true},  {"02/29/00", true},
+        {"022999", false}, {"022996", true},    {"130100", false}, {"001095", false},
+        {"000000", true},  {"00/00/00", true},  {"013195", true},  {"043195", false},
+        {"123199", true},  {"120095", false},   {"12319", false},  {"12/31/9", false},
+        {"1231ab", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsDateEntryValid(c.date), c.valid) << c.date;
+}
+
+}  // namespace
+}  // namespace kw::base

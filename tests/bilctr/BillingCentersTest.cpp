@@ -43,6 +43,13 @@ TEST_F(BillingCentersTest, MenuScreenAndEscHandsOverToCusmnt) {
     }
     EXPECT_NE(menu.Row(25).find("Select Option"), std::string::npos);
     EXPECT_NE(Last().Row(22).find("Please Stand By..."), std::string::npos);
+    // The frame of rows 2 to 13 is drawn in box characters from the first
+    // display on, before any window has loaded a box set.
+    EXPECT_EQ(menu.Char(2, 1), 201);
+    EXPECT_EQ(menu.Char(2, 40), 205);
+    EXPECT_EQ(menu.Char(7, 80), 186);
+    EXPECT_EQ(menu.Char(13, 1), 200);
+    EXPECT_EQ(menu.Char(13, 80), 188);
 }
 
 TEST_F(BillingCentersTest, EachFunctionComesBackToTheMenu) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cusrep/ReportFixture.h"
+#include "cusrep/ReportHeading.h"
 #include "cusrep/ReportRun.h"
 #include "print/PrinterControl.h"
 #include "support/LineText.h"
@@ -277,7 +278,7 @@ TEST_F(CustomerReportTest, NoPageHoldsOnlyItsHeading) {
     const std::vector<Case> cases = {
         {"the last customer fills the page", "CCCCCCCCCCC", false, {59}, " 2"},
         {"only skipped customers after a full page", "CCCCCCCCCCCAA", false, {59}, " 2"},
-        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {0, 60}, " 2"},
+        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {60}, " 2"},
         {"a full page, then one more customer", "CCCCCCCCCCCAC", false, {59, 69}, " 3"},
     };
     for (const auto& c : cases) {
@@ -318,13 +319,15 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
     eighteenThenTwo.push_back("CAMBRIDGE");
     eighteenThenTwo.push_back("CAMBRIDGE");
     const std::vector<Case> cases = {
-        // Each change of city starts a page; the same city stays on one.
-        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {0, 11, 19, 27}},
-        // By code: a form feed and the heading first, then no breaks but the summary's.
-        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {0, 14}},
+        // Each change of city starts a page; the same city stays on one. The
+        // first page needs no form feed: the paper stands at the top of the
+        // form just set, and a form feed there would feed a blank sheet.
+        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {11, 19, 27}},
+        // By code: the first page's line end and heading, then no breaks but the summary's.
+        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {14}},
         // A page that is full when the city changes: the new city starts on the
         // fresh page, with no page holding only its heading.
-        {"city after a full page", "3", eighteenThenTwo, {0, 59, 70}},
+        {"city after a full page", "3", eighteenThenTwo, {59, 70}},
     };
     for (const auto& c : cases) {
         testing::ReportInstallation run;
@@ -341,6 +344,8 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
             EXPECT_EQ(lines[i + 1].substr(0, 5), "TIME:") << c.name << " " << i;
         }
         EXPECT_EQ(feeds, c.pageStarts) << c.name;
+        EXPECT_EQ(lines[0], "") << "the first page's line, without a form feed";
+        EXPECT_EQ(lines[1].substr(0, 5), "TIME:") << c.name;
     }
 }
 
@@ -397,7 +402,7 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfEverySortField) {
     // Format 2: a customer is 3 lines under the 4-line heading. A break
     // between the second and third customer gives a page of two and a page
     // of one; without it the three share the first page.
-    const std::vector<size_t> withBreak = {0, 11, 19}, withoutBreak = {0, 14};
+    const std::vector<size_t> withBreak = {11, 19}, withoutBreak = {14};
     for (const auto& c : cases) {
         testing::ReportInstallation run;
         const std::string values[] = {c.second, c.first, c.first};
@@ -473,6 +478,59 @@ TEST_F(CustomerReportTest, IncludeLineOfTheHeading) {
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[2], At({{1, c.line}, {99, "CASH & ACCOUNT CUSTOMERS"}}));
     }
+}
+
+// The third heading line stays one line: the title from column 99 while the
+// include text leaves room, else one blank after the text, the text cut where
+// the line would pass column 124.
+TEST(IncludeHeadingLine, StaysOneLineOfAtMost124Columns) {
+    const std::string title = "CASH & ACCOUNT CUSTOMERS";  // column 99
+    const struct {
+        std::string include;
+        std::string line;
+    } cases[] = {
+        {"INCL: XX=O+", At({{1, "INCL: XX=O+"}, {99, title}})},
+        {std::string(98, 'I'), std::string(98, 'I') + title},
+        {std::string(99, 'I'), std::string(99, 'I') + " " + title},
+        {std::string(120, 'I'), std::string(99, 'I') + " " + title},
+    };
+    for (const auto& c : cases) {
+        const std::string line = IncludeHeadingLine(c.include, title);
+        EXPECT_EQ(line, c.line) << c.include.size();
+        EXPECT_LE(line.size(), 124u);
+    }
+    // A shorter title leaves the text more room: its own column, 109.
+    EXPECT_EQ(IncludeHeadingLine(std::string(105, 'I'), "CASH CUSTOMERS"),
+              std::string(105, 'I') + "   CASH CUSTOMERS");
+}
+
+// A report whose include text runs past column 98: the heading keeps its
+// four lines, the dash line fourth.
+TEST_F(CustomerReportTest, LongIncludeTextKeepsTheHeadingOnItsLines) {
+    testing::ReportInstallation run;
+    data::CustomerRecord customer = Numbered(1, "A", "SPRINGFIELDTOWN");
+    customer.Reference = "REFERENCE-12345";
+    customer.Zip = "021101234";
+    run.AddCustomer(customer);
+    auto& choices = run.session->choices;
+    choices.IncludeCount = 4;
+    choices.IncludeChoice[2] = {"1", "SPRINGFIELDTOWN"};
+    choices.IncludeChoice[3] = {"9", "REFERENCE-12345"};
+    choices.IncludeChoice[4] = {"2", "021101234"};
+    choices.PrintAllCustomers = "Y";
+    choices.ListPickUps = "Y";
+    choices.ListDropIns = "Y";
+    choices.CompletedOnly = "N";
+    choices.DueDate = "123186";
+    choices.DueDateFilter = "Y";
+    RunReport(*run.session);
+    const auto lines = run.PrintedLines();
+    ASSERT_GT(lines.size(), 4u);
+    // 122 characters of include text: cut to 99, a blank, the title to column 124.
+    EXPECT_EQ(lines[2],
+              "INCL: XX=O+CITY=SPRINGFIELDTOWN+REF=REFERENCE-12345+ZIP CODE=021101234+(ALL=Y)(PU=Y)"
+              "(DI=Y) (COMP=N) CASH & ACCOUNT CUSTOMERS");
+    EXPECT_EQ(lines[3], kDashes);
 }
 
 TEST_F(CustomerReportTest, PrinterStringsOpenAndCloseTheReport) {

@@ -116,6 +116,48 @@ TEST_F(ReportRunTest, IncludeConditionsChooseTheCustomers) {
     }
 }
 
+// Ytd Sales select and sort by value, negatives included: a negative
+// customer is below every threshold above it and sorts first.
+TEST_F(ReportRunTest, YtdSalesSelectAndSortByValueNegativesIncluded) {
+    const std::vector<std::pair<std::string, std::string>> sales = {
+        {"5550001", "1567.80"}, {"5550002", "-31.50"}, {"5550003", "0"},
+        {"5550004", "-3"},      {"5550005", ".5"},     {"5550006", "-1200"}};
+    for (const auto& [code, ytd] : sales) {
+        data::CustomerRecord c = MakeCustomer(code, "NAME", "A", "BOSTON");
+        c.YtdSales = base::DecimalReal::FromText(ytd);
+        AddCustomer(c);
+    }
+    struct Case {
+        std::string threshold;
+        std::vector<std::string> over;   // "Ytd Sales >", in Ytd Sales order
+        std::vector<std::string> under;  // "Ytd Sales <", in Ytd Sales order
+    };
+    const std::vector<Case> cases = {
+        {"-5",
+         {"5550004   ", "5550003   ", "5550005   ", "5550001   "},
+         {"5550006   ", "5550002   "}},
+        {"0", {"5550005   ", "5550001   "}, {"5550006   ", "5550002   ", "5550004   "}},
+        {"500",
+         {"5550001   "},
+         {"5550006   ", "5550002   ", "5550004   ", "5550003   ", "5550005   "}},
+        {"-2000",
+         {"5550006   ", "5550002   ", "5550004   ", "5550003   ", "5550005   ", "5550001   "},
+         {}},
+    };
+    session->choices.SortCount = 1;
+    session->choices.SortChoice[1] = "12";  // Ytd Sales
+    session->choices.IncludeCount = 2;
+    for (const Case& c : cases) {
+        for (const auto& [option, expected] : {std::pair{"10", c.over}, std::pair{"11", c.under}}) {
+            dir.Remove("PRINTER.OUT");
+            session->choices.IncludeChoice[2] = {option, c.threshold};
+            if (expected.empty()) keys->Esc();  // the "No Customers" message waits for it
+            RunReport(*session);
+            EXPECT_EQ(PrintedCodes(), expected) << "option " << option << " " << c.threshold;
+        }
+    }
+}
+
 TEST_F(ReportRunTest, KindFilterSkipsTheOtherKind) {
     struct Case {
         int selection;

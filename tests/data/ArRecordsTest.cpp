@@ -111,6 +111,7 @@ TEST(ArRecordFormats, ItemKey) {
     }
     EXPECT_EQ(ItemKeyCodeOf("ABC"), "ABC       ");
     EXPECT_EQ(ItemKeyCodeOf("5551234XYZQ"), "5551234XYZ");
+    EXPECT_EQ(ItemKeyCodeOf("  OBRIEN P"), "OBRIEN P  ");  // as MakeItemKey writes it
 }
 
 TEST(ArRecordFormats, TermsTextOfARecord) {

@@ -71,10 +71,17 @@ def printer_lines(path):
 
 
 def check_page_lengths(path, lines):
-    """No page runs over the 66 lines of the form."""
+    """No page runs over the 66 lines of the form. A page that fills its form
+    exactly needs no form feed: the next page's heading then stands at the
+    top of the next form."""
     length = 0
     for line in lines:
-        length = 0 if line == FORM_FEED else length + 1
+        if line == FORM_FEED:
+            length = 0
+            continue
+        if length == FORM_LINES and line.startswith("TIME:"):
+            length = 0
+        length += 1
         if length == FORM_LINES + 1:
             fail(f"{path}: a page of more than {FORM_LINES} lines")
 

@@ -220,7 +220,7 @@ TEST(Barcode, Type8SelectsItsGraphicsModeOnce) {
 }
 
 TEST(Barcode, RowsOfTheOtherTypes) {
-    for (int type : {2, 3, 4, 5, 6, 12, 0}) {
+    for (int type : {2, 3, 4, 5, 6}) {
         const PrinterStrings strings = StringsOf(type);
         const std::string columns = BarcodeColumns(type, "7");
         std::string prefix = strings.PrnGraphicsStart;
@@ -229,6 +229,17 @@ TEST(Barcode, RowsOfTheOtherTypes) {
             " " + prefix + columns + strings.PrnGraphicsLineEnd + strings.PrnGraphicsEnd;
         EXPECT_EQ(PrintBarcode(strings, type, "7", 1, 3), Repeat(row, 3)) << "type " << type;
     }
+}
+
+// A printer without graphics strings (types 12-14, or strings never set)
+// gets no bar code at all, not its columns as raw NUL and DEL characters.
+TEST(Barcode, NoBarCodeWithoutGraphics) {
+    for (int type : {12, 13, 14, 0}) {
+        EXPECT_EQ(PrintBarcode(StringsOf(type), type, "5551234", 4, 4), "") << "type " << type;
+    }
+    PrinterStrings cleared = StringsOf(9);
+    cleared.PrnGraphicsStart.clear();
+    EXPECT_EQ(PrintBarcode(cleared, 9, "5551234", 4, 4), "");
 }
 
 TEST(Barcode, CountBytesOfALongSymbol) {

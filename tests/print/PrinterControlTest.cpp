@@ -71,7 +71,7 @@ Row Type6() {
     At(r, S::FormShort) = ESC + "2" + Byte(22);
     At(r, S::FormFull) = ESC + "2" + Byte(66);
     At(r, S::PitchNormal) = ESC + "6";
-    At(r, S::PitchCompressed) = "";  // byte 15, then replaced by the never-set 12-pitch
+    At(r, S::PitchCompressed) = Byte(15);
     At(r, S::PitchEliteOff) = ESC + "6";
     At(r, S::WideOn) = ESC + "C";
     At(r, S::WideOff) = ESC + "Z";
@@ -89,7 +89,7 @@ Row Type4() {
     Row r;
     At(r, S::FormShort) = ESC + "L,176,175,$";
     At(r, S::FormFull) = ESC + "L,528,527,$";
-    At(r, S::PitchNormal) = Byte(2);  // byte 29, then replaced by wide-off
+    At(r, S::PitchNormal) = Byte(29);  // the byte that leaves 12-pitch, not wide-off
     At(r, S::PitchCompressed) = Byte(31);
     At(r, S::PitchElite) = Byte(30);
     At(r, S::PitchEliteOff) = Byte(29);

@@ -45,6 +45,11 @@ const std::string k750 = "\x43\x75\x00\x00"s;
 const std::string k1000_49 = "\x44\x10\x00\x49"s;
 const std::string k1000_5 = "\x44\x10\x00\x50"s;
 const std::string k2000 = "\x44\x20\x00\x00"s;
+// Negative numbers: the sign in bit 7 of the exponent byte.
+const std::string kMinus3 = "\xC1\x30\x00\x00"s;
+const std::string kMinus5 = "\xC1\x50\x00\x00"s;
+const std::string kMinus31_5 = "\xC2\x31\x50\x00"s;
+const std::string kMinus1200 = "\xC4\x12\x00\x00"s;
 
 class SortKitTest : public ::testing::Test {
   protected:
@@ -173,6 +178,35 @@ TEST_F(SortKitTest, BinaryValuesFor500And1000Point5) {
     }
 }
 
+// "H" numbers compare by value with their sign: negatives below zero, the
+// larger magnitude the smaller, in the key order and in the conditions.
+TEST_F(SortKitTest, NegativeNumbersCompareByValue) {
+    WriteData("CUST.DAT",
+              {Customer("O", "1", "A", "X", k500), Customer("O", "2", "B", "X", kMinus31_5),
+               Customer("O", "3", "C", "X", k0), Customer("O", "4", "D", "X", kMinus3),
+               Customer("O", "5", "E", "X", kMinus1200), Customer("O", "6", "F", "X", k1000_5)});
+    struct Case {
+        const char* what;
+        std::string conditions;
+        std::vector<unsigned> expected;
+    } cases[] = {
+        {"all, in value order", "\\0", {5, 2, 4, 3, 1, 6}},
+        {"greater than -5", "\\R\\187\\4\\H\\G\\" + kMinus5 + "\\0", {4, 3, 1, 6}},
+        {"greater than 0", "\\R\\187\\4\\H\\G\\" + k0 + "\\0", {1, 6}},
+        {"less than 0", "\\R\\187\\4\\H\\L\\" + k0 + "\\0", {5, 2, 4}},
+        {"less than -5", "\\R\\187\\4\\H\\L\\" + kMinus5 + "\\0", {5, 2}},
+        {"equal to -3", "\\R\\187\\4\\H\\E\\" + kMinus3 + "\\0", {4}},
+    };
+    for (const Case& k : cases) {
+        int error;
+        unsigned count;
+        Run("7\\3\\0\\0\\F:CUST.DAT\\F:TSC1.3\\0\\248\\N\\N\\0\\187\\4\\A\\H\\0\\N" + k.conditions,
+            error, count);
+        EXPECT_EQ(error, kSortOk) << k.what;
+        EXPECT_EQ(Result("TSC1.3"), k.expected) << k.what;
+    }
+}
+
 TEST_F(SortKitTest, EqualKeysKeepFileOrderOverSeveralReads) {
     // Enough records to cross several read chunks; keys repeat in a cycle of 7.
     std::vector<std::string> records;
@@ -269,7 +303,7 @@ TEST_F(SortKitTest, CountLimitIs65535WithoutWrapping) {
         WriteData("B.DAT", {bytes});
         int error;
         unsigned count;
-        Run("7\\3\\0\\0\\F:B.DAT\\F:R.3\\0\\1\\N\\N\\0\\1\\1\\A\\H\\0\\N\\0", error, count);
+        Run("7\\3\\0\\0\\F:B.DAT\\F:R.3\\0\\1\\N\\N\\0\\1\\1\\A\\A\\0\\N\\0", error, count);
         EXPECT_EQ(error, k.error) << k.what;
         EXPECT_EQ(count, k.count) << k.what;
         if (k.error == kSortOk) {

@@ -365,6 +365,50 @@ TEST_F(StatementMenuTest, EarlierNextBillingDateIsRefusedAndTheFormComesBack) {
     EXPECT_FALSE(session->run.PastDueNotice);
 }
 
+// A typed date that is not a calendar date is refused on its row, as an
+// earlier next billing date is: the message with the date, Esc, the form
+// again on that row. 29 February stands in a year divisible by 4 (00 is
+// 2000); the all-zero date is no calendar date but keeps its meaning.
+TEST_F(StatementMenuTest, DatesThatDoNotExistAreRefusedOnTheirRow) {
+    const struct {
+        int row;
+        const char* typed;
+        const char* refused;  // "" when accepted
+        const char* statementDate;
+        const char* nextBill;
+    } cases[] = {
+        {1, "023095", "Statement Date Invalid = 02/30/95", "01/31/95", "03/02/95"},
+        {1, "022999", "Statement Date Invalid = 02/29/99", "01/31/95", "03/02/95"},
+        {1, "130100", "Statement Date Invalid = 13/01/00", "01/31/95", "03/02/95"},
+        {1, "001095", "Statement Date Invalid = 00/10/95", "01/31/95", "03/02/95"},
+        {2, "023095", "Next Bill Date Invalid = 02/30/95", "01/31/95", "03/02/95"},
+        {2, "130100", "Next Bill Date Invalid = 13/01/00", "01/31/95", "03/02/95"},
+        {2, "022999", "Next Bill Date Invalid = 02/29/99", "01/31/95", "03/02/95"},
+        {2, "022900", "", "01/31/95", "02/29/00"},
+        {2, "000000", "", "01/31/95", "00/00/00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " on row " + std::to_string(c.row));
+        const std::size_t first = Snaps().size();
+        if (c.row == 2) keys->Codes({"080"});
+        keys->Type(c.typed).Codes({"9"});
+        if (*c.refused != '\0') {
+            keys->Snap().Esc().Snap();
+            keys->Type(c.row == 1 ? "013195" : "030295").Codes({"9"});
+        }
+        ASSERT_TRUE(RunForm());
+        EXPECT_EQ(session->run.StatementDate, c.statementDate);
+        EXPECT_EQ(session->run.NextBillDate, c.nextBill);
+        EXPECT_TRUE(keys->events.empty());
+        if (*c.refused == '\0') continue;
+        const std::string bar = c.refused;
+        EXPECT_EQ(Snap(first).At(22, 40 - static_cast<int>(bar.size()) / 2, bar), bar);
+        const Page again = Snap(first + 1);
+        EXPECT_TRUE(again.AttrsAre(8 + c.row, 71, 8, 1)) << "the bar on the refused date";
+        EXPECT_EQ(again.Text(8 + c.row, 71, 8), bar.substr(bar.size() - 8));
+    }
+}
+
 TEST_F(StatementMenuTest, EscInTheFormCancelsAndKeepsTheRunSettings) {
     session->run.StatementDate = "kept";
     keys->Codes({"080", "080"}).Type("Y").Esc();

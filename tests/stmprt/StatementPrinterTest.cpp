@@ -257,6 +257,23 @@ TEST_F(StatementPrinterTest, AmountSignsAndPaymentLayout) {
     }
 }
 
+// A code read with a leading blank (a name code, kept whole) finds the
+// entries filed under it: the item keys hold the code without that blank.
+TEST_F(StatementPrinterTest, CodeWithALeadingBlankFindsItsEntries) {
+    WriteTables(*this);
+    data::CustomerRecord customer = Smith();
+    customer.Code = " OBRIEN PA";
+    const int record = AddCustomer(customer);
+    AddItem(customer.Code, "1", Entry("4", "012095", "T-1", 0, 0, "12"));
+    OpenFiles();
+    PrintFor(record);
+    ASSERT_EQ(session->data.customerState.Customer.Code, " OBRIEN PA");
+    EXPECT_EQ(session->runState.ItemKeyCode, "OBRIEN PA ");
+    const Lines lines = PrintedLines();
+    ASSERT_GT(lines.size(), 27u);
+    EXPECT_EQ(lines[26], "01/20      T-1 DRY CLEA        12.00   ");
+}
+
 // The payment text is kept for the program run: a type "5" entry of a later
 // statement prints it.
 TEST_F(StatementPrinterTest, PaymentTextLastsForTheRun) {

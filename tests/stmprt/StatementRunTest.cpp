@@ -291,6 +291,22 @@ TEST_F(StatementRunTest, OneCustomerByTelephoneAndByName) {
     }
 }
 
+// An entry whose leading number has a decimal point reads by its decimal
+// value, as its key does: 0.12345 is a telephone entry, found under key 1,
+// typed at the telephone prompt or after the + key.
+TEST_F(StatementRunTest, FractionalLeadingNumberIsATelephoneKey) {
+    Add({"0.12345", "POINT", "PAT", "01000", "1", "15"});
+    for (const std::string typed : {"0.12345", "+0.12345"}) {
+        dir.Remove("PRINTER.OUT");
+        keys->Type(typed).Enter();
+        AcceptForm();
+        keys->Type("-");
+        Run(2);
+        EXPECT_EQ(Bells(), 0) << typed;
+        EXPECT_EQ(PrintedNames(), std::vector<std::string>{"POINT"}) << typed;
+    }
+}
+
 TEST_F(StatementRunTest, ChosenCustomerIsShownAndItsCycleTaken) {
     keys->Type("5552222").Enter();
     AcceptForm();

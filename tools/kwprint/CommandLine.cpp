@@ -21,13 +21,15 @@ platform::Error Fail(const std::string& message) { return platform::Error{messag
 }  // namespace
 
 const char* Usage() {
-    return "usage: kwprint --type N [--pdf FILE] [--png PREFIX] [--dpi D] [INPUT]\n"
-           "       kwprint --station S [--pdf FILE] [--png PREFIX] [--dpi D] [INPUT]\n"
+    return "usage: kwprint --type N [--pdf FILE] [--png PREFIX] [--dpi D] [--pages A-B] [INPUT]\n"
+           "       kwprint --station S [--pdf FILE] [--png PREFIX] [--dpi D] [--pages A-B] [INPUT]\n"
            "  Draws the pages that printer type N (1-14) prints from the print stream\n"
            "  INPUT (standard input when left out). --station takes the printer type of\n"
            "  station S from Kw2.Mas in the current directory. --pdf writes every page\n"
            "  to one PDF file; --png writes PREFIX-001.png, PREFIX-002.png ... at D dots\n"
-           "  an inch (150 when left out). Names may hold strftime fields (%Y%m%d-%H%M%S).\n";
+           "  an inch (150 when left out) and lists the images it wrote on standard output,\n"
+           "  one a line. --pages A-B draws pages A to B only (A alone: that page).\n"
+           "  Names may hold strftime fields (%Y%m%d-%H%M%S).\n";
 }
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -36,7 +38,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--type" || arg == "--station" || arg == "--pdf" ||
-                                arg == "--png" || arg == "--dpi";
+                                arg == "--png" || arg == "--dpi" || arg == "--pages";
         if (takesValue && i + 1 >= args.size()) return Fail(arg + " needs a value");
         if (arg == "--type") {
             auto n = WholeNumber(args[++i]);
@@ -56,6 +58,15 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             auto n = WholeNumber(args[++i]);
             if (!n || *n < 10 || *n > 1200) return Fail("--dpi must be from 10 to 1200");
             options.dpi = static_cast<double>(*n);
+        } else if (arg == "--pages") {
+            const std::string& range = args[++i];
+            const std::size_t dash = range.find('-');
+            auto first = WholeNumber(range.substr(0, dash));
+            auto last = dash == std::string::npos ? first : WholeNumber(range.substr(dash + 1));
+            if (!first || !last || *first < 1 || *last < *first)
+                return Fail("--pages must be A-B with 1 <= A <= B, or one page number");
+            options.firstPage = static_cast<int>(*first);
+            options.lastPage = static_cast<int>(*last);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Fail("unknown option " + arg);
         } else if (haveInput) {

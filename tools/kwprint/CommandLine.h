@@ -15,6 +15,8 @@ struct Options {
     std::string pdf;                 // --pdf FILE ("" for none)
     std::string pngPrefix;           // --png PREFIX ("" for none)
     double dpi = 150;                // --dpi, for the PNG images
+    int firstPage = 1;               // --pages A-B (or A): the pages drawn, from 1
+    int lastPage = 0;                // 0: to the last page
     std::string input;               // "" for standard input
 };
 

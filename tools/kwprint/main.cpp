@@ -1,5 +1,6 @@
 // kwprint: draws the pages a printer of one of the fourteen printer types
 // prints from a print stream, as a PDF file and PNG images.
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -94,25 +95,46 @@ int Run(int argc, char** argv) {
         return 0;
     }
 
+    // The pages asked for, numbered as in the whole printout.
+    const int pageCount = static_cast<int>(printout.pages.size());
+    if (options->firstPage > pageCount) {
+        return Fail("the stream printed " + std::to_string(pageCount) + " page" +
+                    (pageCount == 1 ? "" : "s") + "; there is no page " +
+                    std::to_string(options->firstPage));
+    }
+    const int lastPage = options->lastPage == 0 ? pageCount : options->lastPage;
+    if (lastPage > pageCount) {
+        std::cerr << "kwprint: the stream printed " << pageCount << " pages; drawing "
+                  << options->firstPage << " to " << pageCount << "\n";
+    }
+    render::Printout chosen;
+    for (int n = options->firstPage; n <= std::min(lastPage, pageCount); ++n) {
+        chosen.pages.push_back(printout.pages[static_cast<size_t>(n - 1)]);
+    }
+
     auto clock = platform::MakeClock(settings.clock);
     if (!clock) return Fail(clock.message());
     const platform::DateTime now = (*clock)->Now();
 
     if (!options->pdf.empty()) {
         const std::string name = render::ExpandTimeFields(options->pdf, now);
-        auto pdf = render::RenderPdf(printout);
+        auto pdf = render::RenderPdf(chosen);
         if (!pdf) return Fail(pdf.message());
         if (auto written = WriteOutput(name, *pdf); !written)
             return Fail("cannot write " + name + ": " + written.message());
     }
     if (!options->pngPrefix.empty()) {
         const std::string prefix = render::ExpandTimeFields(options->pngPrefix, now);
-        for (size_t i = 0; i < printout.pages.size(); ++i) {
-            const std::string name = kwprint::PngPageName(prefix, static_cast<int>(i) + 1);
-            auto png = render::RenderPng(printout.pages[i], options->dpi);
+        // Each image is named by its page number and listed once written, so
+        // that a script knows which files this run made.
+        for (size_t i = 0; i < chosen.pages.size(); ++i) {
+            const int page = options->firstPage + static_cast<int>(i);
+            const std::string name = kwprint::PngPageName(prefix, page);
+            auto png = render::RenderPng(chosen.pages[i], options->dpi);
             if (!png) return Fail(png.message());
             if (auto written = WriteOutput(name, *png); !written)
                 return Fail("cannot write " + name + ": " + written.message());
+            std::cout << name << "\n" << std::flush;
         }
     }
     return 0;

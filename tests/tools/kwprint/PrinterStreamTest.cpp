@@ -23,19 +23,23 @@ const TextRun* RunAt(const Page& page, int line, int column) {
     return nullptr;
 }
 
-// A 124-column report in compressed print: it fits the width of the paper on
-// the types whose compressed print is compressed; the others print the
-// compressed string's pitch and lose the end of the lines.
+// A 124-column report in compressed print fits the width of the paper on
+// every type: letter paper where the compressed string is compressed print,
+// the wide carriage's fanfold paper where it is 12 pitch (types 5 and 10) or
+// where the printer has no pitch codes (types 12-14).
 TEST(PrinterStreamTest, ReportPageInCompressedPrint) {
     const struct {
         int type;
         double pitch;
-        bool fits;
+        double paper;
     } cases[] = {
-        {7, kPitchCompressed, true}, {11, kPitchCompressed, true}, {8, kPitchCompressed, true},
-        {9, kPitchCompressed, true}, {1, kPitchCompressed, true},  {2, kPitchCompressed, true},
-        {4, kPitchCompressed, true}, {10, kPitchElite, false},     {5, kPitchElite, false},
-        {6, kPitchNormal, false},    {3, kPitchNormal, false},     {12, kPitchNormal, false},
+        {7, kPitchCompressed, kPageWidth},  {11, kPitchCompressed, kPageWidth},
+        {8, kPitchCompressed, kPageWidth},  {9, kPitchCompressed, kPageWidth},
+        {1, kPitchCompressed, kPageWidth},  {2, kPitchCompressed, kPageWidth},
+        {4, kPitchCompressed, kPageWidth},  {6, kPitchCompressed, kPageWidth},
+        {3, kPitchCompressed, kPageWidth},  {10, kPitchElite, kWidePageWidth},
+        {5, kPitchElite, kWidePageWidth},   {12, kPitchNormal, kWidePageWidth},
+        {13, kPitchNormal, kWidePageWidth}, {14, kPitchNormal, kWidePageWidth},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
@@ -43,25 +47,21 @@ TEST(PrinterStreamTest, ReportPageInCompressedPrint) {
         ASSERT_EQ(out.pages.size(), 1u);  // the closing form feed's line starts no page
         const Page& page = out.pages[0];
         EXPECT_DOUBLE_EQ(page.height, 66 * 12.0);
+        EXPECT_DOUBLE_EQ(page.width, c.paper);
         EXPECT_EQ(out.skippedBytes, 0);
         const TextRun* dashes = RunAt(page, 4, 1);
         ASSERT_NE(dashes, nullptr);
         EXPECT_DOUBLE_EQ(dashes->pitch, c.pitch);
         EXPECT_DOUBLE_EQ(dashes->x, kLeftMargin);
         EXPECT_DOUBLE_EQ(dashes->y, 3 * 12.0);
-        if (c.fits) {
-            EXPECT_EQ(dashes->text, std::string(124, '-'));
-            EXPECT_LE(dashes->Right(), kPageWidth);
-            EXPECT_EQ(out.cutOffCharacters, 0);
-            EXPECT_EQ(page.LineText(1).substr(109), "DATE: 01/02/24");
-            const TextRun* date = RunAt(page, 1, 110);
-            ASSERT_NE(date, nullptr);
-            EXPECT_EQ(date->text, "DATE:");
-            EXPECT_NEAR(date->x, ColumnX(110, c.pitch), 1e-9);
-        } else {
-            EXPECT_LT(dashes->text.size(), 124u);
-            EXPECT_GT(out.cutOffCharacters, 0);
-        }
+        EXPECT_EQ(dashes->text, std::string(124, '-'));
+        EXPECT_LE(dashes->Right(), page.width);
+        EXPECT_EQ(out.cutOffCharacters, 0);
+        EXPECT_EQ(page.LineText(1).substr(109), "DATE: 01/02/24");
+        const TextRun* date = RunAt(page, 1, 110);
+        ASSERT_NE(date, nullptr);
+        EXPECT_EQ(date->text, "DATE:");
+        EXPECT_NEAR(date->x, ColumnX(110, c.pitch), 1e-9);
         // The closing line of stars, and the report's 50 lines of customers.
         EXPECT_EQ(page.LineText(56), std::string(53, ' ') + "*  *  *  *  *  *");
         EXPECT_EQ(page.LineText(54).substr(0, 20), "5551234   JONES MARY");
@@ -88,6 +88,25 @@ TEST(PrinterStreamTest, PagesEndAtFormFeedsAndTheFormLength) {
     EXPECT_EQ(out.pages[2].LineText(2), "AFTER");
     EXPECT_TRUE(out.pages[3].Empty());  // two form feeds: a blank form between them
     EXPECT_EQ(out.pages[4].LineText(1), "BLANK BEFORE");
+}
+
+// Only characters that would have printed count as lost beyond the edge:
+// trailing blanks print nothing (an underlined blank prints its underline).
+TEST(PrinterStreamTest, BlanksBeyondTheEdgeAreNotCountedAsLost) {
+    const print::PrinterStrings s = StringsOf(9);  // 10 pitch: 82 columns on letter paper
+    const std::string text(80, 'X');
+    const struct {
+        std::string line;
+        long lost;
+    } cases[] = {
+        {text + std::string(40, ' '), 0},
+        {text + std::string(10, ' ') + "ABC" + std::string(20, ' '), 3},
+        {text + s.PrnUnderlineOn + std::string(5, ' ') + s.PrnUnderlineOff, 3},
+    };
+    for (const auto& c : cases) {
+        const Printout out = InterpretPrinterStream(9, c.line + "\r\n");
+        EXPECT_EQ(out.cutOffCharacters, c.lost) << c.line;
+    }
 }
 
 // Label forms: the label form-length string sets the page height.
@@ -198,7 +217,8 @@ TEST(PrinterStreamTest, BytesNotUnderstoodAreSkippedAndCounted) {
         std::string shown;
         std::string text;
     } cases[] = {
-        {8, "A" + ESC + "n1B\r\n", 3, "ESC \"n1\"", "AB"},
+        {9, "A" + ESC + "n1B\r\n", 3, "ESC \"n1\"", "AB"},
+        {8, "A" + ESC + "n1B\r\n", 0, "", "AB"},  // type 8's bar-code mode: understood
         {9, "A" + ESC + "W1B\r\n", 0, "", "AB"},  // wide on: understood
         {7, "A" + ESC + "&k2GB\r\n", 5, "ESC \"&k2G\"", "AB"},
         {7, "A" + ESC + "*b2W" + Byte(255) + Byte(1) + "B\r\n", 7, "", "AB"},
@@ -234,7 +254,7 @@ TEST(PrinterStreamTest, LabelBarCodesOfEveryGraphicsFamily) {
         double height;
         long skipped;
     } cases[] = {
-        {9, 1.2, 0, 29, 0}, {1, 1.2, 0, 29, 0},    {10, 1.2, 0, 29, 0},    {8, 1.2, 0, 29, 3},
+        {9, 1.2, 0, 29, 0}, {1, 1.2, 0, 29, 0},    {10, 1.2, 0, 29, 0},    {8, 1.2, 0, 29, 0},
         {2, 1.2, 0, 29, 0}, {7, 0.96, 0, 28.8, 0}, {11, 0.96, 0, 28.8, 0}, {3, 1.2, 1, 28, 0},
         {4, 1.2, 1, 28, 0}, {5, 1.2, 1, 28, 0},    {6, 1.2, 1, 28, 0},
     };

@@ -83,6 +83,10 @@ TEST(PrinterVocabularyTest, PitchOfEachPitchString) {
         {4, PrinterString::PitchElite, kPitchElite},
         {5, PrinterString::PitchCompressed, kPitchElite},  // byte 30 for both
         {6, PrinterString::PitchNormal, kPitchNormal},
+        {6, PrinterString::PitchCompressed, kPitchCompressed},  // byte 15
+        {3, PrinterString::PitchCompressed, kPitchCompressed},
+        {4, PrinterString::PitchNormal, kPitchNormal},  // byte 29, also the end of 12-pitch
+        {5, PrinterString::PitchNormal, kPitchNormal},
     };
     for (const auto& c : cases) {
         const PrinterVocabulary vocabulary(c.type);
@@ -92,12 +96,12 @@ TEST(PrinterVocabularyTest, PitchOfEachPitchString) {
         EXPECT_DOUBLE_EQ(*match->meaning->pitch, c.pitch)
             << "type " << c.type << " " << print::PrinterStringName(c.which);
     }
-    // Type 4's normal print is the wide-off byte: both at once.
+    // Type 4's wide-off byte ends double width only; the pitch stays.
     const PrinterVocabulary type4(4);
-    auto normal = type4.Match(Byte(2));
-    ASSERT_TRUE(normal.has_value());
-    EXPECT_EQ(normal->meaning->wide, false);
-    EXPECT_DOUBLE_EQ(normal->meaning->pitch.value_or(0), kPitchNormal);
+    auto wideOff = type4.Match(Byte(2));
+    ASSERT_TRUE(wideOff.has_value());
+    EXPECT_EQ(wideOff->meaning->wide, false);
+    EXPECT_FALSE(wideOff->meaning->pitch.has_value());
 }
 
 // The label form lengths: the 22- and 66-line command with another number of lines.

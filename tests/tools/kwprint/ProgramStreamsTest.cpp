@@ -42,15 +42,19 @@ std::string Zbar(const std::string& path) {
 bool HaveZbar() { return std::system("command -v zbarimg >/dev/null 2>&1") == 0; }
 
 // An address-detail-A/R report of a cash and an account customer: a report
-// page and the summary page on 66-line forms, in compressed print, every
-// character inside the width of the paper where the compressed string is
-// compressed print; the other types lose the ends of the lines.
+// page and the summary page on 66-line forms, in the type's compressed print,
+// every character inside the width of its paper and every byte understood,
+// on every printer type (letter paper where compressed print is compressed,
+// the wide carriage's paper where it is 12 pitch or the printer is plain).
 TEST(ProgramStreamsTest, CustomerReportPages) {
     const struct {
         int type;
-        bool fits;
-    } cases[] = {{7, true}, {8, true},  {9, true},   {2, true},  {1, true}, {11, true},
-                 {4, true}, {5, false}, {10, false}, {6, false}, {3, false}};
+        double pitch;
+    } cases[] = {{7, kPitchCompressed}, {8, kPitchCompressed}, {9, kPitchCompressed},
+                 {2, kPitchCompressed}, {1, kPitchCompressed}, {11, kPitchCompressed},
+                 {4, kPitchCompressed}, {6, kPitchCompressed}, {3, kPitchCompressed},
+                 {5, kPitchElite},      {10, kPitchElite},     {12, kPitchNormal},
+                 {13, kPitchNormal},    {14, kPitchNormal}};
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
         test::ProgramStreams program(c.type);
@@ -60,15 +64,11 @@ TEST(ProgramStreamsTest, CustomerReportPages) {
         EXPECT_EQ(out.skippedBytes, 0);
         ASSERT_EQ(out.pages.size(), 2u);
         for (const Page& page : out.pages) EXPECT_DOUBLE_EQ(page.height, 66 * 12.0);
-        if (!c.fits) {
-            EXPECT_GT(out.cutOffCharacters, 0);
-            continue;
-        }
         EXPECT_EQ(out.cutOffCharacters, 0);
         for (const Page& page : out.pages) {
             for (const TextRun& run : page.text) {
-                EXPECT_DOUBLE_EQ(run.pitch, kPitchCompressed) << run.text;
-                EXPECT_LE(run.Right(), kPageWidth) << run.text;
+                EXPECT_DOUBLE_EQ(run.pitch, c.pitch) << run.text;
+                EXPECT_LE(run.Right(), page.width) << run.text;
             }
         }
         const Page& report = out.pages[0];
@@ -79,7 +79,7 @@ TEST(ProgramStreamsTest, CustomerReportPages) {
         EXPECT_EQ(report.LineText(4), std::string(124, '-'));
         const auto dashes = report.RunsOnLine(4);
         ASSERT_EQ(dashes.size(), 1u);
-        EXPECT_NEAR(dashes[0]->Right(), kLeftMargin + 124 * 72.0 / kPitchCompressed, 1e-9);
+        EXPECT_NEAR(dashes[0]->Right(), kLeftMargin + 124 * 72.0 / c.pitch, 1e-9);
         EXPECT_EQ(report.LineText(10).substr(0, 22), "5551234     SMITH JOHN");
         EXPECT_EQ(report.LineText(16).substr(0, 33), "               Roll Date:00/00/00");
         EXPECT_EQ(report.LineText(17), std::string(124, '-'));
@@ -107,8 +107,7 @@ TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
             program.AddCustomer(program.Customer("5551234", "SMITH", "JOHN", "A"));
             program.AddCustomer(program.Customer("5550001", "JONES", "MARY", "C"));
             const Printout out = InterpretPrinterStream(type, program.Labels(kind, 12, 2));
-            // Type 8's bar code starts with ESC "n1", which no control string of the type holds.
-            EXPECT_EQ(out.skippedBytes, type == 8 ? 6 : 0);
+            EXPECT_EQ(out.skippedBytes, 0);
             ASSERT_EQ(out.pages.size(), 2u);
             const bool card = kind != 1;
             for (size_t p = 0; p < out.pages.size(); ++p) {
@@ -165,9 +164,35 @@ TEST(ProgramStreamsTest, LabelsAndCardsWithBarCodes) {
     if (!zbar) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the images were not read";
 }
 
+// A rolodex card with the telephone bar code on every printer type: every
+// byte understood, nothing beyond the edge; the plain printers (12-14) print
+// the card without its bar code.
+TEST(ProgramStreamsTest, BarCodeCardOnEveryPrinterType) {
+    for (int type = 1; type <= 14; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        test::ProgramStreams program(type);
+        program.AddCustomer(program.Customer("5551234", "SMITH", "JOHN", "A"));
+        const std::string stream = program.Labels(2, 12, 2);
+        const Printout out = InterpretPrinterStream(type, stream);
+        EXPECT_EQ(out.skippedBytes, 0);
+        EXPECT_EQ(out.cutOffCharacters, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        // A card fits letter paper: a wide carriage's type draws it there too.
+        EXPECT_DOUBLE_EQ(out.pages[0].width, kPageWidth);
+        const bool plain = type >= 12;
+        EXPECT_EQ(out.pages[0].graphics.size(), plain ? 0u : 45u);
+        if (plain) {
+            EXPECT_EQ(stream.find('\0'), std::string::npos) << "no raw graphics columns";
+        } else {
+            EXPECT_EQ(test::ReadCode39(out.pages[0].graphics, type == 7 || type == 11 ? 0.96 : 1.2),
+                      "*5551234*");
+        }
+    }
+}
+
 // A statement of a customer with three charges and a payment, as a run prints
 // it: the pitch string first, then the statement; the stream of a printer type.
-std::string StatementStream(int printerType, long layout) {
+std::string StatementStream(int printerType, long layout, int moreEntries = 0) {
     stmprt::testing::StatementInstallation program(printerType);
     auto& settings = program.session->settings;
     settings.StmtNumbers[2] = layout;
@@ -185,10 +210,66 @@ std::string StatementStream(int printerType, long layout) {
     program.AddItem(c.Code, "2", Entry("4", "011295", "B77", 1, 0, "7"), "4");
     program.AddItem(c.Code, "3", Entry("4", "011495", "C5", 2, 1, "5"), "4");
     program.AddItem(c.Code, "4", Entry("1", "012095", "", 0, 0, "10"), "4");
+    for (int i = 0; i < moreEntries; ++i) {
+        // Charges, with a payment now and then (a payment takes two lines).
+        const bool payment = i % 9 == 4;
+        program.AddItem(c.Code, std::to_string(5 + i),
+                        Entry(payment ? "1" : "4", "012295", payment ? "" : "T" + std::to_string(i),
+                              i % 3, 1, "3"),
+                        "4");
+    }
     program.OpenFiles();
     program.session->data.printer.Control(settings.PrintPitch);
     program.PrintFor(record);
     return program.Printed();
+}
+
+// Statements of several pages on both layouts: every sheet holds a page of
+// the statement (its heading), none is blank, and the run's one statement
+// fills as many sheets as it has pages.
+TEST(ProgramStreamsTest, StatementSheetsOfALongStatement) {
+    for (long layout : {0L, 1L}) {
+        SCOPED_TRACE(layout == 0 ? "pre-printed forms" : "plain paper");
+        const std::string stream = StatementStream(9, layout, 130);
+        const Printout out = InterpretPrinterStream(9, stream);
+        int formFeeds = 0;
+        for (char c : stream) formFeeds += c == '\f';
+        ASSERT_GE(formFeeds, 3);
+        EXPECT_EQ(static_cast<int>(out.pages.size()), formFeeds);
+        for (size_t p = 0; p < out.pages.size(); ++p) {
+            const Page& page = out.pages[p];
+            // The page number: "Page:" on plain paper, the number alone on forms.
+            const std::string number = std::to_string(p + 1);
+            const std::string line4 = page.LineText(4) + page.LineText(5);
+            EXPECT_NE(line4.find(layout == 0 ? number : "Page:  " + number), std::string::npos)
+                << "sheet " << p + 1 << ": " << line4;
+        }
+    }
+}
+
+// Labels that fill their form to its last line: the next label needs no form
+// feed, and none is fed blank.
+TEST(ProgramStreamsTest, LabelsThatFillTheirFormFeedNoBlankLabel) {
+    for (int type : {9, 4, 6}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        test::ProgramStreams program(type);
+        for (int n = 1; n <= 3; ++n) {
+            data::CustomerRecord c =
+                program.Customer(std::to_string(5551230 + n), "SMITH", "JOHN", "A");
+            c.Address2 = "APT " + std::to_string(n);
+            program.AddCustomer(c);
+        }
+        // A rolodex card: the top line, the name, two address lines and the
+        // city line; from the second card on the form feed's line end first.
+        const Printout out = InterpretPrinterStream(type, program.Labels(2, 6, 1, "N"));
+        EXPECT_EQ(out.skippedBytes, 0);
+        ASSERT_EQ(out.pages.size(), 3u);
+        for (size_t p = 0; p < out.pages.size(); ++p) {
+            EXPECT_DOUBLE_EQ(out.pages[p].height, 6 * 12.0);
+            EXPECT_EQ(out.pages[p].LineText(p == 0 ? 4 : 5), "APT " + std::to_string(p + 1))
+                << "label " << p + 1;
+        }
+    }
 }
 
 // A plain-paper statement in 12 pitch: one page, the rules, the title, the

@@ -126,7 +126,7 @@ TEST_F(KwprintCommandTest, OnePdfPerRunNamedByTheClock) {
     dir.Write("job.prn", test::LabelStream(9, "5551234") + test::LabelStream(9, "5550000"));
     EXPECT_EQ(Run("--type 9 --pdf 'job-%Y%m%d-%H%M%S.pdf' --png 'page-%H%M' < job.prn",
                   "KW_CLOCK='2024-01-02 03:04:05'"),
-              "0\n");
+              "page-0304-001.png\npage-0304-002.png\n0\n");  // the images made, listed
     EXPECT_EQ(Errors(), "");
     EXPECT_EQ(dir.Read("job-20240102-030405.pdf").substr(0, 5), "%PDF-");
     EXPECT_TRUE(dir.Exists("page-0304-001.png"));
@@ -141,17 +141,38 @@ TEST_F(KwprintCommandTest, StationNamesThePrinterTypeAndSkippedBytesAreReported)
     };
     dir.Write("KW2.MAS", record("3,0,0") + record("7,0,0,0,0,0") + record(" 8 ,0,0,0,0,0") +
                              record("0,0,0,0,0,0"));
-    dir.Write("job.prn", test::LabelStream(8, "5551234"));
-    EXPECT_EQ(Run("--station 2 --png out job.prn"), "0\n");
-    EXPECT_NE(Errors().find("3 bytes not understood by printer type 8 skipped"), std::string::npos)
+    // Type 8's bar code (with its ESC "n1") is understood; a bell byte is not.
+    dir.Write("job.prn", "\x07" + test::LabelStream(8, "5551234"));
+    EXPECT_EQ(Run("--station 2 --png out job.prn"), "out-001.png\n0\n");
+    EXPECT_NE(Errors().find("1 byte not understood by printer type 8 skipped"), std::string::npos)
         << Errors();
-    EXPECT_NE(Errors().find("ESC \"n1\" (1 time)"), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("byte 7 (1 time)"), std::string::npos) << Errors();
     EXPECT_TRUE(dir.Exists("out-001.png"));
 
     EXPECT_EQ(Run("--station 3 --png out job.prn"), "1\n");
     EXPECT_NE(Errors().find("station 3 has printer type 0"), std::string::npos) << Errors();
     EXPECT_EQ(Run("--station 9 --png out job.prn"), "1\n");
     EXPECT_NE(Errors().find("no record for station 9"), std::string::npos) << Errors();
+}
+
+// --pages draws a range; the images keep their page numbers, only the new
+// ones are listed, and no other file is touched.
+TEST_F(KwprintCommandTest, PagesDrawsARangeAndListsItsImages) {
+    std::string job;
+    for (const char* code : {"5551234", "5550000", "5559999", "5558888"})
+        job += test::LabelStream(9, code);
+    dir.Write("job.prn", job);
+    dir.Write("out-001.png", "kept");
+    EXPECT_EQ(Run("--type 9 --png out --pages 2-3 job.prn"), "out-002.png\nout-003.png\n0\n");
+    EXPECT_EQ(dir.Read("out-001.png"), "kept");
+    EXPECT_FALSE(dir.Exists("out-004.png"));
+    EXPECT_EQ(Run("--type 9 --png one --pages 4 job.prn"), "one-004.png\n0\n");
+    EXPECT_EQ(Run("--type 9 --png past --pages 3-9 job.prn"), "past-003.png\npast-004.png\n0\n");
+    EXPECT_NE(Errors().find("drawing 3 to 4"), std::string::npos) << Errors();
+    EXPECT_EQ(Run("--type 9 --png none --pages 5-6 job.prn"), "1\n");
+    EXPECT_NE(Errors().find("there is no page 5"), std::string::npos) << Errors();
+    EXPECT_EQ(Run("--type 9 --pdf two.pdf --pages 2-3 job.prn"), "0\n");
+    EXPECT_EQ(dir.Read("two.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(KwprintCommandTest, WrongCommandLinesAndInputsAreRefused) {
@@ -169,6 +190,9 @@ TEST_F(KwprintCommandTest, WrongCommandLinesAndInputsAreRefused) {
         {"--type 9 --pdf nodir/x.pdf in.prn", "1\n", "cannot write nodir/x.pdf"},
         {"--station 1 --pdf x.pdf in.prn", "1\n", "Kw2.Mas Not Found"},
         {"--type 9 --pdf x.pdf empty.prn", "0\n", "printed nothing"},
+        {"--type 9 --pdf x.pdf --pages 3-2 in.prn", "2\n", "--pages must be A-B"},
+        {"--type 9 --pdf x.pdf --pages 0 in.prn", "2\n", "--pages must be A-B"},
+        {"--type 9 --pdf x.pdf --pages 2- in.prn", "2\n", "--pages must be A-B"},
     };
     dir.Write("in.prn", "HELLO\r\n");
     dir.Write("empty.prn", "");
