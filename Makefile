@@ -1,15 +1,21 @@
-# The two everyday commands: `make demo` and `make test`.
+# The two everyday commands: `make demo` and `make test`. Each first installs
+# the Debian packages the build and the tests need (scripts/setup-packages.sh).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all build asan fuzz demo test unit-test clean
+.PHONY: all setup build asan fuzz demo test clean
 
 all: build
 
+# Checks the packages and installs the missing ones (KW_SKIP_SETUP=1 skips it).
+setup:
+	@bash scripts/setup-packages.sh
+
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan:
@@ -17,18 +23,21 @@ asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Writes a demo installation into demo/ and starts the report program there.
-demo: build
+demo: setup
+	$(MAKE) --no-print-directory build
 	rm -rf demo
 	$(BUILD)/bin/kwdemo demo
 	cd demo && KW_PRINTER=LPT1.PRN ../$(BUILD)/bin/cusrep
 
 # Every test: the normal build (unit and end-to-end), then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: build asan
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# fuzz run.
+test: setup
+	$(MAKE) --no-print-directory build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -L unit
-	$(MAKE) fuzz
+	$(MAKE) --no-print-directory fuzz
 
 # The index kit's fuzz target (clang, libFuzzer), run for a short time.
 fuzz:

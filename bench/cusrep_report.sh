@@ -14,7 +14,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 dir="$WORK/install"
 start=$(date +%s%N)
-"$BIN/kwdemo" "$dir" --customers "$CUSTOMERS" >/dev/null || { echo "kwdemo failed" >&2; exit 1; }
+KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$dir" --customers "$CUSTOMERS" >/dev/null || { echo "kwdemo failed" >&2; exit 1; }
 echo "kwdemo --customers $CUSTOMERS: $((($(date +%s%N) - start) / 1000000)) ms," \
     "$(($(stat -c %s "$dir/KWR1.DAT") / 256)) tickets"
 printf '#!/bin/sh\nexit 0\n' >"$dir/MENU0" && chmod +x "$dir/MENU0"

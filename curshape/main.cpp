@@ -1,16 +1,20 @@
 // CURSHAPE: sets the text cursor to the system's normal shape, scan lines 12
-// to 13. It takes no arguments and prints nothing: the terminal receives the
-// cursor shape alone and keeps it after the program ends; the page itself
-// stays off the terminal and is only recorded for the snapshot.
+// to 13. It takes no arguments (but --help and --version) and prints nothing: the terminal receives
+// the cursor shape alone and keeps it after the program ends; the page itself stays off the
+// terminal and is only recorded for the snapshot.
 #include <exception>
 #include <iostream>
 
+#include "frame/ProgramHelp.h"
 #include "platform/Display.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Settings.h"
 #include "screen/Video.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto answered = kw::base::AnswerNoArguments(argc, argv, kw::frame::CurshapeHelp(),
+                                                    std::cout, std::cerr))
+        return *answered;
     try {
         const kw::platform::Settings settings = kw::platform::Settings::FromEnvironment();
         auto display = kw::platform::MakeHeadlessDisplay(settings.screenPath.value_or(""));

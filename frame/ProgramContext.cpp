@@ -16,7 +16,9 @@ platform::Result<ProgramEnvironment> ProgramEnvironment::FromProcess() {
     auto clock = platform::MakeClock(env.settings.clock);
     if (!clock) return platform::Error{"KW_CLOCK: " + clock.message()};
     env.clock = std::move(clock.value());
-    env.display = platform::MakeDisplay(env.settings);
+    auto display = platform::MakeDisplay(env.settings);
+    if (!display) return platform::Error{display.message()};
+    env.display = std::move(display.value());
     env.keys = platform::MakeKeySource(env.settings, *env.display);
     return env;
 }

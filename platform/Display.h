@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
 #include "platform/Settings.h"
 
 namespace kw::platform {
@@ -40,8 +41,9 @@ class Display {
     virtual void Restore() = 0;
 };
 
-// The display the settings ask for (terminal or headless, snapshots to KW_SCREEN).
-std::unique_ptr<Display> MakeDisplay(const Settings& settings);
+// The display the settings ask for (terminal or headless, snapshots to
+// KW_SCREEN); an error naming TERM when the terminal cannot show the page.
+Result<std::unique_ptr<Display>> MakeDisplay(const Settings& settings);
 // A headless display writing its snapshots to the given file ("" for none).
 std::unique_ptr<Display> MakeHeadlessDisplay(const std::string& screenPath);
 

@@ -15,41 +15,44 @@
 namespace kw::platform {
 namespace {
 
-// The places a program is looked for, in order.
-std::vector<std::string> SearchDirectories() {
-    std::vector<std::string> dirs;
-    std::error_code error;
-    auto cwd = std::filesystem::current_path(error);
-    dirs.push_back(error ? std::string(".") : cwd.string());
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) dirs.push_back(self.parent_path().string());
-    if (const char* path = std::getenv("PATH")) {
-        std::string text = path;
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t end = text.find(':', start);
-            std::string dir =
-                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            dirs.push_back(dir.empty() ? dirs.front()
-                                       : dir);  // an empty entry is the current directory
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-    }
-    return dirs;
-}
-
 bool IsExecutableFile(const std::string& path) {
     return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
 }
 
+// The directory of the running program's file.
+std::string OwnDirectory() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
 }  // namespace
 
+std::vector<std::string> ProgramSearchDirectories(const std::string& ownDirectory,
+                                                  const std::string& pathVariable) {
+    std::vector<std::string> dirs;
+    if (!ownDirectory.empty() && ownDirectory.front() == '/') dirs.push_back(ownDirectory);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = pathVariable.find(':', start);
+        std::string dir = pathVariable.substr(start, end == std::string::npos ? end : end - start);
+        if (!dir.empty() && dir.front() == '/') dirs.push_back(std::move(dir));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return dirs;
+}
+
 std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    return FindProgramIn(name, ProgramSearchDirectories(OwnDirectory(), path ? path : ""));
+}
+
+std::string FindProgramIn(const std::string& name, const std::vector<std::string>& directories) {
     // A plain program name only: a path would bypass the look-up.
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return {};
-    for (const std::string& dir : SearchDirectories()) {
+    for (const std::string& dir : directories) {
         // The exact spelling first, then any spelling of the name.
         if (IsExecutableFile(dir + '/' + name)) return dir + '/' + name;
         for (const std::string& entry : ListEntries(dir)) {

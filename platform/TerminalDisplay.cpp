@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "platform/Display.h"
 #include "platform/SnapshotFile.h"
 #include "platform/TerminalSession.h"
@@ -36,16 +34,14 @@ std::shared_ptr<TerminalSession> SessionOf(Display& display) {
     return terminal != nullptr ? terminal->Session() : nullptr;
 }
 
-std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
+Result<std::unique_ptr<Display>> MakeDisplay(const Settings& settings) {
     std::string screenPath = settings.screenPath.value_or("");
-    if (settings.display == DisplayKind::Terminal) {
-        std::string whyNot;
-        if (auto session = TerminalSession::Start(whyNot)) {
-            return std::make_unique<TerminalDisplay>(std::move(session), screenPath);
-        }
-        std::fprintf(stderr, "No terminal display (%s); running headless.\n", whyNot.c_str());
-    }
-    return MakeHeadlessDisplay(screenPath);
+    if (settings.display == DisplayKind::Headless) return MakeHeadlessDisplay(screenPath);
+    std::string whyNot;
+    auto session = TerminalSession::Start(whyNot);
+    if (!session) return Error{"This terminal cannot show the page: " + whyNot + "."};
+    return std::unique_ptr<Display>(
+        std::make_unique<TerminalDisplay>(std::move(session), screenPath));
 }
 
 }  // namespace kw::platform

@@ -12,6 +12,8 @@
 namespace kw::platform {
 namespace {
 
+constexpr wint_t kRedrawKey = 12;  // Ctrl-L draws the whole screen again
+
 // The key code text of a curses function key, none for keys the PC lacks.
 const char* FunctionKeyCode(wint_t key) {
     switch (key) {
@@ -115,6 +117,10 @@ class TerminalKeySource : public KeySource {
             failures = 0;
             if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
                 session_->Resized();
+                continue;
+            }
+            if (kind == OK && key == kRedrawKey) {
+                session_->RedrawAll();
                 continue;
             }
             if (session_->TooSmall()) continue;  // nothing is visible to type into

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,16 +68,65 @@ void KeepKeypadNumeric() {
     SendToTerminal("\033>");
 }
 
+// Cursor and function keys arrive in the application form (ESC O A) or the
+// normal form (ESC [ A) depending on the terminal's cursor-key mode, which
+// the terminal description names only one of. Every form reads as its key.
+void DefineEveryKeyForm() {
+    static constexpr struct {
+        const char* sequence;
+        int key;
+    } kForms[] = {
+        {"\033[A", KEY_UP},      {"\033OA", KEY_UP},      {"\033[B", KEY_DOWN},
+        {"\033OB", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033OC", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},    {"\033OD", KEY_LEFT},    {"\033[H", KEY_HOME},
+        {"\033OH", KEY_HOME},    {"\033[1~", KEY_HOME},   {"\033[7~", KEY_HOME},
+        {"\033[F", KEY_END},     {"\033OF", KEY_END},     {"\033[4~", KEY_END},
+        {"\033[8~", KEY_END},    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},
+        {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},  {"\033OP", KEY_F(1)},
+        {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+        {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+        {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
+        {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+        {"\033[[A", KEY_F(1)},   {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},
+        {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
+    };
+    for (const auto& form : kForms) {
+        // Only forms the description leaves free: its own bindings stay.
+        if (key_defined(form.sequence) == 0) define_key(form.sequence, form.key);
+    }
+}
+
+// Whether TERM names a description with cursor addressing (TERM=dumb has
+// none); asked before curses takes the terminal, so a refusal sends nothing.
+bool CanPlaceCursor(const char* term) {
+    if (term == nullptr || *term == '\0') return false;
+    int error = 0;
+    if (setupterm(term, STDOUT_FILENO, &error) != OK) return false;
+    const char* address = tigetstr("cup");
+    const bool usable = address != nullptr && address != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return usable;
+}
+
+// Why the terminal of TERM cannot show the page.
+std::string UnusableTerminal(const char* term) {
+    if (term == nullptr || *term == '\0')
+        return "TERM is not set: set it to the type of this terminal (e.g. TERM=xterm-256color)";
+    return std::string("TERM=") + term +
+           " names no terminal description that can place the cursor; set TERM to the type "
+           "of this terminal (e.g. TERM=xterm-256color)";
+}
+
 }  // namespace
 
 std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     UseUtf8Locale();
     std::fflush(stdout);
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    const char* term = std::getenv("TERM");
+    SCREEN* screen = CanPlaceCursor(term) ? newterm(nullptr, stdout, stdin) : nullptr;
     if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        whyNot = std::string("cannot use the terminal") +
-                 (term ? std::string(" \"") + term + "\"" : std::string(" (TERM is not set)"));
+        whyNot = UnusableTerminal(term);
         return nullptr;
     }
     std::shared_ptr<TerminalSession> session(new TerminalSession());
@@ -88,10 +138,12 @@ std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    DefineEveryKeyForm();
     KeepKeypadNumeric();
     set_escdelay(kEscapeDelayMs);
     session->cursorShapes_ = TakesCursorShapes();
     session->SetUpColours();
+    session->AskForPageSize();
     return session;
 }
 
@@ -164,14 +216,18 @@ void TerminalSession::DrawAll() {
 void TerminalSession::ShowNotice() {
     erase();
     attrset(A_NORMAL);
-    const std::string lines[] = {
+    const std::string noticeLines[] = {
         "This program needs a terminal",
         "of at least 80 columns and 25 rows;",
-        "this one has " + std::to_string(COLS) + " by " + std::to_string(LINES) + ".",
-        "Please make it larger.",
+        "this one has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) + " rows.",
+        "Please make it larger:",
+        "drag the window's corner, maximise",
+        "it or choose a smaller font (in a",
+        "console: stty cols 80 rows 25).",
+        "The page comes back by itself.",
     };
     int row = 0;
-    for (const std::string& line : lines) mvaddnstr(row++, 0, line.c_str(), COLS);
+    for (const std::string& line : noticeLines) mvaddnstr(row++, 0, line.c_str(), COLS);
     curs_set(0);
     shownCursor_ = 0;
     refresh();
@@ -256,7 +312,26 @@ int TerminalSession::GetKey(wint_t& key) {
     return get_wch(&key);
 }
 
+void TerminalSession::AskForPageSize() {
+    if (!TooSmall()) {
+        askedForSize_ = false;
+        return;
+    }
+    if (askedForSize_) return;
+    // The xterm window-size request (CSI 8 ; rows ; columns t), which most
+    // terminal emulators honour; a terminal that does sends a resize.
+    askedForSize_ = true;
+    SendToTerminal("\033[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
+                   std::to_string(std::max(COLS, kScreenCols)) + "t");
+}
+
 void TerminalSession::Resized() {
+    if (!active_) return;
+    AskForPageSize();
+    RedrawAll();
+}
+
+void TerminalSession::RedrawAll() {
     if (!active_) return;
     haveShown_ = false;
     clearok(curscr, TRUE);

@@ -14,7 +14,7 @@ namespace kw::platform {
 class TerminalSession {
   public:
     // Takes over the terminal of standard input and output; none (with the
-    // reason in whyNot) when there is no usable terminal.
+    // reason, naming TERM, in whyNot) when there is no usable terminal.
     static std::shared_ptr<TerminalSession> Start(std::string& whyNot);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -31,12 +31,17 @@ class TerminalSession {
 
     // The next key as ncurses gives it (get_wch's answer and key).
     int GetKey(wint_t& key);
-    // The terminal changed its size: draw everything again.
+    // The terminal changed its size: ask it for the page's size again when it
+    // became too small, and draw everything again.
     void Resized();
+    // Draws the whole screen again (Ctrl-L), whatever the terminal shows now.
+    void RedrawAll();
 
   private:
     TerminalSession() = default;
     void SetUpColours();
+    // Asks a terminal smaller than the page to grow, once each time it is small.
+    void AskForPageSize();
     void DrawCell(int row, int col, std::uint8_t character, std::uint8_t attribute);
     void DrawAll();
     void ShowNotice();
@@ -55,6 +60,7 @@ class TerminalSession {
     ScreenImage shown_;  // the page as it stands on the terminal
     bool haveShown_ = false;
     bool noticeShown_ = false;
+    bool askedForSize_ = false;
     int shownCursor_ = -1;  // curs_set state last sent
     std::string shownShape_;
 };

@@ -57,6 +57,8 @@ platform::Status WriteFile(const std::string& path, const std::string& bytes) {
 #ifdef KW_HAVE_CAIRO
 bool StatementPdfAvailable() { return true; }
 
+void ReleaseStatementPdfCaches() { render::ReleaseRendererCaches(); }
+
 std::string StatementPdfName(const std::string& pattern, const std::string& statementDate,
                              const std::string& accountCode) {
     std::string withAccount;
@@ -84,6 +86,8 @@ platform::Result<std::string> StatementPdfBytes(int printerType, std::string_vie
 }
 #else
 bool StatementPdfAvailable() { return false; }
+
+void ReleaseStatementPdfCaches() {}
 
 std::string StatementPdfName(const std::string&, const std::string&, const std::string&) {
     return "";

@@ -14,6 +14,10 @@ namespace kw::stmprt {
 // Whether this build can draw PDFs (it was built with Cairo).
 bool StatementPdfAvailable();
 
+// Gives back what the renderer keeps for the whole process (fonts, Cairo's
+// static data), once no statement is drawn any more: at the end of the run.
+void ReleaseStatementPdfCaches();
+
 // Why the settings cannot be run with ("" when they can): KW_STATEMENT_PDF in
 // a build without Cairo.
 std::string StatementPdfRefusal(const platform::Settings& settings);

@@ -10,6 +10,9 @@
 BIN=$(cd "${1:?bin dir}" && pwd)
 SRC=$(cd "${2:?source dir}" && pwd)
 WORK=$(mktemp -d)
+# Rows of snapshots are cut by characters (box drawing is UTF-8), whatever
+# locale the test is started in.
+export LC_ALL=C.UTF-8
 trap 'rm -rf "$WORK"' EXIT
 CLOCK="2026-12-22 09:05:00"
 GOLDEN="$SRC/tests/e2e/golden"
@@ -33,12 +36,13 @@ finish() {
 # inside $(...) a failure would be counted in a subshell and lost.
 
 # new_install NAME [kwdemo options...]: a fresh installation written by kwdemo
-# into $WORK/NAME; its path in $dir.
+# into $WORK/NAME, dated from the tests' day (the programs run with KW_CLOCK
+# on that day too); its path in $dir.
 new_install() {
     dir="$WORK/$1"
     shift
     rm -rf "$dir"
-    "$BIN/kwdemo" "$dir" "$@" >/dev/null || fail "kwdemo $dir $*"
+    KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$dir" "$@" >/dev/null || fail "kwdemo $dir $*"
 }
 
 # fixture_install NAME: the fixed installation of the program tests in
@@ -172,19 +176,26 @@ last_snapshot_row() {
 }
 last_snapshot_header() { grep '^=== screen' "$1" | tail -n 1; }
 
-# A stand-in exit program that records that it ran.
+# A stand-in exit program for the installation in dir that records, in the
+# directory it runs in, that it ran. The programs never look for their exit
+# program in the current directory (the installation), so the stand-ins lie
+# in a folder of their own on PATH.
+EXIT_PROGRAMS="$WORK/exit-programs"
+mkdir -p "$EXIT_PROGRAMS"
+export PATH="$EXIT_PROGRAMS:$PATH"
 stand_in() {
     local dir=$1 name=$2
-    printf '#!/bin/sh\necho "%s ran in $(pwd)" > ran-%s\n' "$name" "$name" > "$dir/$name"
-    chmod +x "$dir/$name"
+    printf '#!/bin/sh\necho "%s ran in $(pwd)" > ran-%s\n' "$name" "$name" > "$EXIT_PROGRAMS/$name"
+    chmod +x "$EXIT_PROGRAMS/$name"
 }
 
 # Terminal tests run a program in tmux, on a server of the test's own that is
-# stopped when the test ends. Without tmux the test is skipped.
+# stopped when the test ends. Without tmux the test is skipped (status 77,
+# which CTest reports as Skipped).
 tmux_or_skip() {
-    if ! command -v tmux >/dev/null 2>&1; then
-        echo "tmux is not installed; skipping"
-        exit 0
+    if ! tmux -V >/dev/null 2>&1; then
+        echo "tmux is not installed (or does not run); skipping"
+        exit 77
     fi
     export LC_ALL=C.UTF-8
     TMUX_SOCKET="kw-$(basename "$0" .sh)-$$"

@@ -6,7 +6,12 @@
 source "$(dirname "$0")/lib.bash" "$@"
 source "$(dirname "$0")/share_lib.bash"
 
-[ "$(id -u)" -eq 0 ] || { echo "needs root to make a second account: skipped"; exit 77; }
+if [ "$(id -u)" -ne 0 ]; then
+    # A user that may use sudo without a password runs it as root.
+    sudo -n true 2>/dev/null && exec sudo -n bash "$0" "$@"
+    echo "needs root to make a second account: skipped"
+    exit 77
+fi
 need_unprivileged
 
 BUILD_LIST='1 + <SNAP> 2 <SNAP> <ENTER> <ESC>'

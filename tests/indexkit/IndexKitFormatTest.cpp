@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, NewIndexBytes,
                              NewIndexCase{"C\\F:NEW.IDX\\120\\1\\A\\1", 120, 1, 'A', 121, 4},
                              NewIndexCase{"C\\F:NEW.IDX\\1\\254\\A\\1", 1, 254, 'A', 2, 63},
                              // Integer keys are two bytes whatever length is given.
-                             NewIndexCase{"C\\F:NEW.IDX\\10\\1\\I\\1", 2, 1, 'I', 3, 56}));
+                             NewIndexCase{"C\\F:NEW.IDX\\10\\1\\I\\1", 2, 1, 'I', 3, 56}),
+                         [](const auto& info) {
+                             const NewIndexCase& c = info.param;
+                             return std::string(c.keyType == 'I' ? "Integer" : "Text") + "KeysOf" +
+                                    std::to_string(c.keyLength) + "Times" +
+                                    std::to_string(c.keyNumbers);
+                         });
 
 TEST(IndexKitFormat, EntriesAndNodeAfterInserts) {
     TempDir drive;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/ProgramLauncher.h"
 #include "support/TempDir.h"
@@ -41,11 +42,13 @@ class ProgramLauncherTest : public ::testing::Test {
 };
 
 TEST_F(ProgramLauncherTest, FindsProgramsWithoutRegardToCase) {
-    std::string menu = Script(work, "Menu0", "exit 0");
+    TempDir own;  // stands for the running program's directory
+    std::string menu = Script(own, "Menu0", "exit 0");
     std::string onPathOnly = Script(onPath, "armenu", "exit 0");
-    Script(work, "CUSMNT", "exit 0", 0644);  // not executable: passed over
+    Script(own, "CUSMNT", "exit 0", 0644);  // not executable: passed over
     std::string inPath = Script(onPath, "cusmnt", "exit 0");
-    std::filesystem::create_directory(work.File("KWDIRPROG"));  // a folder is no program
+    std::filesystem::create_directory(own.File("KWDIRPROG"));  // a folder is no program
+    const std::vector<std::string> dirs = {own.Path(), onPath.Path()};
     struct Case {
         const char* name;
         std::string expected;
@@ -54,17 +57,39 @@ TEST_F(ProgramLauncherTest, FindsProgramsWithoutRegardToCase) {
         {"ARMENU", onPathOnly},  {"CUSMNT", inPath}, {"KWDIRPROG", ""},
         {"NOSUCHKWPROGRAM", ""}, {"", ""},           {"../Menu0", ""},  // a plain name only
     };
-    for (const Case& c : cases) EXPECT_EQ(FindProgram(c.name), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(FindProgramIn(c.name, dirs), c.expected) << c.name;
 }
 
-TEST_F(ProgramLauncherTest, TheCurrentDirectoryComesBeforePath) {
-    Script(onPath, "KWSTANDIN", "exit 0");
-    std::string local = Script(work, "kwstandin", "exit 0");
-    EXPECT_EQ(FindProgram("KWSTANDIN"), local);
+// The current directory is the shared installation folder: a program planted
+// there is never started, whatever PATH says about it.
+TEST_F(ProgramLauncherTest, TheCurrentDirectoryIsNeverSearched) {
+    Script(work, "menu0", "exit 0");
+    Script(work, "KWSTANDIN", "exit 0");
+    std::string onPathStandIn = Script(onPath, "kwstandin", "exit 0");
+    for (const char* path : {"", ".", "::", "bin", "./", "/usr/bin:.:/bin", ":/bin"}) {
+        setenv("PATH", path, 1);
+        EXPECT_EQ(FindProgram("MENU0"), "") << "PATH=" << path;
+    }
+    setenv("PATH", (".:" + onPath.Path()).c_str(), 1);
+    EXPECT_EQ(FindProgram("KWSTANDIN"), onPathStandIn);
+}
+
+TEST_F(ProgramLauncherTest, TheProgramsOwnDirectoryComesFirstThenPath) {
+    const struct {
+        std::string own, path;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"/opt/kw/bin", "/usr/bin:/bin", {"/opt/kw/bin", "/usr/bin", "/bin"}},
+        {"/opt/kw/bin", "", {"/opt/kw/bin"}},
+        {"", "/usr/local/bin::.:bin:/bin:", {"/usr/local/bin", "/bin"}},
+        {"relative/dir", "/bin", {"/bin"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramSearchDirectories(c.own, c.path), c.expected) << c.own << " " << c.path;
 }
 
 TEST_F(ProgramLauncherTest, ReplaceProcessStartsTheFoundProgram) {
-    std::string standIn = Script(work, "KwStandIn", "echo \"$0 $#\" > started.txt");
+    std::string standIn = Script(onPath, "KwStandIn", "echo \"$0 $#\" > started.txt");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -119,7 +119,8 @@ TEST(SnapshotTest, MakeDisplayHonoursTheHeadlessSetting) {
     settings.display = DisplayKind::Headless;
     settings.screenPath = dir.File("out.txt");
     auto display = MakeDisplay(settings);
-    display->Snapshot(SmallImage());
+    ASSERT_TRUE(display.ok()) << display.message();
+    (*display)->Snapshot(SmallImage());
     EXPECT_EQ(dir.Read("out.txt"), FormatSnapshot(SmallImage(), 1, 0));
 }
 

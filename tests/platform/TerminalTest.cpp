@@ -98,9 +98,16 @@ Settings TerminalSettings() {
     return settings;
 }
 
+// The terminal display, in a child: it ends with status 99 when there is none.
+std::unique_ptr<Display> DisplayOrExit(const Settings& settings) {
+    auto display = MakeDisplay(settings);
+    if (!display) _exit(99);
+    return std::move(display.value());
+}
+
 TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
     TerminalRun run = RunInTerminal(25, 80, nullptr, [] {
-        auto display = MakeDisplay(TerminalSettings());
+        auto display = DisplayOrExit(TerminalSettings());
         ScreenImage image = BoxImage();
         display->Present(image);
         image.cells[2 * 81] = 'Z';  // one changed cell, black on white
@@ -128,7 +135,7 @@ std::string KeyCodesOf(const std::string& typed, int count) {
     TempDir dir;
     std::string keysFile = dir.File("keys.txt");
     TerminalRun run = RunInTerminal(25, 80, TypeAfterFirstScreen(typed), [&] {
-        auto display = MakeDisplay(TerminalSettings());
+        auto display = DisplayOrExit(TerminalSettings());
         Settings settings = TerminalSettings();
         auto keys = MakeKeySource(settings, *display);
         display->Present(BoxImage());
@@ -152,6 +159,61 @@ TEST(TerminalTest, KeypadAndFunctionKeysGiveExtendedCodes) {
               "072 071 059 083 081 130 113 ");
 }
 
+// Cursor and function keys read alike in the application form (ESC O A,
+// what the terminal sends after the keypad sequence) and the normal form
+// (ESC [ A, what it sends in normal cursor-key mode): neither reads as Esc.
+TEST(TerminalTest, CursorKeysReadInBothCursorKeyForms) {
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* codes;
+    } cases[] = {
+        {"Up", "\033[A\033OA", "072 072 "},
+        {"Down", "\033[B\033OB", "080 080 "},
+        {"Right", "\033[C\033OC", "077 077 "},
+        {"Left", "\033[D\033OD", "075 075 "},
+        {"Home", "\033[H\033OH\033[1~", "071 071 071 "},
+        {"End", "\033[F\033OF\033[4~", "079 079 079 "},
+        {"F1", "\033OP\033[11~", "059 059 "},
+        {"F4", "\033OS\033[14~", "062 062 "},
+        {"F5 F10", "\033[15~\033[21~", "063 068 "},
+    };
+    for (const auto& c : cases) {
+        const std::string codes = c.codes;
+        const int count = static_cast<int>(codes.size() / 4) + 1;  // and the q after them
+        EXPECT_EQ(KeyCodesOf(std::string(c.typed) + "q", count), codes + "113 ") << c.name;
+    }
+}
+
+// Ctrl-L draws the whole screen again and is no key of the program's.
+TEST(TerminalTest, CtrlLRedrawsTheWholeScreen) {
+    TempDir dir;
+    std::string keysFile = dir.File("keys.txt");
+    auto step = std::make_shared<int>(0);
+    auto redrawFrom = std::make_shared<std::size_t>(0);
+    auto react = [step, redrawFrom](int master, const std::string& output) {
+        if (*step == 0 && output.find("\033[3 q") != std::string::npos) {
+            *redrawFrom = output.size();
+            *step = write(master, "\x0c", 1) == 1 ? 1 : -1;
+        } else if (*step == 1 && output.find("╔══╗", *redrawFrom) != std::string::npos) {
+            *step = write(master, "q", 1) == 1 ? 2 : -1;
+        }
+    };
+    TerminalRun run = RunInTerminal(25, 80, react, [&] {
+        auto display = DisplayOrExit(TerminalSettings());
+        auto keys = MakeKeySource(TerminalSettings(), *display);
+        display->Present(BoxImage());
+        std::string code = keys->Next().code;
+        display->Restore();
+        std::ofstream(keysFile) << code;
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(*step, 2) << "the page was not drawn again after Ctrl-L";
+    EXPECT_NE(run.output.find("\033[2J", *redrawFrom), std::string::npos) << "no clear screen";
+    EXPECT_EQ(dir.Read("keys.txt"), "113");
+}
+
 // The keypad's + - * type 43, 45, 42 whether the terminal sends them as
 // characters or, its keypad still in application mode, as ESC O sequences.
 // The keypad goes back to numeric mode at once, before any key is read, also
@@ -169,7 +231,7 @@ TEST(TerminalTest, KeypadOperatorsTypeTheirCharacters) {
         *sent = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
     };
     TerminalRun run = RunInTerminal(25, 80, react, [&] {
-        auto display = MakeDisplay(TerminalSettings());
+        auto display = DisplayOrExit(TerminalSettings());
         auto keys = MakeKeySource(TerminalSettings(), *display);
         ScreenImage image = BoxImage();
         image.cursorStart = image.cursorEnd = 14;  // hidden, as while a window waits
@@ -203,16 +265,41 @@ TEST(TerminalTest, TheCursorShapeAloneIsSetAndKept) {
     }
 }
 
-TEST(TerminalTest, ASmallTerminalShowsANotice) {
-    TerminalRun run = RunInTerminal(20, 60, nullptr, [] {
-        auto display = MakeDisplay(TerminalSettings());
+// A terminal smaller than the page is asked to grow to it (the xterm
+// window-size request, keeping a dimension that is large enough); while it
+// stays small, a notice says which size is needed and how to get it.
+TEST(TerminalTest, ASmallTerminalIsAskedToGrowAndShowsANotice) {
+    const struct {
+        int rows, cols;
+        const char* request;
+        const char* size;
+    } cases[] = {
+        {20, 60, "\033[8;25;80t", "this one has 60 columns and 20 rows."},
+        {20, 120, "\033[8;25;120t", "this one has 120 columns and 20 rows."},
+        {40, 79, "\033[8;40;80t", "this one has 79 columns and 40 rows."},
+    };
+    for (const auto& c : cases) {
+        TerminalRun run = RunInTerminal(c.rows, c.cols, nullptr, [] {
+            auto display = DisplayOrExit(TerminalSettings());
+            display->Present(BoxImage());
+            display->Restore();
+            return 0;
+        });
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find(c.request), std::string::npos) << c.cols << "x" << c.rows;
+        EXPECT_NE(run.output.find("of at least 80 columns and 25 rows;"), std::string::npos);
+        EXPECT_NE(run.output.find(c.size), std::string::npos) << c.cols << "x" << c.rows;
+        EXPECT_NE(run.output.find("Please make it larger:"), std::string::npos);
+        EXPECT_EQ(run.output.find("╔"), std::string::npos);
+    }
+    // A terminal of the page's size is asked nothing.
+    TerminalRun fits = RunInTerminal(25, 80, nullptr, [] {
+        auto display = DisplayOrExit(TerminalSettings());
         display->Present(BoxImage());
         display->Restore();
         return 0;
     });
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("of at least 80 columns and 25 rows;"), std::string::npos);
-    EXPECT_EQ(run.output.find("╔"), std::string::npos);
+    EXPECT_EQ(fits.output.find("\033[8;"), std::string::npos);
 }
 
 TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
@@ -220,7 +307,7 @@ TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
     std::string keysFile = dir.File("keys.txt");
     int step = 0;
     auto react = [&step](int master, const std::string& output) {
-        if (step == 0 && output.find("Please make it larger.") != std::string::npos) {
+        if (step == 0 && output.find("Please make it larger:") != std::string::npos) {
             ssize_t ignored = write(master, "x", 1);  // not taken while the page cannot be seen
             (void)ignored;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));  // read before the resize
@@ -236,7 +323,7 @@ TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
         }
     };
     TerminalRun run = RunInTerminal(20, 60, react, [&] {
-        auto display = MakeDisplay(TerminalSettings());
+        auto display = DisplayOrExit(TerminalSettings());
         auto keys = MakeKeySource(TerminalSettings(), *display);
         display->Present(BoxImage());
         std::string code = keys->Next().code;
@@ -249,30 +336,38 @@ TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
     EXPECT_EQ(dir.Read("keys.txt"), "121");
 }
 
-TEST(TerminalTest, WithoutAUsableTerminalTheDisplayIsHeadless) {
+// A TERM without a description that can place the cursor (unknown, dumb, or
+// not set) is refused with a message naming TERM: no page is drawn, no key
+// read from the terminal as a key script.
+TEST(TerminalTest, AnUnusableTerminalIsRefusedNamingTerm) {
     TempDir dir;
-    std::string screens = dir.File("screens.txt");
-    std::string complaints = dir.File("stderr.txt");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int err = open(complaints.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, STDERR_FILENO);
-        setenv("TERM", "no-such-kw-terminal", 1);
-        Settings settings = TerminalSettings();
-        settings.screenPath = screens;
-        auto display = MakeDisplay(settings);
-        display->Present(BoxImage());
-        display->Snapshot(BoxImage());
-        display->Restore();
-        _exit(0);
+    const struct {
+        const char* term;  // nullptr: not set
+        const char* named;
+    } cases[] = {
+        {"no-such-kw-terminal", "TERM=no-such-kw-terminal"},
+        {"dumb", "TERM=dumb"},
+        {"", "TERM is not set"},
+        {nullptr, "TERM is not set"},
+    };
+    for (const auto& c : cases) {
+        std::string message = dir.File("message.txt");
+        TerminalRun run = RunInTerminal(25, 80, nullptr, [&] {
+            if (c.term == nullptr)
+                unsetenv("TERM");
+            else
+                setenv("TERM", c.term, 1);
+            auto display = MakeDisplay(TerminalSettings());
+            std::ofstream(message) << display.message();
+            return display ? 0 : 1;
+        });
+        const char* shown = c.term ? c.term : "(unset)";
+        EXPECT_EQ(run.exitCode, 1) << shown;
+        EXPECT_NE(dir.Read("message.txt").find(c.named), std::string::npos)
+            << shown << ": " << dir.Read("message.txt");
+        EXPECT_EQ(run.output.find("\033["), std::string::npos)
+            << shown << ": the terminal was used";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(dir.Read("stderr.txt").find("headless"), std::string::npos);
-    EXPECT_EQ(dir.Read("screens.txt"), FormatSnapshot(BoxImage(), 1, 0));
 }
 
 }  // namespace

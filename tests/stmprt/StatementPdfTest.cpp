@@ -115,8 +115,6 @@ TEST(StatementPdf, AStatementRunWritesOnePdfPerPrintedStatement) {
         GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
     test::DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
-    inst.dir.Write("ARMENU", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(inst.dir.File("ARMENU"), std::filesystem::perms::owner_all);
     // ROSA DELGADO gets 70 charges more: her statement runs to several pages.
     const std::string rosa = CodeOf(inst, "DELGADO");
     ASSERT_FALSE(rosa.empty());
@@ -190,8 +188,6 @@ TEST(StatementPdf, AFileThatCannotBeWrittenIsAFileErrorAndTheRunGoesOn) {
     if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
     test::DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
-    inst.dir.Write("ARMENU", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(inst.dir.File("ARMENU"), std::filesystem::perms::owner_all);
     // Everyone in telephone order: seven statements, each file error answered with Esc.
     inst.dir.Write("keys.txt",
                    "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CommandLine.h"
 #include "platform/Settings.h"
 #include "tools/installation/Installation.h"
 #include "tools/kwcheck/ConfigCheck.h"
@@ -21,10 +22,13 @@ constexpr int kExitSound = 0;
 constexpr int kExitUnsound = 1;
 constexpr int kExitCannotRun = 2;
 
-const char* kUsage =
-    "usage: kwcheck [--json]\n"
+const base::ProgramHelp kHelp{
+    "kwcheck", "kwcheck [--json]",
     "Checks the installation in the current folder: its configuration files, every\n"
-    "index of the file table, and each index against its data file.\n";
+    "index of the file table, and each index against its data file.\n",
+    "  0  the installation is sound\n"
+    "  1  it is not (each finding listed)\n"
+    "  2  it cannot be checked here, or bad usage\n"};
 
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
@@ -37,13 +41,13 @@ int Run(const std::vector<std::string>& args) {
         if (a == "--json") {
             json = true;
         } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << base::HelpText(kHelp);
             return kExitSound;
         } else if (a == "--version") {
-            std::cout << "kwcheck (kw)\n";
+            std::cout << base::VersionText("kwcheck");
             return kExitSound;
         } else {
-            std::cerr << "kwcheck: unexpected argument \"" << a << "\"\n" << kUsage;
+            std::cerr << "kwcheck: unexpected argument \"" << a << "\"\n" << base::UsageText(kHelp);
             return kExitCannotRun;
         }
     }

@@ -45,10 +45,6 @@ data::ItemRecord Entry(const std::string& type, const std::string& date, int dep
     return item;
 }
 
-std::string Day(int day) {
-    return "12" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "26";
-}
-
 // Writes records 1, 2, ... of a table through the record encoder.
 template <typename Record, typename Encode>
 Status WriteTable(const std::string& dir, int entry, const std::vector<Record>& records,
@@ -168,7 +164,9 @@ Status WriteSettings(const std::string& dir) {
 }  // namespace
 
 std::vector<data::ItemRecord> CustomerItems(const data::CustomerRecord& c, int seq,
-                                            long firstNumber) {
+                                            long firstNumber, const DemoCalendar& calendar) {
+    // Day d of the statement month: today is its 22nd.
+    auto Day = [&calendar](int d) { return calendar.DaysFromToday(d - 22); };
     std::vector<data::ItemRecord> items;
     long number = firstNumber;
 
@@ -209,7 +207,8 @@ std::vector<data::ItemRecord> CustomerItems(const data::CustomerRecord& c, int s
     return items;
 }
 
-Status WriteArFiles(const std::string& dir, const std::vector<data::CustomerRecord>& customers) {
+Status WriteArFiles(const std::string& dir, const std::vector<data::CustomerRecord>& customers,
+                    const DemoCalendar& calendar) {
     IndexedFileWriter items(dir, DemoFileEntry(data::kItemFileEntry), data::kItemKeyLength);
     if (auto s = items.Create(); !s) return s;
     long number = 1;
@@ -217,7 +216,7 @@ Status WriteArFiles(const std::string& dir, const std::vector<data::CustomerReco
     for (const auto& c : customers) {
         ++seq;
         if (c.CustomerType != "A") continue;
-        const std::vector<data::ItemRecord> entries = CustomerItems(c, seq, number);
+        const std::vector<data::ItemRecord> entries = CustomerItems(c, seq, number, calendar);
         // The item file holds at most 32766 records: in the largest
         // installations the last account customers get no entries (a
         // customer's entries are written all or none).

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/Dates.h"
 #include "tools/kwdemo/DemoRandom.h"
 #include "tools/kwdemo/NameKey.h"
 
@@ -87,13 +86,6 @@ const Strings kPlainClasses = {"NW", "RG", "RG", "RG", "VP", "SR", "CM"};
 // Billing-center class codes; their members carry the same class and bill cycle.
 const Strings kCenterClasses = {"5", "12", "15", "20", "31", "44", "57", "68", "79", "83"};
 
-// Day n counted from 09/23/26; day 90 is 12/22/26.
-std::string Day(int n) {
-    std::string date = "092326";
-    base::AddDays(n, date);
-    return date;
-}
-
 std::string Digits(long value, int width) {
     std::string s = std::to_string(value);
     return std::string(width > static_cast<int>(s.size()) ? width - s.size() : 0, '0') + s;
@@ -101,7 +93,8 @@ std::string Digits(long value, int width) {
 
 class Generator {
   public:
-    Generator(int count, std::uint64_t seed) : count_(count), random_(seed) {}
+    Generator(int count, std::uint64_t seed, const DemoCalendar& calendar)
+        : count_(count), random_(seed), calendar_(calendar) {}
 
     InstallationData Run() {
         InstallationData data;
@@ -117,6 +110,9 @@ class Generator {
     }
 
   private:
+    // Day n of the demo's 90 days: day 90 is today, day 0 ninety days ago.
+    std::string Day(int n) const { return calendar_.DaysFromToday(n - 90); }
+
     std::string PhoneCode(const City& city) {
         for (;;) {
             std::string code = city.prefix + Digits(random_.Between(0, 9999), 4);
@@ -269,14 +265,15 @@ class Generator {
 
     int count_;
     DemoRandom random_;
+    const DemoCalendar& calendar_;
     std::set<std::string> codes_;
     long ticketNumber_ = 10000;
 };
 
 }  // namespace
 
-InstallationData GenerateDemoData(int count, std::uint64_t seed) {
-    return Generator(count, seed).Run();
+InstallationData GenerateDemoData(int count, std::uint64_t seed, const DemoCalendar& calendar) {
+    return Generator(count, seed, calendar).Run();
 }
 
 }  // namespace kw::demo

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CommandLine.h"
 #include "platform/BlockFile.h"
 #include "platform/Settings.h"
 #include "tools/installation/Installation.h"
@@ -17,6 +18,17 @@ namespace {
 using namespace kw;
 
 constexpr int kExitFailed = 2;
+
+// What --help says: the usage of the command line and the exit statuses.
+base::ProgramHelp Help() {
+    std::string usage = kwexport::Usage();
+    usage = usage.substr(std::string("usage: ").size());
+    const std::size_t synopsisEnd = usage.find("\nWrites");
+    return base::ProgramHelp{"kwexport", usage.substr(0, synopsisEnd),
+                             synopsisEnd == std::string::npos ? "" : usage.substr(synopsisEnd + 1),
+                             "  0  the CSV was written\n"
+                             "  2  bad usage, no installation here, or the export failed\n"};
+}
 
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
@@ -49,11 +61,11 @@ int Run(const std::vector<std::string>& args) {
         return kExitFailed;
     }
     if (options->help) {
-        std::cout << kwexport::Usage();
+        std::cout << base::HelpText(Help());
         return 0;
     }
     if (options->version) {
-        std::cout << "kwexport (kw)\n";
+        std::cout << base::VersionText("kwexport");
         return 0;
     }
     const platform::Settings settings = platform::Settings::FromEnvironment();

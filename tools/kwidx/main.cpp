@@ -2,45 +2,60 @@
 //   kwidx check FILE.IDX         exit 0 when the index is sound, 1 when not
 //   kwidx dump FILE.IDX [KEYNO]  key number, key and record of every entry in order
 //   kwidx rebuild FILE.IDX       a damaged index made anew from its data file
+// Exit 2 when a file cannot be opened or the usage is wrong.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "base/CommandLine.h"
 #include "indexkit/IndexKitCheck.h"
-#include "platform/DosFileSystem.h"
+#include "tools/kwidx/IndexFiles.h"
 #include "tools/kwidx/IndexRebuild.h"
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: kwidx check FILE.IDX\n"
-                 "       kwidx dump FILE.IDX [KEYNO]\n"
-                 "       kwidx rebuild FILE.IDX\n";
-    return 2;
-}
+const kw::base::ProgramHelp kHelp{
+    "kwidx",
+    "kwidx check FILE.IDX\n       kwidx dump FILE.IDX [KEYNO]\n       kwidx rebuild FILE.IDX",
+    "Works on a B-tree index: the node file FILE.IDX and the header file beside\n"
+    "it, both names matched without regard to case.\n"
+    "  check    verifies entry order, node links, counts, the free node chain, the\n"
+    "           free-record stack and the closing entry\n"
+    "  dump     lists key number, key and record of every entry in order (of key\n"
+    "           number KEYNO only when given)\n"
+    "  rebuild  makes a damaged index anew from its data file\n",
+    "  0  the index is sound (rebuild: the index was rebuilt)\n"
+    "  1  the index is unsound\n"
+    "  2  a file cannot be opened, a rebuild was refused or failed, or bad usage\n"};
 
-// The header file beside the node file, its name matched in any case.
-std::string MapPathFor(const std::string& nodePath) {
-    std::size_t slash = nodePath.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : nodePath.substr(0, slash);
-    std::string name = slash == std::string::npos ? nodePath : nodePath.substr(slash + 1);
-    kw::platform::DosFileSystem fs({}, dir);
-    return fs.Resolve(kw::indexkit::MapNameFor(name));
+constexpr int kUnsound = 1;
+constexpr int kCannotOpen = 2;
+
+int Usage() {
+    std::cerr << kw::base::UsageText(kHelp);
+    return kw::base::kExitBadUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto answered = kw::base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout))
+        return *answered;
     if (argc < 3) return Usage();
     std::string what = argv[1];
     if (what == "rebuild") return kw::kwidx::RebuildCommand({argv + 2, argv + argc});
     std::string nodePath = argv[2];
+    auto files = kw::kwidx::OpenableIndexFiles(nodePath);
+    if (!files) {
+        std::cerr << "kwidx: " << files.message() << "\n";
+        return kCannotOpen;
+    }
     kw::indexkit::IndexCheckReport report =
-        kw::indexkit::CheckIndex(nodePath, MapPathFor(nodePath));
+        kw::indexkit::CheckIndex(files->nodePath, files->mapPath);
     if (what == "check" && argc == 3) {
         for (const std::string& p : report.problems) std::cout << nodePath << ": " << p << "\n";
-        if (!report.Sound()) return 1;
+        if (!report.Sound()) return kUnsound;
         std::cout << nodePath << ": sound: " << report.entries.size() << " entries under "
                   << report.header.keyNumbers << " key numbers, depth " << report.depth << ", "
                   << report.treeNodes << " tree nodes, " << report.freeNodes << " free nodes, "
@@ -52,7 +67,7 @@ int main(int argc, char** argv) {
         int keyNo = argc == 4 ? std::atoi(argv[3]) : 0;
         if (report.header.keyNumbers == 0) {
             for (const std::string& p : report.problems) std::cerr << nodePath << ": " << p << "\n";
-            return 1;
+            return kUnsound;
         }
         for (const kw::indexkit::IndexEntry& e : report.entries) {
             if (keyNo != 0 && e.keyNo != keyNo) continue;
@@ -60,7 +75,7 @@ int main(int argc, char** argv) {
                       << e.record << "\n";
         }
         for (const std::string& p : report.problems) std::cerr << nodePath << ": " << p << "\n";
-        return report.Sound() ? 0 : 1;
+        return report.Sound() ? 0 : kUnsound;
     }
     return Usage();
 }

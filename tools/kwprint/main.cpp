@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CommandLine.h"
 #include "platform/BlockFile.h"
 #include "platform/Clock.h"
 #include "platform/DosFileSystem.h"
@@ -142,7 +143,23 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
+// What --help says: the usage of CommandLine and the exit statuses.
+kw::base::ProgramHelp Help() {
+    std::string synopsis = kw::kwprint::Usage();
+    synopsis = synopsis.substr(std::string("usage: ").size());
+    if (!synopsis.empty() && synopsis.back() == '\n') synopsis.pop_back();
+    return kw::base::ProgramHelp{
+        "kwprint", synopsis,
+        "Settings: KW_CLOCK (YYYY-MM-DD[ HH:MM:SS]) fills the strftime fields of the\n"
+        "output names instead of the clock.\n",
+        "  0  the pages were drawn\n"
+        "  1  the input could not be read or an output could not be written\n"
+        "  2  bad usage\n"};
+}
+
 int main(int argc, char** argv) {
+    if (auto answered = kw::base::AnswerHelpOrVersion(argc, argv, Help(), std::cout))
+        return *answered;
     const int status = Run(argc, argv);
     render::ReleaseRendererCaches();
     return status;

@@ -143,8 +143,6 @@ TEST(IndexRebuild, TheBillingCenterIndexIsMadeFromItsDataFile) {
     DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
     // The billing-center files as bilctr builds them.
-    inst.dir.Write("CUSMNT", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(inst.dir.File("CUSMNT"), std::filesystem::perms::owner_all);
     inst.dir.Write("keys.txt", "1 + <ESC>\n");
     const std::string build = "cd '" + inst.dir.Path() +
                               "' && env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt "

@@ -203,7 +203,12 @@ int main() {
         std::fprintf(stderr, "%s\n", clock.message().c_str());
         return kw::platform::kExitFatal;
     }
-    std::unique_ptr<kw::platform::Display> display = kw::platform::MakeDisplay(settings);
+    auto madeDisplay = kw::platform::MakeDisplay(settings);
+    if (!madeDisplay) {
+        std::fprintf(stderr, "%s\n", madeDisplay.message().c_str());
+        return kw::platform::kExitFatal;
+    }
+    std::unique_ptr<kw::platform::Display> display = std::move(madeDisplay.value());
     std::unique_ptr<kw::platform::KeySource> keys = kw::platform::MakeKeySource(settings, *display);
     kw::base::DateTexts dates;
     Screen s(*display, *keys, **clock, dates);
