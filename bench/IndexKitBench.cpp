@@ -1,7 +1,14 @@
 // The index kit against SQLite on the same data in the same run: 32,766 keys
 // of 10 characters in random order. Each benchmark times the kit (the
-// benchmark's own time) and SQLite, and reports both per operation and their
-// ratio (sqlite_over_kit > 1: the kit is faster).
+// benchmark's own time) and SQLite in three configurations side by side, and
+// reports each per operation with its ratio to the kit (> 1: the kit is
+// faster):
+//  - rollback journal: SQLite's default journal, as a store that keeps every
+//    statement whole on a crash would be configured;
+//  - no journal (journal_mode=OFF): nothing written beyond the data itself;
+//  - WAL: the write-ahead log.
+// All three with synchronous=OFF (no flush to disk), as the kit runs unless
+// KW_SYNC asks for it.
 //
 // Kit: every command in mode 2 (lock, fresh header, nodes read anew), as the
 // programs run it. SQLite: one WITHOUT ROWID table keyed by (key, record),
@@ -14,6 +21,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,10 +106,20 @@ void Check(bool ok, const char* what) {
     }
 }
 
+// The SQLite configurations compared with the kit.
+struct Journal {
+    const char* name;  // as printed
+    const char* mode;  // the journal_mode pragma's value
+};
+constexpr Journal kJournals[] = {
+    {"rollback journal", "DELETE"}, {"no journal", "OFF"}, {"WAL", "WAL"}};
+constexpr int kJournalCount = static_cast<int>(std::size(kJournals));
+
 struct Sqlite {
-    explicit Sqlite(const std::string& path) {
+    Sqlite(const std::string& path, const Journal& journal) {
         Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "sqlite open");
         Exec("PRAGMA synchronous=OFF");
+        Exec((std::string("PRAGMA journal_mode=") + journal.mode).c_str());
         Exec(
             "CREATE TABLE IF NOT EXISTS idx(key BLOB, rec INTEGER, PRIMARY KEY(key, rec)) "
             "WITHOUT ROWID");
@@ -108,6 +127,20 @@ struct Sqlite {
     ~Sqlite() { sqlite3_close(db); }
     void Exec(const char* sql) {
         Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+    }
+    // Every key with its record number, in one transaction.
+    void Fill() {
+        Exec("BEGIN");
+        sqlite3_stmt* ins = Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
+        for (int i = 0; i < kKeys; ++i) {
+            sqlite3_bind_blob(ins, 1, Keys()[static_cast<std::size_t>(i)].data(), kKeyLength,
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int(ins, 2, i + 1);
+            Check(sqlite3_step(ins) == SQLITE_DONE, "sqlite insert");
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        Exec("COMMIT");
     }
     sqlite3_stmt* Prepare(const char* sql) {
         sqlite3_stmt* s = nullptr;
@@ -121,46 +154,44 @@ void BindKey(sqlite3_stmt* s, int i, const std::string& key) {
     sqlite3_bind_blob(s, i, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-// Both stores filled with all keys, for the lookups and the walk.
+// The kit and the three SQLite stores filled with all keys, for the lookups and the walk.
 struct Filled {
     TempDir dir;
     Kit kit{dir.Dir()};
-    Sqlite sql{dir.Dir() + "/bench.db"};
+    std::vector<std::unique_ptr<Sqlite>> sql;
     Filled() {
         Check(kit.Call("C\\F:BENCH.IDX\\10\\1\\A\\1") == 0, "create");
         for (const std::string& k : Keys()) Check(kit.Call("I\\1\\" + k) == 0, "insert");
         Check(kit.Call("Y\\2") == 0 && kit.Call("O\\F:BENCH.IDX\\1") == 0, "open");
-        sql.Exec("BEGIN");
-        sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
-        for (int i = 0; i < kKeys; ++i) {
-            BindKey(ins, 1, Keys()[static_cast<std::size_t>(i)]);
-            sqlite3_bind_int(ins, 2, i + 1);
-            Check(sqlite3_step(ins) == SQLITE_DONE, "sqlite insert");
-            sqlite3_reset(ins);
+        for (int j = 0; j < kJournalCount; ++j) {
+            sql.push_back(std::make_unique<Sqlite>(dir.Dir() + "/bench" + std::to_string(j) + ".db",
+                                                   kJournals[j]));
+            sql.back()->Fill();
         }
-        sqlite3_finalize(ins);
-        sql.Exec("COMMIT");
     }
 };
 
-void Report(benchmark::State& state, const char* name, double kit, double sqlite, int ops) {
+// Per operation: the kit, each SQLite configuration and its ratio to the kit.
+void Report(benchmark::State& state, const char* name, double kit, const double* sqlite, int ops) {
     state.counters["kit_us_per_op"] = kit / ops * 1e6;
-    state.counters["sqlite_us_per_op"] = sqlite / ops * 1e6;
-    state.counters["sqlite_over_kit"] = sqlite / kit;
-    std::fprintf(stderr, "%s: kit %.3f us/op, SQLite %.3f us/op, SQLite/kit %.2f\n", name,
-                 kit / ops * 1e6, sqlite / ops * 1e6, sqlite / kit);
+    std::fprintf(stderr, "%s: kit %.3f us/op\n", name, kit / ops * 1e6);
+    for (int j = 0; j < kJournalCount; ++j) {
+        const std::string key = std::string("sqlite_") + kJournals[j].mode;
+        state.counters[key + "_us_per_op"] = sqlite[j] / ops * 1e6;
+        state.counters[key + "_over_kit"] = sqlite[j] / kit;
+        std::fprintf(stderr, "  SQLite, %-16s %8.3f us/op, SQLite/kit %.2f\n", kJournals[j].name,
+                     sqlite[j] / ops * 1e6, sqlite[j] / kit);
+    }
 }
 
 // 32,766 "I" commands in mode 2 into a new index, against SQLite inserts in
-// autocommit with synchronous=OFF.
+// autocommit.
 void BM_InsertRandom(benchmark::State& state) {
-    double kitTime = 0, sqliteTime = 0;
+    double kitTime = 0, sqliteTime[kJournalCount] = {};
     int runs = 0;
     for (auto _ : state) {
         TempDir dir;
         Kit kit(dir.Dir());
-        Sqlite sql(dir.Dir() + "/bench.db");
-        sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
         Check(kit.Call("Y\\2") == 0 && kit.Call("C\\F:BENCH.IDX\\10\\1\\A\\1") == 0, "create");
         std::vector<std::string> commands;
         for (const std::string& k : Keys()) commands.push_back("I\\1\\" + k);
@@ -171,18 +202,22 @@ void BM_InsertRandom(benchmark::State& state) {
             kit.kit.Command(c, result, rec, off);
             benchmark::DoNotOptimize(rec);
         }
-        auto kitEnd = Clock::now();
-        for (int i = 0; i < kKeys; ++i) {
-            BindKey(ins, 1, Keys()[static_cast<std::size_t>(i)]);
-            sqlite3_bind_int(ins, 2, i + 1);
-            if (sqlite3_step(ins) != SQLITE_DONE) state.SkipWithError("sqlite insert");
-            sqlite3_reset(ins);
+        const auto kitTaken = Clock::now() - start;
+        for (int j = 0; j < kJournalCount; ++j) {
+            Sqlite sql(dir.Dir() + "/bench" + std::to_string(j) + ".db", kJournals[j]);
+            sqlite3_stmt* ins = sql.Prepare("INSERT INTO idx(key, rec) VALUES(?, ?)");
+            auto sqlStart = Clock::now();
+            for (int i = 0; i < kKeys; ++i) {
+                BindKey(ins, 1, Keys()[static_cast<std::size_t>(i)]);
+                sqlite3_bind_int(ins, 2, i + 1);
+                if (sqlite3_step(ins) != SQLITE_DONE) state.SkipWithError("sqlite insert");
+                sqlite3_reset(ins);
+            }
+            sqliteTime[j] += Seconds(Clock::now() - sqlStart);
+            sqlite3_finalize(ins);
         }
-        auto sqlEnd = Clock::now();
-        sqlite3_finalize(ins);
-        state.SetIterationTime(Seconds(kitEnd - start));
-        kitTime += Seconds(kitEnd - start);
-        sqliteTime += Seconds(sqlEnd - kitEnd);
+        state.SetIterationTime(Seconds(kitTaken));
+        kitTime += Seconds(kitTaken);
         ++runs;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
@@ -198,34 +233,40 @@ void BM_LookupEqual(benchmark::State& state) {
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     std::vector<std::string> commands;
     for (const std::string& k : order) commands.push_back("S\\1\\1\\" + k);
-    sqlite3_stmt* find =
-        f.sql.Prepare("SELECT rec FROM idx WHERE key = ? ORDER BY key, rec LIMIT 1");
-    double kitTime = 0, sqliteTime = 0;
+    std::vector<sqlite3_stmt*> find;
+    for (auto& sql : f.sql)
+        find.push_back(sql->Prepare("SELECT rec FROM idx WHERE key = ? ORDER BY key, rec LIMIT 1"));
+    double kitTime = 0, sqliteTime[kJournalCount] = {};
     int runs = 0;
-    long sum = 0;
+    long kitSum = 0, sqliteSum[kJournalCount] = {};
     for (auto _ : state) {
         auto start = Clock::now();
         for (std::string& c : commands) {
             int result = 0, rec = 0, off = 0;
             f.kit.kit.Command(c, result, rec, off);
             if (result != 0) state.SkipWithError("kit lookup");
-            sum += rec;
+            kitSum += rec;
         }
-        auto kitEnd = Clock::now();
-        for (const std::string& k : order) {
-            BindKey(find, 1, k);
-            if (sqlite3_step(find) != SQLITE_ROW) state.SkipWithError("sqlite lookup");
-            sum -= sqlite3_column_int(find, 0);
-            sqlite3_reset(find);
+        const auto kitTaken = Clock::now() - start;
+        for (int j = 0; j < kJournalCount; ++j) {
+            auto sqlStart = Clock::now();
+            for (const std::string& k : order) {
+                BindKey(find[j], 1, k);
+                if (sqlite3_step(find[j]) != SQLITE_ROW) state.SkipWithError("sqlite lookup");
+                sqliteSum[j] += sqlite3_column_int(find[j], 0);
+                sqlite3_reset(find[j]);
+            }
+            sqliteTime[j] += Seconds(Clock::now() - sqlStart);
         }
-        auto sqlEnd = Clock::now();
-        state.SetIterationTime(Seconds(kitEnd - start));
-        kitTime += Seconds(kitEnd - start);
-        sqliteTime += Seconds(sqlEnd - kitEnd);
+        state.SetIterationTime(Seconds(kitTaken));
+        kitTime += Seconds(kitTaken);
         ++runs;
     }
-    sqlite3_finalize(find);
-    if (sum != 0) state.SkipWithError("the kit and SQLite found different records");
+    for (int j = 0; j < kJournalCount; ++j) {
+        sqlite3_finalize(find[j]);
+        if (sqliteSum[j] != kitSum)
+            state.SkipWithError("the kit and SQLite found different records");
+    }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
     Report(state, "lookup 32766 keys", kitTime, sqliteTime, runs * kKeys);
 }
@@ -236,10 +277,13 @@ BENCHMARK(BM_LookupEqual)->UseManualTime()->Iterations(5)->Unit(benchmark::kMill
 // own run of a prepared statement; one ordered scan is timed beside them.
 void BM_WalkAll(benchmark::State& state) {
     Filled f;
-    sqlite3_stmt* next = f.sql.Prepare(
-        "SELECT key, rec FROM idx WHERE (key, rec) > (?, ?) ORDER BY key, rec LIMIT 1");
-    sqlite3_stmt* scan = f.sql.Prepare("SELECT key, rec FROM idx ORDER BY key, rec");
-    double kitTime = 0, sqliteTime = 0, scanTime = 0;
+    std::vector<sqlite3_stmt*> next, scan;
+    for (auto& sql : f.sql) {
+        next.push_back(sql->Prepare(
+            "SELECT key, rec FROM idx WHERE (key, rec) > (?, ?) ORDER BY key, rec LIMIT 1"));
+        scan.push_back(sql->Prepare("SELECT key, rec FROM idx ORDER BY key, rec"));
+    }
+    double kitTime = 0, sqliteTime[kJournalCount] = {}, scanTime[kJournalCount] = {};
     int runs = 0;
     for (auto _ : state) {
         int steps = 0;
@@ -251,43 +295,47 @@ void BM_WalkAll(benchmark::State& state) {
             result = f.kit.Call("A\\1\\" + std::to_string(rec) + "\\1\\" + f.kit.FoundKey(off),
                                 &rec, &off);
         }
-        auto kitEnd = Clock::now();
-        std::string key;
-        int sqlSteps = 0;
-        sqlite3_int64 last = 0;
-        while (true) {
-            BindKey(next, 1, key);
-            sqlite3_bind_int64(next, 2, last);
-            if (sqlite3_step(next) != SQLITE_ROW) {
-                sqlite3_reset(next);
-                break;
+        const auto kitTaken = Clock::now() - start;
+        if (steps != kKeys) state.SkipWithError("the kit's walk missed entries");
+        for (int j = 0; j < kJournalCount; ++j) {
+            auto sqlStart = Clock::now();
+            std::string key;
+            int sqlSteps = 0;
+            sqlite3_int64 last = 0;
+            while (true) {
+                BindKey(next[j], 1, key);
+                sqlite3_bind_int64(next[j], 2, last);
+                if (sqlite3_step(next[j]) != SQLITE_ROW) {
+                    sqlite3_reset(next[j]);
+                    break;
+                }
+                key.assign(static_cast<const char*>(sqlite3_column_blob(next[j], 0)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(next[j], 0)));
+                last = sqlite3_column_int64(next[j], 1);
+                sqlite3_reset(next[j]);
+                ++sqlSteps;
             }
-            key.assign(static_cast<const char*>(sqlite3_column_blob(next, 0)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(next, 0)));
-            last = sqlite3_column_int64(next, 1);
-            sqlite3_reset(next);
-            ++sqlSteps;
+            auto sqlEnd = Clock::now();
+            int scanned = 0;
+            while (sqlite3_step(scan[j]) == SQLITE_ROW) ++scanned;
+            sqlite3_reset(scan[j]);
+            scanTime[j] += Seconds(Clock::now() - sqlEnd);
+            sqliteTime[j] += Seconds(sqlEnd - sqlStart);
+            if (sqlSteps != kKeys || scanned != kKeys) state.SkipWithError("a walk missed entries");
         }
-        auto sqlEnd = Clock::now();
-        int scanned = 0;
-        while (sqlite3_step(scan) == SQLITE_ROW) ++scanned;
-        sqlite3_reset(scan);
-        auto scanEnd = Clock::now();
-        if (steps != kKeys || sqlSteps != kKeys || scanned != kKeys)
-            state.SkipWithError("a walk missed entries");
-        state.SetIterationTime(Seconds(kitEnd - start));
-        kitTime += Seconds(kitEnd - start);
-        sqliteTime += Seconds(sqlEnd - kitEnd);
-        scanTime += Seconds(scanEnd - sqlEnd);
+        state.SetIterationTime(Seconds(kitTaken));
+        kitTime += Seconds(kitTaken);
         ++runs;
     }
-    sqlite3_finalize(next);
-    sqlite3_finalize(scan);
+    for (int j = 0; j < kJournalCount; ++j) {
+        sqlite3_finalize(next[j]);
+        sqlite3_finalize(scan[j]);
+    }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    state.counters["sqlite_scan_ms"] = scanTime / runs * 1e3;
     Report(state, "walk 32766 keys", kitTime, sqliteTime, runs * kKeys);
-    std::fprintf(stderr, "walk 32766 keys: one SQLite ordered scan %.3f ms\n",
-                 scanTime / runs * 1e3);
+    for (int j = 0; j < kJournalCount; ++j)
+        std::fprintf(stderr, "  one SQLite ordered scan, %-16s %.3f ms\n", kJournals[j].name,
+                     scanTime[j] / runs * 1e3);
 }
 BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,14 @@
 // The sort kit over 65,535 customer records of 248 bytes (three keys, four
-// conditions), against SQLite selecting and ordering the same rows from the
-// same data in the same run, and against the floor of reading the whole file
-// and sorting the kept keys in memory. Prints the ratios and the peak memory
-// of a fresh process running the sort, against the data file's size + 4 MB.
+// conditions), in one run beside:
+//  - SQLite selecting and ordering the same records from a database file
+//    that holds the whole 248-byte records (conditions and keys taken out of
+//    the record bytes, as the kit takes them);
+//  - the floor no sort of this file can go below: the file read from the
+//    page cache into a reused buffer, plus the kept records' keys, already
+//    in memory, sorted. The kit does both and more (conditions, key copies,
+//    the result file), so its ratio to the floor is at least 1.
+// Prints the ratios and the peak memory of a fresh process running the
+// sort, against the data file's size + 4 MB.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -132,8 +138,9 @@ std::vector<unsigned> RunSortKit(const std::filesystem::path& dir) {
     return ReadResult(dir / "TSC1.1");
 }
 
-// The floor: the whole file read at once, the kept records' keys sorted.
-std::vector<unsigned> ReadAndSortInMemory(const std::filesystem::path& dir) {
+// The expected result, worked out plainly: every record read, the kept
+// ones ordered by city, name and code, then file order.
+std::vector<unsigned> ExpectedOrder(const std::filesystem::path& dir) {
     auto file = BlockFile::Open((dir / "CUST.DAT").string(), BlockFile::Mode::ReadOnly);
     std::string data(*file->Size(), '\0');
     file->ReadAt(0, data.data(), data.size());
@@ -142,46 +149,92 @@ std::vector<unsigned> ReadAndSortInMemory(const std::filesystem::path& dir) {
         if (Kept(&data[n * kLength])) kept.push_back(n);
     }
     auto key = [&](unsigned n, int pos) { return data.data() + n * kLength + pos - 1; };
-    std::sort(kept.begin(), kept.end(), [&](unsigned a, unsigned b) {
+    std::stable_sort(kept.begin(), kept.end(), [&](unsigned a, unsigned b) {
         if (int c = std::memcmp(key(a, 102), key(b, 102), 15)) return c < 0;
         if (int c = std::memcmp(key(a, 12), key(b, 12), 45)) return c < 0;
-        if (int c = std::memcmp(key(a, 2), key(b, 2), 10)) return c < 0;
-        return a < b;
+        return std::memcmp(key(a, 2), key(b, 2), 10) < 0;
     });
     for (unsigned& n : kept) ++n;
     return kept;
 }
 
-// The same data in SQLite (in memory, fields as blobs so they compare as bytes).
+// The two parts of the floor.
+class Floor {
+  public:
+    explicit Floor(const std::filesystem::path& dir) : path_((dir / "CUST.DAT").string()) {
+        // The kept records' keys (city, name, code), one row each, in file order.
+        auto file = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
+        std::string record(kLength, '\0');
+        for (int n = 0; n < kRecords; ++n) {
+            file->ReadAt(static_cast<std::uint64_t>(n) * kLength, record.data(), kLength);
+            if (!Kept(record.data())) continue;
+            rows_.append(record, 101, 15).append(record, 11, 45).append(record, 1, 10);
+        }
+    }
+
+    // The whole file read from the page cache, in pieces of 256 KiB, into one
+    // buffer used again for each piece.
+    std::size_t ReadFile() const {
+        auto file = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
+        std::vector<std::uint8_t> buffer(256 * 1024);
+        std::size_t total = 0;
+        for (;;) {
+            auto got = file->ReadAt(total, buffer.data(), buffer.size());
+            if (!got || *got == 0) break;
+            total += *got;
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        return total;
+    }
+
+    // The kept keys sorted: the row numbers ordered by their key bytes.
+    std::vector<std::uint32_t> SortKeys() const {
+        std::vector<std::uint32_t> order(rows_.size() / kRow);
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            int c = std::memcmp(rows_.data() + std::size_t{a} * kRow,
+                                rows_.data() + std::size_t{b} * kRow, kRow);
+            return c != 0 ? c < 0 : a < b;
+        });
+        return order;
+    }
+
+  private:
+    static constexpr std::size_t kRow = 15 + 45 + 10;
+    std::string path_;
+    std::string rows_;
+};
+
+// The same records in an SQLite database file, each whole as a blob; the
+// query compares and orders slices of the record bytes, as the kit does.
 class SqliteCopy {
   public:
     explicit SqliteCopy(const std::filesystem::path& dir) {
-        sqlite3_open(":memory:", &db_);
-        Exec(
-            "CREATE TABLE c(recno INTEGER PRIMARY KEY, status BLOB, code BLOB, name BLOB, "
-            "city BLOB, type BLOB, cycle BLOB, ytd BLOB)");
+        const std::string path = (dir / "cust.db").string();
+        std::filesystem::remove(path);
+        sqlite3_open(path.c_str(), &db_);
+        Exec("PRAGMA synchronous=OFF");
+        Exec("CREATE TABLE c(recno INTEGER PRIMARY KEY, rec BLOB)");
         Exec("BEGIN");
         auto file = BlockFile::Open((dir / "CUST.DAT").string(), BlockFile::Mode::ReadOnly);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO c VALUES(?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
+        sqlite3_prepare_v2(db_, "INSERT INTO c VALUES(?,?)", -1, &insert, nullptr);
         std::string r(kLength, '\0');
         for (int n = 1; n <= kRecords; ++n) {
             file->ReadAt(static_cast<std::uint64_t>(n - 1) * kLength, r.data(), kLength);
             sqlite3_bind_int(insert, 1, n);
-            const int fields[][2] = {{1, 1},   {2, 10},  {12, 45}, {102, 15},
-                                     {134, 2}, {138, 2}, {187, 4}};
-            for (int i = 0; i < 7; ++i) {
-                sqlite3_bind_blob(insert, i + 2, r.data() + fields[i][0] - 1, fields[i][1],
-                                  SQLITE_TRANSIENT);
-            }
+            sqlite3_bind_blob(insert, 2, r.data(), kLength, SQLITE_TRANSIENT);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
         Exec("COMMIT");
         sqlite3_prepare_v2(db_,
-                           "SELECT recno FROM c WHERE status = x'4F' AND type = x'4120' "
-                           "AND ytd > ?1 AND cycle < x'2035' ORDER BY city, name, code, recno",
+                           "SELECT recno FROM c WHERE substr(rec, 1, 1) = x'4F' "
+                           "AND substr(rec, 134, 2) = x'4120' AND substr(rec, 187, 4) > ?1 "
+                           "AND substr(rec, 138, 2) < x'2035' "
+                           "ORDER BY substr(rec, 102, 15), substr(rec, 12, 45), "
+                           "substr(rec, 2, 10), recno",
                            -1, &query_, nullptr);
     }
     ~SqliteCopy() {
@@ -244,39 +297,45 @@ void SortKitAgainstSqlite(benchmark::State& state) {
         (std::filesystem::file_size(dir / "CUST.DAT") + 4.0 * 1024 * 1024) / 1024;
 
     SqliteCopy sqlite(dir);
-    const std::vector<unsigned> expected = ReadAndSortInMemory(dir);
-    if (RunSortKit(dir) != expected || sqlite.Select() != expected) {
-        state.SkipWithError("the three selections differ");
+    const Floor floor(dir);
+    const std::vector<unsigned> expected = ExpectedOrder(dir);
+    if (RunSortKit(dir) != expected || sqlite.Select() != expected ||
+        floor.SortKeys().size() != expected.size()) {
+        state.SkipWithError("the selections differ");
         return;
     }
 
-    double kit = 1e9, sql = 1e9, floor = 1e9;  // best of the iterations
+    double kit = 1e9, sql = 1e9, read = 1e9, sort = 1e9;  // best of the iterations
     for (auto _ : state) {
         kit = std::min(kit, Seconds([&] { benchmark::DoNotOptimize(RunSortKit(dir)); }));
         sql = std::min(sql, Seconds([&] { benchmark::DoNotOptimize(sqlite.Select()); }));
-        floor =
-            std::min(floor, Seconds([&] { benchmark::DoNotOptimize(ReadAndSortInMemory(dir)); }));
+        read = std::min(read, Seconds([&] { benchmark::DoNotOptimize(floor.ReadFile()); }));
+        sort = std::min(sort, Seconds([&] { benchmark::DoNotOptimize(floor.SortKeys()); }));
     }
+    const double floorTime = read + sort;
     state.counters["kept"] = static_cast<double>(expected.size());
     state.counters["sortkit_ms"] = kit * 1e3;
     state.counters["sqlite_ms"] = sql * 1e3;
-    state.counters["inmemory_ms"] = floor * 1e3;
+    state.counters["floor_ms"] = floorTime * 1e3;
     state.counters["sqlite_over_kit"] = sql / kit;
-    state.counters["kit_over_inmemory"] = kit / floor;
+    state.counters["kit_over_floor"] = kit / floorTime;
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["limit_MB"] = limitKb / 1024.0;
     std::printf("\nSort kit over %d records of %d bytes, %zu kept:\n", kRecords, kLength,
                 expected.size());
-    std::printf("  sort kit %.2f ms, SQLite %.2f ms, read and sort in memory %.2f ms\n", kit * 1e3,
-                sql * 1e3, floor * 1e3);
+    std::printf("  sort kit %.2f ms; SQLite on a database file of the whole records %.2f ms\n",
+                kit * 1e3, sql * 1e3);
+    std::printf(
+        "  floor %.2f ms = file read from the page cache %.2f ms + kept keys sorted %.2f ms\n",
+        floorTime * 1e3, read * 1e3, sort * 1e3);
     std::printf("  SQLite / sort kit = %.2f (wanted at least 3)  %s\n", sql / kit,
                 sql / kit >= 3 ? "ok" : "TOO SLOW");
-    std::printf("  sort kit / in memory = %.2f (wanted at most 3)  %s\n", kit / floor,
-                kit / floor <= 3 ? "ok" : "TOO SLOW");
+    std::printf("  sort kit / floor = %.2f (wanted at most 1.3)  %s\n", kit / floorTime,
+                kit / floorTime <= 1.3 ? "ok" : "TOO SLOW");
     std::printf("  peak memory of a process running the sort %.1f MB, limit %.1f MB  %s\n\n",
                 peakKb / 1024.0, limitKb / 1024.0, peakKb >= 0 && peakKb < limitKb ? "ok" : "OVER");
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(SortKitAgainstSqlite)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortKitAgainstSqlite)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,15 +2,31 @@
 # Benchmark of a large customer report: the demo installation of 32766
 # customers and their tickets, a "Cash & Account Customers" report in format
 # 5 (address, detail and A/R) with every customer's drop-in tickets listed,
-# run headless from a key script. Prints the wall time and the peak resident
-# memory of each run and their medians.
-# Usage: bench/cusrep_report.sh BIN_DIR [RUNS] [CUSTOMERS]
+# run headless from a key script. For each run: wall time, peak resident
+# memory and the printer file's size; then the medians, and the system calls
+# of one more run (strace -c, else perf stat).
+#
+# With --baseline, the programs of another build (an earlier commit) run the
+# same report on the same installation, the two taking turns; their printer
+# files must be byte-identical, and the ratio of the median times is printed.
+# Usage: bench/cusrep_report.sh [--baseline OLD_BIN_DIR] BIN_DIR [RUNS] [CUSTOMERS]
 set -u
-BIN=$(cd "${1:?usage: cusrep_report.sh BIN_DIR [RUNS] [CUSTOMERS]}" && pwd)
-RUNS=${2:-3}
+usage="usage: cusrep_report.sh [--baseline OLD_BIN_DIR] BIN_DIR [RUNS] [CUSTOMERS]"
+OLD=""
+if [ "${1:-}" = "--baseline" ]; then
+    OLD=$(cd "${2:?$usage}" && pwd) || exit 2
+    shift 2
+fi
+BIN=$(cd "${1:?$usage}" && pwd) || exit 2
+RUNS=${2:-5}
 CUSTOMERS=${3:-32766}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+
+if ! /usr/bin/time -f %M true >/dev/null 2>&1; then
+    echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2
+    exit 1
+fi
 
 dir="$WORK/install"
 start=$(date +%s%N)
@@ -31,31 +47,78 @@ N 000000 <TAB>
 <ESC>
 KEYS
 
-# The peak memory is the child's own: GNU time forks it from a small process
-# (a child forked from a large one would count the parent's pages too).
-if ! /usr/bin/time -f %M true >/dev/null 2>&1; then
-    echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2
-    exit 1
-fi
-times=()
-peaks=()
-for ((run = 1; run <= RUNS; run++)); do
-    rm -f "$dir/printer.prn"
-    start=$(date +%s%N)
+# run_report BIN_DIR PRINTER_FILE [WRAPPER...]: one report run; fails
+# unless it ends normally with the summary page printed.
+run_report() {
+    local bin=$1 printer=$2
+    shift 2
+    rm -f "$printer"
     (cd "$dir" && env KW_DISPLAY=headless KW_CLOCK="2026-12-22 09:05:00" KW_KEYS="$dir/keys.txt" \
-        KW_PRINTER="$dir/printer.prn" /usr/bin/time -f %M -o "$WORK/peak" "$BIN/cusrep" \
-        </dev/null >/dev/null 2>"$WORK/err")
-    status=$?
-    ms=$((($(date +%s%N) - start) / 1000000))
-    if [ $status -ne 0 ] || ! grep -aq "CUSTOMER SUMMARY TOTALS" "$dir/printer.prn"; then
-        echo "run $run: status $status, no complete report: $(tail -c 400 "$WORK/err")" >&2
+        KW_PRINTER="$printer" "$@" "$bin/cusrep" </dev/null >/dev/null 2>"$WORK/err")
+    local status=$?
+    if [ $status -ne 0 ] || ! grep -aq "CUSTOMER SUMMARY TOTALS" "$printer"; then
+        echo "$bin/cusrep: status $status, no complete report: $(tail -c 400 "$WORK/err")" >&2
         exit 1
     fi
-    peak=$(tail -n 1 "$WORK/peak")
-    times+=("$ms")
-    peaks+=("$peak")
-    echo "run $run: $ms ms, peak $peak KiB," \
-        "$(stat -c %s "$dir/printer.prn") bytes, $(tr -cd '\f' <"$dir/printer.prn" | wc -c) form feeds"
+}
+
+# The peak memory is the child's own: GNU time forks it from a small process
+# (a child forked from a large one would count the parent's pages too).
+declare -A times peaks
+sides=(new)
+[ -n "$OLD" ] && sides+=(old)
+for ((run = 1; run <= RUNS; run++)); do
+    for side in "${sides[@]}"; do
+        bin=$BIN
+        [ "$side" = old ] && bin=$OLD
+        start=$(date +%s%N)
+        run_report "$bin" "$WORK/$side.prn" /usr/bin/time -f %M -o "$WORK/peak"
+        ms=$((($(date +%s%N) - start) / 1000000))
+        times[$side]+="$ms "
+        peaks[$side]+="$(tail -n 1 "$WORK/peak") "
+        echo "run $run $side: $ms ms, peak $(tail -n 1 "$WORK/peak") KiB," \
+            "$(stat -c %s "$WORK/$side.prn") bytes, $(tr -cd '\f' <"$WORK/$side.prn" | wc -c) form feeds"
+    done
 done
+
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
-echo "median: $(median "${times[@]}") ms, peak $(median "${peaks[@]}") KiB"
+
+# The system calls of one more run: their total and the most frequent ones.
+syscalls() {
+    local bin=$1
+    if command -v strace >/dev/null 2>&1; then
+        run_report "$bin" "$WORK/traced.prn" strace -f -c -o "$WORK/strace"
+        # strace -c: a table of calls (4th column) by name (last column), then the total.
+        local total top
+        total=$(awk '/^-/ {rule++; next} rule == 2 {print $4}' "$WORK/strace")
+        top=$(awk '/^-/ {rule++; next} rule == 1 && NF >= 5 {print $4, $NF}' "$WORK/strace" |
+            sort -rn | head -n 4 | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $1}')
+        echo "$total system calls (strace): $top"
+    elif command -v perf >/dev/null 2>&1; then
+        run_report "$bin" "$WORK/traced.prn" perf stat -x, -e raw_syscalls:sys_enter -o "$WORK/perf"
+        echo "$(grep sys_enter "$WORK/perf" | cut -d, -f1) system calls (perf stat)"
+    else
+        echo "system calls not counted: neither strace nor perf is installed"
+    fi
+}
+
+for side in "${sides[@]}"; do
+    bin=$BIN
+    [ "$side" = old ] && bin=$OLD
+    # shellcheck disable=SC2086
+    echo "$side ($bin): median $(median ${times[$side]}) ms, peak $(median ${peaks[$side]}) KiB," \
+        "output $(stat -c %s "$WORK/$side.prn") bytes; $(syscalls "$bin")"
+done
+
+if [ -n "$OLD" ]; then
+    if cmp -s "$WORK/new.prn" "$WORK/old.prn"; then
+        echo "printer files byte-identical"
+    else
+        echo "PRINTER FILES DIFFER: $(cmp "$WORK/new.prn" "$WORK/old.prn")"
+        exit 1
+    fi
+    # shellcheck disable=SC2086
+    awk -v new="$(median ${times[new]})" -v old="$(median ${times[old]})" 'BEGIN {
+        r = new / old
+        printf "time new / old = %.2f (wanted at most 0.50)  %s\n", r, r <= 0.5 ? "ok" : "TOO SLOW" }'
+fi

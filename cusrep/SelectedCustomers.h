@@ -1,5 +1,8 @@
 #pragma once
 // The walk of a run's result file: the selected customers in sorted order.
+#include <optional>
+#include <string>
+
 #include "cusrep/CusrepSession.h"
 
 namespace kw::cusrep {
@@ -20,9 +23,15 @@ class SelectedCustomers {
     bool PassesKindFilter() const;
 
   private:
+    // The result file's entries, read whole at the first Read (at most 65,535
+    // record numbers of 2 bytes); none when it could not be read.
+    const std::optional<std::string>& Entries();
+
     CusrepSession& session_;
     int count_;
     bool lastReadFailed_ = false;
+    bool loaded_ = false;
+    std::optional<std::string> entries_;
 };
 
 }  // namespace kw::cusrep

@@ -31,11 +31,14 @@ ProgramContext::ProgramContext(ProgramEnvironment environment)
       fs(settings.drives, environment.workingDir),
       files(fs),
       locks(),
-      printer(settings.printer, fs),
+      printer(settings.printer, fs, settings.printerLog),
       screen(*displayOwner, *keysOwner, *clockOwner, dates),
       lockWaitMessage(screen),
       network(settings.station, fs, files, locks, screen.video) {
     locks.SetWaitNotice(&lockWaitMessage);
+    // What a prompt during a print run asks about is on the printer already.
+    // A failed send is kept by the device and reported by the run's next write.
+    screen.keyboard.BeforeEachWait([this] { printer.Flush(); });
 }
 
 }  // namespace kw::frame

@@ -281,8 +281,10 @@ int IndexTree::Fill(const FoundEntry& f, FoundEntry& out) const {
 }
 
 // The result when nothing of key number keyNo was found: 16 when the index
-// holds no records at all, else noneCode.
-int IndexTree::EndResult(int /*keyNo*/, int noneCode) {
+// holds no records at all, else noneCode. An entry the search met that is
+// not the closing entry already shows records: no second descent is needed.
+int IndexTree::EndResult(int /*keyNo*/, int noneCode, const std::uint8_t* seen) {
+    if (seen != nullptr && seen[0] >= 1 && seen[0] < header_.ClosingKeyNumber()) return noneCode;
     Key least{};
     FoundEntry first;
     bool any = false;
@@ -299,8 +301,8 @@ int IndexTree::First(int keyNo, FoundEntry& found) {
     bool any = false;
     if (int r = Seek(t.data(), false, f, any)) return r;
     if (!any) return R::kDamaged;
-    if (f.node->data()[kNodeEntriesAt + f.index * geometry_.EntryLength()] != keyNo)
-        return EndResult(keyNo, R::kNotFoundEnd);
+    const std::uint8_t* e = f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength();
+    if (e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd, e);
     return Fill(f, found);
 }
 
@@ -312,8 +314,9 @@ int IndexTree::After(int keyNo, std::string_view key, std::uint32_t record, Foun
     FoundEntry f;
     bool any = false;
     if (int r = Seek(t.data(), true, f, any)) return r;
-    if (!any || f.node->data()[kNodeEntriesAt + f.index * geometry_.EntryLength()] != keyNo)
-        return EndResult(keyNo, R::kEndOfKey);
+    const std::uint8_t* e =
+        any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
+    if (!e || e[0] != keyNo) return EndResult(keyNo, R::kEndOfKey, e);
     return Fill(f, found);
 }
 
@@ -337,17 +340,13 @@ int IndexTree::Matching(int keyNo, std::string_view text, bool whole, FoundEntry
     if (int r = Seek(t.data(), false, f, any)) return r;
     const std::uint8_t* e =
         any ? f.node->data() + kNodeEntriesAt + f.index * geometry_.EntryLength() : nullptr;
-    if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd);
+    if (!e || e[0] != keyNo) return EndResult(keyNo, R::kNotFoundEnd, e);
     if (int r = Fill(f, found)) return r;
     const bool matches =
         whole ? std::memcmp(e + 1, kb, static_cast<std::size_t>(geometry_.keyLength)) == 0
               : std::memcmp(e + 1, text.data(), text.size()) == 0;
-    if (!matches) {
-        int r = EndResult(keyNo, R::kNotFoundNext);
-        if (r != R::kNotFoundNext) found = FoundEntry{};
-        return r;
-    }
-    return R::kOk;
+    // The entry found is one of key number keyNo, so the index holds records.
+    return matches ? R::kOk : R::kNotFoundNext;
 }
 
 int IndexTree::Insert(const std::vector<std::string_view>& keys, std::uint32_t recordLimit,

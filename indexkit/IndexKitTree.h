@@ -80,7 +80,8 @@ class IndexTree {
     Key Target(int keyNo, const std::uint8_t* key, std::uint32_t record) const;
     // The first entry at or after target (strictly after when strict).
     int Seek(const std::uint8_t* target, bool strict, FoundEntry& found, bool& any);
-    int EndResult(int keyNo, int noneCode);
+    // seen: the entry the search ended on, if any.
+    int EndResult(int keyNo, int noneCode, const std::uint8_t* seen = nullptr);
     // The first entry at or after text; when it does not begin with text
     // (whole: is not the whole key text), the next entry with kNotFoundNext.
     int Matching(int keyNo, std::string_view text, bool whole, FoundEntry& found);

@@ -140,7 +140,7 @@ std::string DosFileSystem::Resolve(std::string_view dosName) const {
     if (!parsed) return std::string();  // names nothing: opens and tests fail as "not found"
     std::string path = DriveDirectory(parsed->drive);
     for (const std::string& step : parsed->steps) {
-        auto entry = FindEntryIgnoringCase(path, step);
+        auto entry = listings_.FindEntry(path, step);
         path += '/';
         path += entry ? *entry : step;
     }
@@ -171,16 +171,22 @@ char DosFileSystem::FindFileDrive(std::string_view dosName) const {
         if (drives_.count(letter) == 0 && letter != currentDrive_) continue;
         std::string dir = DriveDirectory(letter);
         for (std::size_t i = 0; i + 1 < parsed->steps.size(); ++i) {
-            auto entry = FindEntryIgnoringCase(dir, parsed->steps[i]);
+            auto entry = listings_.FindEntry(dir, parsed->steps[i]);
             dir += '/';
             dir += entry ? *entry : parsed->steps[i];
         }
         if (HasWildcards(last)) {
-            for (const std::string& entry : ListEntries(dir)) {
-                if (WildcardMatch(last, entry) && IsRegularFile(dir + '/' + entry)) return letter;
+            // The listing read before, then, when it has no match, the folder as it is now.
+            const bool known = listings_.Knows(dir);
+            for (bool refresh : {false, true}) {
+                if (refresh && !known) break;  // just read: it is the folder as it is now
+                for (const std::string& entry : listings_.Entries(dir, refresh)) {
+                    if (WildcardMatch(last, entry) && IsRegularFile(dir + '/' + entry))
+                        return letter;
+                }
             }
         } else {
-            auto entry = FindEntryIgnoringCase(dir, last);
+            auto entry = listings_.FindEntry(dir, last);
             if (entry && IsRegularFile(dir + '/' + *entry)) return letter;
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DirectoryNames.h"
 #include "platform/Settings.h"
 
 namespace kw::platform {
@@ -31,11 +32,15 @@ public:
     // current directory's drive) holding a file of that name, '?' when none does.
     char FindFileDrive(std::string_view dosName) const;
     std::string WorkingDirectory() const { return workingDir_; }
+    // How many times a folder was read to match a name.
+    int FolderReads() const { return listings_.Reads(); }
 
 private:
     std::map<char, std::string> drives_;
     std::string workingDir_;
     char currentDrive_ = 'C';
+    // What the folders hold, read once for the run and again only on a miss.
+    mutable DirectoryListings listings_;
 };
 
 }  // namespace kw::platform

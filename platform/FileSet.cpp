@@ -128,31 +128,38 @@ std::string FileSet::Path(int fileNo) const {
 }
 
 Result<std::string> FileSet::ReadRecord(int fileNo, long recordNo) {
+    auto records = ReadRecords(fileNo, recordNo, 1);
+    if (records && records->empty()) {
+        return Error{"Record " + std::to_string(recordNo) + " is beyond the end of " +
+                     open_.at(fileNo)->dosName};
+    }
+    return records;
+}
+
+Result<std::string> FileSet::ReadRecords(int fileNo, long first, long count) {
     auto it = open_.find(fileNo);
     if (it == open_.end() || !IsRecordMode(it->second->mode)) {
         return Error{"File number " + std::to_string(fileNo) + " is not open as a record file"};
     }
     OpenFile& file = *it->second;
-    if (recordNo < 1)
-        return Error{"Bad record number " + std::to_string(recordNo) + " in " + file.dosName};
-    std::string record(static_cast<std::size_t>(file.recordLength), '\0');
-    off_t offset = static_cast<off_t>(recordNo - 1) * file.recordLength;
+    if (first < 1)
+        return Error{"Bad record number " + std::to_string(first) + " in " + file.dosName};
+    const std::size_t length = static_cast<std::size_t>(file.recordLength);
+    std::string records(static_cast<std::size_t>(std::max(count, 0L)) * length, '\0');
+    off_t offset = static_cast<off_t>(first - 1) * file.recordLength;
     std::size_t got = 0;
-    while (got < record.size()) {
-        ssize_t n = ::pread(file.fd, record.data() + got, record.size() - got,
+    while (got < records.size()) {
+        ssize_t n = ::pread(file.fd, records.data() + got, records.size() - got,
                             offset + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Error{"Cannot read " + file.dosName + ": " + SystemError()};
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    // A record that starts at or after the end of the file is not there; the
+    // Records that start at or after the end of the file are not there; the
     // rest of a last record cut short reads as NUL bytes.
-    if (got == 0) {
-        return Error{"Record " + std::to_string(recordNo) + " is beyond the end of " +
-                     file.dosName};
-    }
-    return record;
+    records.resize((got + length - 1) / length * length);
+    return records;
 }
 
 Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {

@@ -40,6 +40,10 @@ class FileSet {
 
     // Record files: record n (from 1). Reading beyond the end is an error.
     Result<std::string> ReadRecord(int fileNo, long recordNo);
+    // Records first to first + count - 1 in one read: fewer when the file
+    // ends before them (none from beyond its end), a last record cut short
+    // filled up with NUL bytes as ReadRecord does.
+    Result<std::string> ReadRecords(int fileNo, long first, long count);
     // Writes record n; a shorter text is padded with blanks to the record length.
     Status WriteRecord(int fileNo, long recordNo, std::string_view bytes);
     // The number of whole records the file holds now.

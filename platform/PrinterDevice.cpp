@@ -1,132 +1,135 @@
 #include "platform/PrinterDevice.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
+#include "platform/PipeSignalGuard.h"
+#include "platform/PrinterCommand.h"
 #include "platform/SharedFiles.h"
 #include "platform/StopSignals.h"
 
 namespace kw::platform {
 namespace {
 
-// Keeps a printer command that stops reading from killing the program with
-// SIGPIPE: the signal is blocked while the pipe is written and a SIGPIPE
-// raised meanwhile is taken off again, so the write reports EPIPE instead.
-class PipeSignalGuard {
-  public:
-    PipeSignalGuard() {
-        sigset_t pipeSet;
-        sigemptyset(&pipeSet);
-        sigaddset(&pipeSet, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeSet, &old_);
-    }
-    ~PipeSignalGuard() {
-        if (!wasPending_) {
-            sigset_t pending;
-            sigpending(&pending);
-            if (sigismember(&pending, SIGPIPE) == 1) {
-                sigset_t pipeSet;
-                sigemptyset(&pipeSet);
-                sigaddset(&pipeSet, SIGPIPE);
-                timespec zero{};
-                while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
-                }
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    PipeSignalGuard(const PipeSignalGuard&) = delete;
-    PipeSignalGuard& operator=(const PipeSignalGuard&) = delete;
-
-  private:
-    sigset_t old_{};
-    bool wasPending_ = false;
-};
+// A job's bytes go out in pieces of about this size.
+constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs)
-    : setting_(std::move(setting)), fs_(fs) {}
+struct PrinterDevice::Job {
+    int fd = -1;                            // the printer file, or the command's input
+    std::optional<PrinterCommand> command;  // a piped job
+    std::optional<PipeSignalGuard> guard;   // a piped job: SIGPIPE blocked throughout
+    std::string buffer;
+    Status failure;  // the first failed write; the job then takes no more bytes
+
+    // Writes the buffer out whole.
+    Status Send() {
+        if (!failure.ok()) return failure;
+        std::string_view rest = buffer;
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            // A stop signal ends a write the printer does not take; the
+            // caller then stops the program.
+            if (n < 0 && errno == EINTR && StopSignal() == 0) continue;
+            if (n <= 0) {
+                failure = WriteFailure(errno);
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        buffer.clear();
+        return failure;
+    }
+
+    // A command that stopped reading has usually failed: its own outcome
+    // says more than the broken pipe does.
+    Status WriteFailure(int error) {
+        if (command) {
+            if (Status ended = command->Finish(); !ended.ok()) return ended;
+            return Status::Fail(std::string("Cannot write to the printer command: ") +
+                                std::strerror(error));
+        }
+        return Status::Fail(std::string("Cannot write to the printer file: ") +
+                            std::strerror(error));
+    }
+
+    // Sends the rest and closes the device; the first failure is the outcome.
+    Status Close() {
+        Status sent = Send();
+        Status closed;
+        if (command) {
+            closed = command->Finish();
+            fd = -1;
+        } else if (fd >= 0) {
+            if (::close(fd) != 0)
+                closed = Status::Fail(std::string("Cannot write to the printer file: ") +
+                                      std::strerror(errno));
+            fd = -1;
+        }
+        guard.reset();  // after the command's end: a SIGPIPE of the job is taken off
+        if (command && !closed.ok()) return closed;
+        return sent.ok() ? closed : sent;
+    }
+};
+
+PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs, std::string logPath)
+    : setting_(std::move(setting)), fs_(fs), logPath_(std::move(logPath)) {}
 
 PrinterDevice::~PrinterDevice() { EndJob(); }
 
-Status PrinterDevice::Write(std::string_view bytes) {
-    EndIfStopped();                          // a print run stops between two writes
-    if (bytes.empty()) return Status::Ok();  // the job begins with its first byte
-    if (out_ == nullptr) {
-        if (!setting_.empty() && setting_.front() == '|') {
-            std::string command = setting_.substr(1);
-            if (command.find_first_not_of(" \t") == std::string::npos) {
-                return Status::Fail("The printer command is empty");
-            }
-            std::fflush(nullptr);  // the command must not repeat our buffered output
-            out_ = popen(command.c_str(), "we");
-            if (out_ == nullptr) {
-                return Status::Fail("Cannot start the printer command " + command + ": " +
-                                    std::strerror(errno));
-            }
-            piped_ = true;
-        } else {
-            std::string path = setting_.empty() ? std::string("LPT1.PRN") : setting_;
-            if (path.front() != '/') path = fs_.WorkingDirectory() + '/' + path;
-            int fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
-            if (fd >= 0) out_ = fdopen(fd, "a");
-            if (out_ == nullptr) {
-                EndIfStopped();  // a printer device that blocks (a FIFO) is left on a signal
-                Status failed =
-                    Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
-                if (fd >= 0) ::close(fd);
-                return failed;
-            }
-            piped_ = false;
-        }
+Status PrinterDevice::OpenJob() {
+    auto job = std::make_unique<Job>();
+    if (!setting_.empty() && setting_.front() == '|') {
+        auto command = PrinterCommand::Start(setting_.substr(1), logPath_);
+        if (!command) return command.status();
+        job->fd = command->Input();
+        job->command.emplace(std::move(*command));
+        job->guard.emplace();
+    } else {
+        std::string path = setting_.empty() ? std::string("LPT1.PRN") : setting_;
+        if (path.front() != '/') path = fs_.WorkingDirectory() + '/' + path;
+        job->fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+        if (job->fd < 0)
+            return Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
     }
-    PipeSignalGuard guard;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
-        EndIfStopped();  // interrupted by a stop signal, not a printer failure
-        return Status::Fail(std::string("Cannot write to the printer: ") + std::strerror(errno));
-    }
+    job->buffer.reserve(kBufferBytes);
+    job_ = std::move(job);
     return Status::Ok();
 }
 
+Status PrinterDevice::Write(std::string_view bytes) {
+    EndIfStopped();  // a print run stops between two writes
+    if (bytes.empty())
+        return job_ ? job_->failure : Status::Ok();  // a job begins with its first byte
+    if (!job_) {
+        if (Status opened = OpenJob(); !opened.ok()) {
+            EndIfStopped();  // a printer device that blocks (a FIFO) is left on a signal
+            return opened;
+        }
+    }
+    if (!job_->failure.ok()) return job_->failure;
+    job_->buffer += bytes;
+    if (job_->buffer.size() < kBufferBytes) return Status::Ok();
+    Status sent = job_->Send();
+    if (!sent.ok()) EndIfStopped();  // interrupted by a stop signal, not a printer failure
+    return sent;
+}
+
+Status PrinterDevice::Flush() {
+    if (!job_ || job_->buffer.empty()) return job_ ? job_->failure : Status::Ok();
+    return job_->Send();
+}
+
 Status PrinterDevice::EndJob() {
-    if (out_ == nullptr) return Status::Ok();
-    std::FILE* out = out_;
-    out_ = nullptr;
-    PipeSignalGuard guard;
-    bool flushed = std::fflush(out) == 0 && std::ferror(out) == 0;
-    int flushError = errno;
-    if (piped_) {
-        int status = pclose(out);
-        if (!flushed)
-            return Status::Fail(std::string("Cannot write to the printer command: ") +
-                                std::strerror(flushError));
-        if (status == -1) return Status::Fail("The printer command could not be waited for");
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            return Status::Fail("The printer command ended with status " +
-                                std::to_string(WEXITSTATUS(status)));
-        }
-        if (WIFSIGNALED(status)) {
-            return Status::Fail("The printer command ended by signal " +
-                                std::to_string(WTERMSIG(status)));
-        }
-        return Status::Ok();
-    }
-    bool closed = std::fclose(out) == 0;
-    if (!flushed || !closed) {
-        return Status::Fail(std::string("Cannot write to the printer file: ") +
-                            std::strerror(flushed ? errno : flushError));
-    }
-    return Status::Ok();
+    if (!job_) return Status::Ok();
+    std::unique_ptr<Job> job = std::move(job_);
+    return job->Close();
 }
 
 }  // namespace kw::platform

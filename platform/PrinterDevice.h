@@ -2,7 +2,12 @@
 // The workstation's printer device (KW_PRINTER): a file that print runs are
 // appended to, or "|command" that each run is piped into. A print run is one
 // job: the device is opened at its first byte and closed when it ends.
-#include <cstdio>
+//
+// The job's bytes collect in one buffer that goes out when it is full, when
+// the job ends, and on Flush (called wherever the screen waits for a key, so
+// a pause prompt finds its page already on the printer). A piped job blocks
+// SIGPIPE once for the whole job; a file job needs no signal handling.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,21 +17,32 @@
 namespace kw::platform {
 
 class PrinterDevice {
-public:
-    PrinterDevice(std::string setting, const DosFileSystem& fs);
+  public:
+    // logPath: where a printer command's standard output and error go
+    // (KW_PRINTER_LOG); empty drops them.
+    PrinterDevice(std::string setting, const DosFileSystem& fs, std::string logPath = {});
     ~PrinterDevice();  // ends an open job
     PrinterDevice(const PrinterDevice&) = delete;
     PrinterDevice& operator=(const PrinterDevice&) = delete;
 
+    // Adds bytes to the job, opening it at its first byte. After a failed
+    // write the job takes no more bytes and every call reports that failure.
     Status Write(std::string_view bytes);
+    // Sends what the job holds so far to the device; nothing to do without a job.
+    Status Flush();
+    // Sends the rest, closes the device and, for a command, waits for it:
+    // a command that fails or ends with a status other than 0 is an error.
     Status EndJob();
-    bool JobOpen() const { return out_ != nullptr; }
+    bool JobOpen() const { return job_ != nullptr; }
 
-private:
+  private:
+    struct Job;
+    Status OpenJob();
+
     std::string setting_;
     const DosFileSystem& fs_;
-    std::FILE* out_ = nullptr;
-    bool piped_ = false;
+    std::string logPath_;
+    std::unique_ptr<Job> job_;
 };
 
 }  // namespace kw::platform

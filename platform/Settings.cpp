@@ -15,6 +15,15 @@ std::optional<std::string> Variable(const char* name) {
     return std::string(value);
 }
 
+// The printer log when KW_PRINTER_LOG is not set: in the user's own state
+// folder, away from the shared data folder that every workstation can read.
+std::string DefaultPrinterLog() {
+    if (auto state = Variable("XDG_STATE_HOME"); state && state->front() == '/')
+        return *state + "/kw/printer.log";
+    if (auto home = Variable("HOME")) return *home + "/.local/state/kw/printer.log";
+    return {};
+}
+
 }  // namespace
 
 Settings Settings::FromEnvironment() {
@@ -31,6 +40,7 @@ Settings Settings::FromEnvironment() {
         if (end != station->c_str() && value >= 0 && value <= 255) settings.station = static_cast<int>(value);
     }
     if (auto printer = Variable("KW_PRINTER")) settings.printer = *printer;
+    settings.printerLog = Variable("KW_PRINTER_LOG").value_or(DefaultPrinterLog());
     settings.clock = Variable("KW_CLOCK");
     settings.display = isatty(STDOUT_FILENO) ? DisplayKind::Terminal : DisplayKind::Headless;
     if (auto display = Variable("KW_DISPLAY")) {

@@ -6,18 +6,8 @@ namespace {
 
 using base::DecimalReal;
 
-enum class SegmentKind { Literal, Text, Number };
-
-struct Segment {
-    SegmentKind kind = SegmentKind::Literal;
-    std::string literal;    // Literal: the characters to print
-    std::size_t width = 0;  // Text: the field width
-    std::size_t whole = 0;  // Number: positions before the point ($$ and commas included)
-    int decimals = 0;       // Number: digits after the point
-    bool point = false;     // Number: the field has a decimal point
-    bool commas = false;    // Number: thousands separators
-    bool dollar = false;    // Number: "$$" in front
-};
+using Segment = ParsedTemplate::Segment;
+using SegmentKind = ParsedTemplate::SegmentKind;
 
 // Reads a number field starting at tmpl[i]; i is left after it.
 Segment ParseNumber(std::string_view tmpl, std::size_t& i) {
@@ -144,31 +134,36 @@ std::string FormatNumber(const Segment& f, const PrintValue& v) {
 
 }  // namespace
 
-std::string FormatTemplate(std::string_view tmpl, const std::vector<PrintValue>& values) {
-    std::vector<Segment> segments = Parse(tmpl);
+ParsedTemplate::ParsedTemplate(std::string_view tmpl) : segments_(Parse(tmpl)) {
+    for (const auto& s : segments_) hasField_ = hasField_ || s.kind != SegmentKind::Literal;
+}
+
+std::string ParsedTemplate::Format(const std::vector<PrintValue>& values) const {
     std::string out;
-    bool hasField = false;
-    for (const auto& s : segments) hasField = hasField || s.kind != SegmentKind::Literal;
-    if (!hasField) {
-        for (const auto& s : segments) out += s.literal;
+    if (!hasField_) {
+        for (const auto& s : segments_) out += s.literal;
         return out;
     }
     std::size_t i = 0;
     for (const auto& value : values) {
         for (;; ++i) {
-            if (i == segments.size()) i = 0;
-            if (segments[i].kind != SegmentKind::Literal) break;
-            out += segments[i].literal;
+            if (i == segments_.size()) i = 0;
+            if (segments_[i].kind != SegmentKind::Literal) break;
+            out += segments_[i].literal;
         }
-        out += segments[i].kind == SegmentKind::Text ? FormatText(segments[i], value)
-                                                     : FormatNumber(segments[i], value);
+        out += segments_[i].kind == SegmentKind::Text ? FormatText(segments_[i], value)
+                                                      : FormatNumber(segments_[i], value);
         ++i;
     }
     // The text after the last value, up to the next field.
-    for (; i < segments.size() && segments[i].kind == SegmentKind::Literal; ++i) {
-        out += segments[i].literal;
+    for (; i < segments_.size() && segments_[i].kind == SegmentKind::Literal; ++i) {
+        out += segments_[i].literal;
     }
     return out;
+}
+
+std::string FormatTemplate(std::string_view tmpl, const std::vector<PrintValue>& values) {
+    return ParsedTemplate(tmpl).Format(values);
 }
 
 }  // namespace kw::print

@@ -23,6 +23,7 @@
 // to its next field (or its end). A template without fields prints once, whatever
 // the values. A text given for a number field is read by its numeric value; a
 // number given for a text field is printed as its text without a leading blank.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,29 @@ struct PrintValue {
     PrintValue(long long number) : value(base::DecimalReal::FromInt(number)) {}
 
     std::variant<std::string, base::DecimalReal> value;
+};
+
+// A template taken apart once, then printed with any values.
+class ParsedTemplate {
+  public:
+    explicit ParsedTemplate(std::string_view tmpl);
+    std::string Format(const std::vector<PrintValue>& values) const;
+
+    enum class SegmentKind { Literal, Text, Number };
+    struct Segment {
+        SegmentKind kind = SegmentKind::Literal;
+        std::string literal;    // Literal: the characters to print
+        std::size_t width = 0;  // Text: the field width
+        std::size_t whole = 0;  // Number: positions before the point ($$ and commas included)
+        int decimals = 0;       // Number: digits after the point
+        bool point = false;     // Number: the field has a decimal point
+        bool commas = false;    // Number: thousands separators
+        bool dollar = false;    // Number: "$$" in front
+    };
+
+  private:
+    std::vector<Segment> segments_;
+    bool hasField_ = false;
 };
 
 std::string FormatTemplate(std::string_view tmpl, const std::vector<PrintValue>& values);

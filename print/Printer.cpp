@@ -15,7 +15,7 @@ Printer& Printer::Text(std::string_view text) {
 
 Printer& Printer::Template(std::string_view tmpl, const std::vector<PrintValue>& values) {
     BeforePrint();
-    line_.Template(tmpl, values);
+    line_.Text(templates_.Get(tmpl).Format(values));
     return *this;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/PrinterDevice.h"
 #include "print/PrintLine.h"
 #include "print/SheetAccount.h"
+#include "print/TemplateCache.h"
 
 namespace kw::print {
 
@@ -64,6 +65,7 @@ private:
     std::function<void()> onSheetRunOnto_;
     bool startingPage_ = false;
     std::string* copy_ = nullptr;
+    TemplateCache templates_;  // each template of the run parsed once
 };
 
 }  // namespace kw::print

@@ -9,6 +9,7 @@ Keyboard::Keyboard(platform::KeySource& source, Video& video) : source_(source),
 std::string Keyboard::ReadKey() {
     // The user sees the page as it stands before every key.
     video_.Flush();
+    if (beforeWait_) beforeWait_();
     for (;;) {
         platform::KeyEvent event = source_.Next();
         switch (event.kind) {

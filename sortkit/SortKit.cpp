@@ -1,9 +1,11 @@
 #include "sortkit/SortKit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/BlockFile.h"
@@ -13,7 +15,7 @@ namespace {
 
 using platform::BlockFile;
 
-constexpr std::size_t kReadChunkBytes = 256 * 1024;
+constexpr std::size_t kReadChunkBytes = 128 * 1024;
 constexpr std::size_t kMaxResults = 65535;
 
 // A field of type "H" holds a number in the record form of the business's
@@ -30,26 +32,59 @@ void NumberOrderBytes(const std::uint8_t* in, std::size_t n, std::uint8_t* out) 
     if (!negative) out[0] = static_cast<std::uint8_t>(in[0] | 0x80);
 }
 
-// The order of a field against a condition's value: text byte by byte,
-// numbers by value.
-int CompareField(const std::uint8_t* field, const SortCondition& c, std::size_t n) {
-    if (c.Type != 'H') return std::memcmp(field, c.Value.data(), n);
-    std::vector<std::uint8_t> a(n), b(n);
-    NumberOrderBytes(field, n, a.data());
-    NumberOrderBytes(reinterpret_cast<const std::uint8_t*>(c.Value.data()), n, b.data());
-    return std::memcmp(a.data(), b.data(), n);
-}
-
-bool Passes(const std::uint8_t* record, const std::vector<SortCondition>& conditions) {
-    for (const SortCondition& c : conditions) {
-        // Only as many bytes as the value has: a shorter value matches as a prefix.
-        std::size_t n = std::min<std::size_t>(c.Length, c.Value.size());
-        int order = CompareField(record + c.Position - 1, c, n);
-        bool holds = c.Comparison == 'E' ? order == 0 : c.Comparison == 'G' ? order > 0 : order < 0;
-        if (!holds) return false;
+// The include conditions, ready to test every record: each compares the
+// first min(field length, value length) bytes, so a shorter value matches as
+// a prefix; text byte by byte, numbers by value. The fields are a few bytes
+// long: the bytes are compared in line, which costs less than a call per
+// field and record.
+class Conditions {
+  public:
+    explicit Conditions(const std::vector<SortCondition>& conditions) {
+        for (const SortCondition& c : conditions) {
+            Test t;
+            t.offset = static_cast<std::size_t>(c.Position - 1);
+            t.length = std::min<std::size_t>(c.Length, c.Value.size());
+            t.wanted = c.Comparison == 'E' ? 0 : c.Comparison == 'G' ? 1 : -1;
+            t.number = c.Type == 'H';
+            const auto* value = reinterpret_cast<const std::uint8_t*>(c.Value.data());
+            t.value.assign(value, value + t.length);
+            if (t.number) NumberOrderBytes(value, t.length, t.value.data());
+            tests_.push_back(std::move(t));
+        }
     }
-    return true;
-}
+
+    bool Pass(const std::uint8_t* record) const {
+        for (const Test& t : tests_)
+            if (Order(record + t.offset, t) != t.wanted) return false;
+        return true;
+    }
+
+  private:
+    struct Test {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        std::vector<std::uint8_t> value;  // the value's bytes, numbers in value order
+        int wanted = 0;                   // the order that holds: 0 equal, 1 greater, -1 less
+        bool number = false;              // type "H"
+    };
+
+    // The field's order against the test's value.
+    static int Order(const std::uint8_t* field, const Test& t) {
+        if (!t.number) return Compare(field, t.value.data(), t.length);
+        std::array<std::uint8_t, kSortMaxValueLength> ordered;
+        NumberOrderBytes(field, t.length, ordered.data());
+        return Compare(ordered.data(), t.value.data(), t.length);
+    }
+
+    // memcmp's order (-1, 0 or 1): the first differing byte, compared unsigned.
+    static int Compare(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        return 0;
+    }
+
+    std::vector<Test> tests_;
+};
 
 // The key bytes of the kept records, one fixed-width row each. A row is the
 // keys one after another, or the record span that covers them all when that
@@ -80,35 +115,49 @@ class KeyRows {
         }
     }
 
+    // Room for at most rows rows; Add takes no more.
     void Reserve(std::size_t rows) {
-        bytes_.reserve(rows * width_);
+        bytes_.reset(new std::uint8_t[rows * width_]);  // written before it is read
+        capacity_ = rows;
         recordNos_.reserve(rows);
     }
 
     std::size_t Count() const { return recordNos_.size(); }
 
-    void Add(const std::uint8_t* record, std::uint16_t recordNo) {
-        std::size_t at = bytes_.size();
-        bytes_.resize(at + width_);
+    // Copies the keys of a record into the next row; false when the rows are full.
+    bool Add(const std::uint8_t* record, std::uint16_t recordNo) {
+        if (Count() == capacity_) return false;
+        std::uint8_t* row = bytes_.get() + Count() * width_;
         if (concatenated_) {
             for (const Field& f : fields_) {
-                if (f.number) {
+                if (f.number)
                     NumberOrderBytes(record + f.recordOffset, static_cast<std::size_t>(f.length),
-                                     &bytes_[at + f.rowOffset]);
-                } else {
-                    std::memcpy(&bytes_[at + f.rowOffset], record + f.recordOffset, f.length);
-                }
+                                     row + f.rowOffset);
+                else
+                    std::memcpy(row + f.rowOffset, record + f.recordOffset, f.length);
             }
         } else if (width_ > 0) {
-            std::memcpy(&bytes_[at], record + spanStart_, width_);
+            std::memcpy(row, record + spanStart_, width_);
         }
         recordNos_.push_back(recordNo);
+        return true;
     }
 
     // The record numbers in key order; equal keys keep their file order.
     std::vector<std::uint32_t> Order() const {
         std::vector<std::uint32_t> order(Count());
         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        if (concatenated_) {
+            // One comparison of whole rows: the common case, kept to a single memcmp.
+            const std::uint8_t* base = bytes_.get();
+            const std::size_t width = width_;
+            std::sort(order.begin(), order.end(), [base, width](std::uint32_t a, std::uint32_t b) {
+                const int c =
+                    width == 0 ? 0 : std::memcmp(base + a * width, base + b * width, width);
+                return c != 0 ? c < 0 : a < b;
+            });
+            return order;
+        }
         std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
             int c = Compare(a, b);
             return c != 0 ? c < 0 : a < b;
@@ -126,10 +175,10 @@ class KeyRows {
         bool number;  // type "H": held in value order
     };
 
+    // Rows that cover a record span: the keys compared one by one.
     int Compare(std::uint32_t a, std::uint32_t b) const {
-        const std::uint8_t* ra = bytes_.data() + std::size_t(a) * width_;
-        const std::uint8_t* rb = bytes_.data() + std::size_t(b) * width_;
-        if (concatenated_) return width_ == 0 ? 0 : std::memcmp(ra, rb, width_);
+        const std::uint8_t* ra = bytes_.get() + std::size_t(a) * width_;
+        const std::uint8_t* rb = bytes_.get() + std::size_t(b) * width_;
         for (const Field& f : fields_) {
             int c = std::memcmp(ra + f.rowOffset, rb + f.rowOffset, f.length);
             if (c != 0) return c;
@@ -141,7 +190,8 @@ class KeyRows {
     bool concatenated_ = true;
     std::size_t width_ = 0;
     int spanStart_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t capacity_ = 0;
     std::vector<std::uint16_t> recordNos_;
 };
 
@@ -153,21 +203,24 @@ SortKitError SelectRecords(const BlockFile& input, const SortCommand& command, K
     const std::uint64_t records = *size / length;  // a partial last record is not a record
     rows.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(records, kMaxResults)));
 
+    const Conditions conditions(command.Conditions);
     const std::size_t perChunk = std::max<std::size_t>(1, kReadChunkBytes / length);
-    std::vector<std::uint8_t> chunk(perChunk * length);
+    // Filled by each read: not cleared first.
+    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[perChunk * length]);
     for (std::uint64_t first = 0; first < records; first += perChunk) {
         std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, records - first));
-        auto got = input.ReadAt(first * length, chunk.data(), want * length);
+        auto got = input.ReadAt(first * length, chunk.get(), want * length);
         if (!got) return kSortReadError;
         std::size_t whole = *got / length;  // the file may have shrunk meanwhile
         for (std::size_t i = 0; i < whole; ++i) {
-            const std::uint8_t* record = chunk.data() + i * length;
-            if (!Passes(record, command.Conditions)) continue;
+            const std::uint8_t* record = chunk.get() + i * length;
+            if (!conditions.Pass(record)) continue;
             std::uint64_t recordNo = first + i + 1;
             if (rows.Count() == kMaxResults) return kSortTooManyResults;
             if (recordNo > 65535) return kSortRecordBeyondLimit;
-            rows.Add(record, static_cast<std::uint16_t>(recordNo));
+            // Never more rows than the records the file held when it was measured.
+            if (!rows.Add(record, static_cast<std::uint16_t>(recordNo))) return kSortTooManyResults;
         }
         if (whole < want) break;
     }
@@ -199,9 +252,13 @@ SortKitError WriteResult(const std::string& path, const std::vector<std::uint16_
         bytes[2 * i] = static_cast<char>(n & 0xFF);
         bytes[2 * i + 1] = static_cast<char>(n >> 8);
     }
-    auto output = BlockFile::Open(path, BlockFile::Mode::Create);
+    // The file of an earlier run is written over and then cut to its new
+    // length, which costs the file system less than emptying it first.
+    auto output = BlockFile::Open(path, BlockFile::Mode::ReadWrite);
+    if (!output) output = BlockFile::Open(path, BlockFile::Mode::Create);
     if (!output) return kSortWriteError;
     if (!bytes.empty() && !output->WriteAt(0, bytes)) return kSortWriteError;
+    if (!output->Truncate(bytes.size())) return kSortWriteError;
     return kSortOk;
 }
 

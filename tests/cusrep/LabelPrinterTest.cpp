@@ -146,6 +146,8 @@ class LabelRun {
     }
 
     std::string Row(int row) const { return ctx_->screen.video.RowText(row); }
+    // The count the sort reported, when it is not the number of customers set.
+    void SetCount(int count) { count_ = count; }
 
   private:
     void Kit(std::string command) {
@@ -340,6 +342,25 @@ TEST(PrintLabels, CardsArePrintedWithoutCityOrZip) {
     EXPECT_EQ(run.Print(), Blanks(39) + "\r\n" + "MARY JONES\r\n" + Blanks(39) + "\r\n" + "\f\r\n");
     EXPECT_EQ(run.Display().bells, 1);
     EXPECT_TRUE(run.Keys().events.empty());
+}
+
+// The result file is read whole once; entries it lacks (a file shorter than
+// the count the sort reported) are file errors, each waiting for Esc.
+TEST(PrintLabels, EntriesMissingFromTheResultFileAreFileErrors) {
+    const Customer jones{"5550002", "MARY", "JONES", "2 MAIN ST", "BOSTON", "MA", "02108"};
+    LabelRun run(12);
+    run.SetCustomers({kSmith, jones});
+    run.SetCount(4);
+    run.Keys().Esc().Esc();
+    std::vector<std::string> messages;  // the message line at each wait for a key
+    run.Keys().onRead = [&] { messages.push_back(run.Row(25)); };
+    const std::string printed = run.Print();
+    EXPECT_EQ(printed,
+              "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD  MA       01101            \r\n\f\r\n"
+              "MARY JONES\r\n2 MAIN ST\r\nBOSTON  MA            02108            \r\n\f\r\n");
+    ASSERT_EQ(messages.size(), 2u);  // one Esc for each missing entry
+    for (const std::string& m : messages)
+        EXPECT_NE(m.find("File Error: TSC1.1"), std::string::npos) << m;
 }
 
 TEST(PrintLabels, RunWithoutRefusalDoesNotWait) {

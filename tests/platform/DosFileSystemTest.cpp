@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/DosFileSystem.h"
 #include "support/TempDir.h"
 
@@ -98,6 +102,71 @@ TEST_F(DosFileSystemTest, FindFileDriveSearchesFromCUpwards) {
         {"..\\KW1.MAS", '?'},
     };
     for (const Case& c : cases) EXPECT_EQ(fs.FindFileDrive(c.name), c.drive) << c.name;
+}
+
+// A name is tried as spelled, in upper and in lower case before any folder
+// is read; a folder's listing is read once and again only when a name is
+// not in it or the entry it gave has gone, so files made or renamed by
+// another workstation meanwhile are still found. (Names of more than 16
+// letters: never tried in all their spellings.)
+TEST_F(DosFileSystemTest, FoldersAreReadOnlyForNamesOfOtherSpellingsAndAgainOnAMiss) {
+    work.Write("CustomerMasterFile.Dat", "");
+    work.Write("LOWER-CASE-ANSWERS.TXT", "");
+    work.Write("upper-case-answers.txt", "");
+    DosFileSystem fs = Fs();
+    struct Step {
+        const char* dosName;
+        std::string expected;
+        int reads;  // folder reads so far
+    };
+    auto run = [&](const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            EXPECT_EQ(fs.Resolve(step.dosName), step.expected) << step.dosName;
+            EXPECT_EQ(fs.FolderReads(), step.reads) << step.dosName;
+        }
+    };
+    run({
+        {"CustomerMasterFile.Dat", work.File("CustomerMasterFile.Dat"), 0},  // as spelled
+        {"Lower-Case-Answers.txt", work.File("LOWER-CASE-ANSWERS.TXT"), 0},  // all upper
+        {"Upper-Case-Answers.TXT", work.File("upper-case-answers.txt"), 0},  // all lower
+        {"CUSTOMERMASTERFILE.DAT", work.File("CustomerMasterFile.Dat"), 1},  // the folder is read
+        {"customermasterfile.dat", work.File("CustomerMasterFile.Dat"), 1},  // and kept
+    });
+    work.Write("AnotherLongFileName.Txt", "made after the folder was read");
+    run({{"ANOTHERLONGFILENAME.TXT", work.File("AnotherLongFileName.Txt"), 2}});  // read again
+    std::filesystem::rename(work.File("CustomerMasterFile.Dat"),
+                            work.File("customerMASTERfile.dat"));
+    run({
+        {"CustomerMasterFile.DAT", work.File("customerMASTERfile.dat"), 3},  // its entry had gone
+        {"CUSTOMERmasterFILE.dat", work.File("customerMASTERfile.dat"), 3},
+        {"NoSuchFileAnywhere.Dat", work.File("NoSuchFileAnywhere.Dat"), 4},  // a miss each time
+        {"NoSuchFileAnywhere.Dat", work.File("NoSuchFileAnywhere.Dat"), 5},
+    });
+}
+
+// A short name in a folder of many files is tried in all its spellings in
+// byte order instead: the same entry a listing would give, no folder read.
+TEST_F(DosFileSystemTest, AShortNameInALargeFolderIsTriedInAllItsSpellings) {
+    TempDir large;
+    for (int i = 0; i < 300; ++i) large.Write("other-file-" + std::to_string(i), "");
+    large.Write("ab1.C", "");
+    large.Write("aB1.c", "");  // the first of the two in byte order
+    DosFileSystem fs({{'G', large.Path()}}, work.Path());
+    EXPECT_EQ(fs.Resolve("G:Ab1.c"), large.File("aB1.c"));
+    EXPECT_EQ(fs.Resolve("G:Zz9.q"), large.File("Zz9.q"));  // not there in any spelling
+    EXPECT_EQ(fs.FolderReads(), 0);
+    EXPECT_TRUE(fs.Exists("G:AB1.C"));
+    EXPECT_FALSE(fs.Exists("G:ZZ9.Q"));
+}
+
+TEST_F(DosFileSystemTest, AWildcardLooksAtTheFolderAgainWhenItsListingHasNoMatch) {
+    DosFileSystem fs = Fs();
+    EXPECT_EQ(fs.FindFileDrive("*.zzz"), '?');
+    const int reads = fs.FolderReads();
+    work.Write("Late.Zzz", "");
+    EXPECT_EQ(fs.FindFileDrive("*.ZZZ"), 'C');
+    EXPECT_EQ(fs.FindFileDrive("L*.zzz"), 'C');
+    EXPECT_EQ(fs.FolderReads(), reads + 1);  // the second found it in the listing
 }
 
 TEST_F(DosFileSystemTest, DriveDirectoriesAreAbsolute) {

@@ -54,6 +54,31 @@ TEST_F(FileSetTest, RecordErrorsAreResults) {
         std::filesystem::exists(std::filesystem::path(work.Path()).parent_path() / "ESCAPE.DAT"));
 }
 
+// Several records in one read: as many as the file holds of them, the
+// last one cut short filled with NUL bytes, as ReadRecord reads each.
+TEST_F(FileSetTest, ARunOfRecordsIsReadAtOnce) {
+    work.Write("RESULT.DAT", std::string("AABBCCD"));  // three records of 2 and one byte
+    ASSERT_TRUE(files.Open(3, "RESULT.DAT", FileMode::RandomRead, 2).ok());
+    const struct {
+        long first, count;
+        std::string bytes;
+    } cases[] = {
+        {1, 3, "AABBCC"},
+        {2, 2, "BBCC"},
+        {1, 10, std::string("AABBCCD\0", 8)},
+        {4, 1, std::string("D\0", 2)},
+        {5, 3, ""},  // beyond the end: no record
+        {1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        auto read = files.ReadRecords(3, c.first, c.count);
+        ASSERT_TRUE(read.ok()) << c.first << "+" << c.count;
+        EXPECT_EQ(*read, c.bytes) << c.first << "+" << c.count;
+    }
+    EXPECT_FALSE(files.ReadRecords(3, 0, 1).ok());
+    EXPECT_FALSE(files.ReadRecords(9, 1, 1).ok());  // not open
+}
+
 TEST_F(FileSetTest, AtMostTwentyFilesAreOpen) {
     for (int n = 1; n <= kMaxOpenFiles; ++n) {
         ASSERT_TRUE(files.Open(n, "F" + std::to_string(n) + ".DAT", FileMode::Random, 16).ok())

@@ -3,6 +3,7 @@
 // asked to do, a key source playing a scripted list of keys, a fixed clock,
 // the default key tables of KW3.MAS, and a Screen built on them.
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class ScriptedKeys : public platform::KeySource {
   public:
     platform::KeyEvent Next() override {
         ++reads;
+        if (onRead) onRead();
         if (events.empty()) return {platform::KeyEvent::Kind::End, ""};
         platform::KeyEvent event = events.front();
         events.pop_front();
@@ -65,6 +67,7 @@ class ScriptedKeys : public platform::KeySource {
 
     std::deque<platform::KeyEvent> events;
     int reads = 0;
+    std::function<void()> onRead;  // runs at each read, before the key is taken
 };
 
 class FixedClock : public platform::Clock {

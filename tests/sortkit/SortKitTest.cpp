@@ -254,6 +254,27 @@ TEST_F(SortKitTest, NothingPassingGivesCountZeroAndAnEmptyResult) {
     EXPECT_TRUE(Result("TSC1.3").empty());
 }
 
+// The result of a run replaces the result file of an earlier run whole,
+// however long that one was.
+TEST_F(SortKitTest, AResultReplacesALongerEarlierResult) {
+    WriteData("CUST.DAT", {Customer("O", "2", "A", "X"), Customer("C", "1", "B", "X")});
+    const std::string command =
+        "7\\3\\0\\0\\F:CUST.DAT\\F:TSC1.3\\0\\248\\N\\N\\0\\2\\10\\A\\A\\0\\N\\R\\1\\1\\A\\E\\";
+    const struct {
+        const char* status;
+        std::vector<unsigned> result;
+    } cases[] = {{"O", {1}}, {"D", {}}};
+    for (const auto& c : cases) {
+        WriteData("TSC1.3", {"\x07\x00\x08\x00\x09\x00"s});  // an earlier run's three
+        int error;
+        unsigned count;
+        Run(command + c.status + "\\0", error, count);
+        EXPECT_EQ(error, kSortOk) << c.status;
+        EXPECT_EQ(count, c.result.size()) << c.status;
+        EXPECT_EQ(Result("TSC1.3"), c.result) << c.status;
+    }
+}
+
 TEST_F(SortKitTest, ErrorsLeaveCountZeroAndTheResultFileUntouched) {
     WriteData("CUST.DAT", {Customer("O", "1", "A", "BOSTON")});
     WriteData("TSC1.3", {"\x07\x00"s});  // a previous run's result

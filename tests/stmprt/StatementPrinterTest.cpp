@@ -4,6 +4,7 @@
 // print-or-skip prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,24 @@ TEST_F(StatementPrinterTest, PauseOnPrePrintedFormsWaitsAfterEveryPage) {
     for (const auto& line : lines) formFeeds += line == "\f";
     EXPECT_EQ(formFeeds, 2);
     EXPECT_NE(KeyBar().find(" PRINT PAUSED... "), std::string::npos);
+}
+
+// Each pause finds the pages printed before it already on the printer, though
+// the print job is still open.
+TEST_F(StatementPrinterTest, APauseFindsItsPagesOnThePrinter) {
+    session->settings.StmtNumbers[2] = 0;
+    session->run.PauseEach = true;
+    std::vector<data::ItemRecord> items;
+    for (int i = 0; i < 49; ++i) items.push_back(Entry("4", "010295", "", 0, 0, "1"));
+    std::vector<std::size_t> formFeedsAtKeys;
+    keys->onRead = [&] {
+        const std::string printed = Printed();
+        formFeedsAtKeys.push_back(std::count(printed.begin(), printed.end(), '\f'));
+    };
+    keys->Type("p").Codes({"27", "27"});
+    Statement(Smith(), items);
+    // The print-or-skip answer before the first page, then one Esc per page.
+    EXPECT_EQ(formFeedsAtKeys, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 // The print-or-skip prompt: P prints, S skips, Esc cancels the run; any

@@ -1,0 +1,40 @@
+#pragma once
+// One run of a printer command (KW_PRINTER "|command") for one print job:
+// the job is written into the command's standard input; its standard output
+// and standard error go to the printer log, never to the terminal, so that
+// what "lp" or a converter says cannot land on the program's screen.
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/Result.h"
+
+namespace kw::platform {
+
+class PrinterCommand {
+  public:
+    // Starts "/bin/sh -c command" with its output appended to logPath (the
+    // output is dropped when logPath is empty).
+    static Result<PrinterCommand> Start(const std::string& command, const std::string& logPath);
+
+    PrinterCommand(PrinterCommand&& other) noexcept;
+    PrinterCommand& operator=(PrinterCommand&& other) noexcept;
+    PrinterCommand(const PrinterCommand&) = delete;
+    PrinterCommand& operator=(const PrinterCommand&) = delete;
+    ~PrinterCommand();  // finishes a command still running
+
+    // The descriptor the job is written to.
+    int Input() const { return input_; }
+    // Closes the command's input and waits for it to end; a command that
+    // cannot be waited for, ends by a signal or with a status other than 0
+    // is an error. Later calls return the same outcome.
+    Status Finish();
+
+  private:
+    PrinterCommand(int input, pid_t pid) : input_(input), pid_(pid) {}
+    int input_ = -1;
+    pid_t pid_ = -1;
+    Status outcome_;
+};
+
+}  // namespace kw::platform
