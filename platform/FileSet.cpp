@@ -19,6 +19,17 @@ bool IsRecordMode(FileMode mode) {
 
 std::string SystemError() { return std::strerror(errno); }
 
+// After a record write that stopped part-way: the bytes already written go
+// back to what they were (they lie below the point where the disk refused,
+// so they can be written again) and a file that grew gets its old size.
+void PutBack(int fd, const std::string& previous, ssize_t had, std::size_t done, off_t offset,
+             off_t oldSize) {
+    const std::size_t old = std::min(done, static_cast<std::size_t>(std::max<ssize_t>(had, 0)));
+    if (old > 0 && ::pwrite(fd, previous.data(), old, offset) != static_cast<ssize_t>(old))
+        return;  // the disk takes nothing now: nothing more can be put back
+    if (offset + static_cast<off_t>(done) > oldSize && ::ftruncate(fd, oldSize) != 0) return;
+}
+
 Status WriteFully(int fd, std::string_view bytes, const std::string& name) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -169,12 +180,23 @@ Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
     std::string record(bytes);
     record.resize(static_cast<std::size_t>(file.recordLength), ' ');
     off_t offset = static_cast<off_t>(recordNo - 1) * file.recordLength;
+    // What the record holds now: a write that fails part-way (a full disk)
+    // puts it back, so no record is left half new and half old.
+    struct stat before {};
+    if (::fstat(file.fd, &before) != 0)
+        return Status::Fail("Cannot write " + file.dosName + ": " + SystemError());
+    std::string previous(record.size(), '\0');
+    const ssize_t had = ::pread(file.fd, previous.data(), previous.size(), offset);
     std::size_t done = 0;
     while (done < record.size()) {
         ssize_t n = ::pwrite(file.fd, record.data() + done, record.size() - done,
                              offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Status::Fail("Cannot write " + file.dosName + ": " + SystemError());
+        if (n <= 0) {
+            const std::string failure = "Cannot write " + file.dosName + ": " + SystemError();
+            if (done > 0) PutBack(file.fd, previous, had, done, offset, before.st_size);
+            return Status::Fail(failure);
+        }
         done += static_cast<std::size_t>(n);
     }
     return Status::Ok();

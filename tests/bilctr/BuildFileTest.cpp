@@ -81,20 +81,6 @@ TEST_F(BuildFileTest, RebuildEmptiesTheOldFile) {
     EXPECT_EQ(Keys().size(), 1u);
 }
 
-TEST_F(BuildFileTest, EscAbortsAndOtherKeysAskAgain) {
-    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
-    const auto outcome = Build("X 7 <SNAP> <ESC>");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_FALSE(dir.Exists("Kwc3.Idx"));
-    EXPECT_FALSE(dir.Exists("Kwc3.Mas"));
-    const auto& asked = SnapAt(0);
-    EXPECT_NE(asked.Row(25).find("Press <+> To Create Billing Center File"), std::string::npos);
-    EXPECT_NE(asked.Row(22).find("<Esc>=ABORT BUILD"), std::string::npos);
-    EXPECT_EQ(asked.At(4, 3, "This procedure builds an entire file of Billing Center customers"),
-              "This procedure builds an entire file of Billing Center customers");
-    EXPECT_EQ(asked.At(9, 3, "NOTE: Rebuild this file"), "NOTE: Rebuild this file");
-}
-
 TEST_F(BuildFileTest, KeyHoldingABackslashIsRefusedNotSentToTheKit) {
     AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "\\5", "1", "BT"));
     AddCustomer(Customer("5296610", "CHEN", "WEI", "A", "12", "1", "BT"));

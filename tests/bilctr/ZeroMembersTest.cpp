@@ -1,5 +1,5 @@
-// The zeroing of charge class members: who is zeroed, what is kept, the
-// abort, and the run without a billing-center file.
+// The zeroing of charge class members: who is zeroed, what is kept, and the
+// run without a billing-center file (the plus prompt: PlusPromptTest).
 #include <gtest/gtest.h>
 
 #include "bilctr/ZeroMembers.h"
@@ -72,29 +72,43 @@ TEST_F(ZeroMembersTest, EveryCustomerWhoseBillCycleIsItsClassIsZeroed) {
         << SnapAt(1).Row(22);
     EXPECT_FALSE(dir.Exists("Kwc3.Mas"));  // not created by the zeroing
 
+    // Bytes 183-242 of every record as stored before, the numbers in their
+    // 4-byte form (sign and exponent, then six digits): payments 100, sales
+    // 6125.75, pieces 904, period sales 543.10 and pieces 77, period finance
+    // charges 3.76, previous balance 125.40, balance 79.50, charges 54.10,
+    // ages 40, 20 and 19.50, finance charges 18.94 and 1.25, the spare 0.
+    const std::string numbersBefore(
+        "\x43\x10\x00\x00"
+        "\x44\x61\x25\x75"
+        "\x43\x90\x40\x00"
+        "\x43\x54\x31\x00"
+        "\x42\x77\x00\x00"
+        "\x41\x37\x60\x00"
+        "\x43\x12\x54\x00"
+        "\x42\x79\x50\x00"
+        "\x42\x54\x10\x00"
+        "\x42\x40\x00\x00"
+        "\x42\x20\x00\x00"
+        "\x42\x19\x50\x00"
+        "\x42\x18\x94\x00"
+        "\x41\x12\x50\x00"
+        "\x00\x00\x00\x00",
+        60);
+    // A zeroed member: the ten balances are four zero bytes each, the sales
+    // and pieces (187-202) and the spare as they were.
+    const std::string numbersZeroed =
+        std::string(4, '\0') + numbersBefore.substr(4, 16) + std::string(40, '\0');
     const std::string after = dir.Read("KWC1.DAT");
     ASSERT_EQ(after.size(), before.size());
+    constexpr std::size_t kLength = data::kCustomerRecordLength, kNumbers = 182;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].what);
-        const data::CustomerRecord stored = StoredCustomer(static_cast<int>(i) + 1);
-        data::CustomerRecord expected = rows[i].customer;
-        data::CustomerRecord roundTrip;
-        std::string bytes;
-        data::PackCustomer(expected, bytes);
-        data::UnpackCustomer(bytes, roundTrip);
-        if (rows[i].zeroed) ZeroBalances(roundTrip);
-        std::string want, got;
-        data::PackCustomer(roundTrip, want);
-        data::PackCustomer(stored, got);
-        EXPECT_EQ(got.substr(0, 248), want.substr(0, 248));
-        // Records that are not members are never rewritten; in a member's
-        // record only the bytes of the ten balances change.
-        const std::size_t at = i * data::kCustomerRecordLength;
-        for (int p = 1; p <= data::kCustomerRecordLength; ++p) {
-            const bool balance = (p >= 183 && p <= 186) || (p >= 203 && p <= 238);
-            if (balance && rows[i].zeroed) continue;
-            EXPECT_EQ(after[at + p - 1], before[at + p - 1]) << "byte " << p;
-        }
+        const std::string stored = before.substr(i * kLength, kLength);
+        ASSERT_EQ(stored.substr(kNumbers, 60), numbersBefore);
+        std::string expected = stored;
+        // Records that are not members are never rewritten.
+        if (rows[i].zeroed) expected.replace(kNumbers, 60, numbersZeroed);
+        EXPECT_EQ(after.substr(i * kLength, kLength), expected);
     }
     EXPECT_EQ(StoredCustomer(2).CurrentBalance.ToText(), " 0");
     EXPECT_EQ(StoredCustomer(2).YtdSales.ToText(), " 6125.75");
@@ -113,28 +127,12 @@ TEST_F(ZeroMembersTest, ReservedBytesOfAZeroedRecordAreKept) {
     EXPECT_EQ(StoredCustomer(2).PreviousBalance.ToText(), " 0");
 }
 
-TEST_F(ZeroMembersTest, EscAbortsAndOtherKeysAskAgain) {
-    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
-    AddCustomer(WithBalances(Customer("5296610", "CHEN", "WEI", "A", "12", "12", "07")));
-    const std::string before = dir.Read("KWC1.DAT");
-    const auto outcome = Zero("Y <SNAP> <ESC>");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(dir.Read("KWC1.DAT"), before);
-    const auto& asked = SnapAt(0);
-    EXPECT_NE(asked.Row(25).find("Press <+> To Zero Account Balances"), std::string::npos);
-    EXPECT_NE(asked.Row(22).find("<Esc>=ABORT"), std::string::npos);
-    EXPECT_EQ(asked.At(5, 5, "      Zero ALL CHARGE CLASS MEMBER Account Balances"),
-              "      Zero ALL CHARGE CLASS MEMBER Account Balances");
-    EXPECT_EQ(asked.At(16, 5, "      statements ARE NOT generated for Charge Class Members."),
-              "      statements ARE NOT generated for Charge Class Members.");
-}
-
 // A customer index damaged in a table of ways: the zeroing stops, says that
 // the index stopped it and what to do, and the run ends with status 2.
 TEST_F(ZeroMembersTest, DamagedCustomerIndexEndsTheRunWithStatus2) {
     for (int n = 0; n < 40; ++n)
-        AddCustomer(WithBalances(Customer(std::to_string(5550100 + n), "MEMBER", "M", "A", "12",
-                                          "12", "07")));
+        AddCustomer(WithBalances(
+            Customer(std::to_string(5550100 + n), "MEMBER", "M", "A", "12", "12", "07")));
     const std::string nodes = dir.Read("KWC1.IDX"), map = dir.Read("KWC1.MAP");
     const std::size_t root = static_cast<std::size_t>(static_cast<unsigned char>(map[9]) |
                                                       static_cast<unsigned char>(map[10]) << 8);
@@ -142,8 +140,9 @@ TEST_F(ZeroMembersTest, DamagedCustomerIndexEndsTheRunWithStatus2) {
     const std::size_t first = (root - 1) * 1024 + 5;  // the root's first entry
     const std::size_t child = first + 15;
     // The first entry of all: the first of the leaf below the root's first entry.
-    const std::size_t leaf = static_cast<std::size_t>(static_cast<unsigned char>(nodes[child]) |
-                                                      static_cast<unsigned char>(nodes[child + 1]) << 8);
+    const std::size_t leaf =
+        static_cast<std::size_t>(static_cast<unsigned char>(nodes[child]) |
+                                 static_cast<unsigned char>(nodes[child + 1]) << 8);
     const std::size_t record = (leaf - 1) * 1024 + 5 + 11;
     const std::string cutShort = " * Zeroing NOT Finished: Stopped by C:KWC1.IDX (Index Code ";
     struct Case {

@@ -349,6 +349,82 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
     }
 }
 
+// Every option of the sort menu as the first key, with page eject on change:
+// three customers stored as (second value, first value, first value) of the
+// key's field. The fourteen break fields start a page where the value
+// changes; Code, Name and Ytd Sales break only on full pages.
+TEST_F(CustomerReportTest, PageEjectOnChangeOfEverySortField) {
+    using Set = void (*)(data::CustomerRecord&, const std::string&);
+    struct Case {
+        std::string option, name;
+        Set set;
+        std::string first, second;
+        bool breaks;
+    };
+    const std::vector<Case> cases = {
+        {"1", "CODE", [](data::CustomerRecord&, const std::string&) {}, "", "", false},
+        {"2", "NAME", [](data::CustomerRecord& c, const std::string& v) { c.LastName = v; },
+         "ADAMS", "BAKER", false},
+        {"3", "CITY", [](data::CustomerRecord& c, const std::string& v) { c.City = v; }, "BOSTON",
+         "DEDHAM", true},
+        {"4", "ZIP", [](data::CustomerRecord& c, const std::string& v) { c.Zip = v; }, "02108",
+         "02139", true},
+        {"5", "RELEASE", [](data::CustomerRecord& c, const std::string& v) { c.Release = v; }, "D",
+         "P", true},
+        {"6", "BRANCH", [](data::CustomerRecord& c, const std::string& v) { c.Branch = v; }, "1",
+         "2", true},
+        {"7", "TAX", [](data::CustomerRecord& c, const std::string& v) { c.TaxCode = v; }, "1", "2",
+         true},
+        {"8", "CLASS", [](data::CustomerRecord& c, const std::string& v) { c.ClassCode = v; }, "AA",
+         "BB", true},
+        {"9", "ACC REP", [](data::CustomerRecord& c, const std::string& v) { c.AccountRep = v; },
+         "10", "11", true},
+        {"10", "ROUTE", [](data::CustomerRecord& c, const std::string& v) { c.Route = v; }, "RT1",
+         "RT2", true},
+        {"11", "REFERENCE", [](data::CustomerRecord& c, const std::string& v) { c.Reference = v; },
+         "REF A", "REF B", true},
+        {"12", "YTD SALES",
+         [](data::CustomerRecord& c, const std::string& v) { c.YtdSales = N(v.c_str()); }, "100",
+         "200", false},
+        {"13", "BILL CYC", [](data::CustomerRecord& c, const std::string& v) { c.BillCycle = v; },
+         "1", "2", true},
+        {"14", "TERMS", [](data::CustomerRecord& c, const std::string& v) { c.TermsCode = v; }, "1",
+         "2", true},
+        {"15", "MESSAGE", [](data::CustomerRecord& c, const std::string& v) { c.MessageCode = v; },
+         "1", "2", true},
+        {"16", "CRED LIM",
+         [](data::CustomerRecord& c, const std::string& v) { c.CreditLimitCode = v; }, "1", "2",
+         true},
+        {"17", "F.C. TOG",
+         [](data::CustomerRecord& c, const std::string& v) { c.FinanceChargeToggle = v; }, "N", "Y",
+         true},
+    };
+    // Format 2: a customer is 3 lines under the 4-line heading. A break
+    // between the second and third customer gives a page of two and a page
+    // of one; without it the three share the first page.
+    const std::vector<size_t> withBreak = {11, 19}, withoutBreak = {14};
+    for (const auto& c : cases) {
+        testing::ReportInstallation run;
+        const std::string values[] = {c.second, c.first, c.first};
+        for (int i = 0; i < 3; ++i) {
+            data::CustomerRecord customer = Numbered(i + 1, "A");
+            c.set(customer, values[i]);
+            run.AddCustomer(customer);
+        }
+        run.session->choices.SortChoice[1] = c.option;
+        run.session->choices.PageEjectOnChange = true;
+        RunReport(*run.session);
+        const auto lines = run.PrintedLines();
+        std::vector<size_t> feeds;
+        for (size_t i = 0; i + 4 < lines.size(); ++i) {
+            if (lines[i] == "\f") feeds.push_back(i);
+        }
+        EXPECT_EQ(feeds, c.breaks ? withBreak : withoutBreak) << c.name;
+        ASSERT_GT(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[2].substr(0, 9 + c.name.size()), "SORT: " + c.name + " > ") << c.name;
+    }
+}
+
 TEST_F(CustomerReportTest, PageEjectRunWithEveryCustomerSkippedPrintsNoHeading) {
     AddCustomer(Numbered(1, "A"));
     session->choices.CustomerSelection = 1;  // cash customers: the account customer is skipped

@@ -225,134 +225,84 @@ TEST(PrintLabels, StartsWithElitePitchAndTheLabelFormLength) {
     }
 }
 
-TEST(PrintLabels, SevenDigitCodeGivesTheTelephoneOnCardsOnly) {
-    const std::string on = ESC + "-1", off = ESC + "-0";
-    const std::string start = ESC + ":" + ESC + "C\x0c";
-    struct Case {
-        int kind;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {1, start +                                             //
-                " JOHN SMITH\r\n"                               //
-                " 12 ELM ST\r\n"                                //
-                " SPRINGFIELD  MA       01101            \r\n"  //
-                "\f\r\n"},
-        {2, start +                                                   //
-                " " + on + "S" + Blanks(35) + "SMI" + off + "\r\n" +  //
-                " JOHN SMITH" + Blanks(18) + "555-1234   \r\n" +      //
-                " 12 ELM ST\r\n" +                                    //
-                " " + on + "SPRINGFIELD  MA       01101            " + off + "\r\n" + "\f\r\n"},
-        {3, start +                                               //
-                " " + on + Blanks(39) + off + "\r\n" +            //
-                " JOHN SMITH" + Blanks(18) + "555-1234   \r\n" +  //
-                " 12 ELM ST\r\n" +                                //
-                " " + on + "SPRINGFIELD  MA       01101            " + off + "\r\n" + "\f\r\n"},
-    };
-    for (const Case& c : cases) {
-        LabelRun run(9);
-        run.Choices().LabelKind = c.kind;
-        run.Choices().LabelMargin = 2;
-        run.SetCustomers({kSmith});
-        EXPECT_EQ(run.Print(), c.expected) << "kind " << c.kind;
-    }
-}
-
-TEST(PrintLabels, CodeBeginningWithLettersGivesNoTelephoneNorBarCode) {
-    for (const std::string code : {"SMITH J", "0000000ABC"}) {
-        LabelRun run(12);
-        run.Choices().LabelKind = 2;
-        run.Choices().BarcodePhone = "Y";
+// One customer on one form: what each kind of form prints from the name,
+// address and code, with the margin, the printer type and the bar-code answer.
+TEST(PrintLabels, OneForm) {
+    const std::string on9 = ESC + "-1", off9 = ESC + "-0";
+    const std::string on7 = ESC + "&dD", off7 = ESC + "&d@";
+    const std::string start9 = ESC + ":" + ESC + "C\x0c";
+    const std::string start7 = ESC + "(8U" + ESC + "(s0p12h10v0s0b8T" + ESC + "&l22P";
+    const std::string city = "SPRINGFIELD  MA       01101            ";
+    auto withCode = [](std::string code, bool address = true) {
         Customer c = kSmith;
-        c.code = code;
-        c.address1 = "";
-        run.SetCustomers({c});
-        EXPECT_EQ(run.Print(), "S" + Blanks(35) +
-                                   "SMI\r\n"
-                                   "JOHN SMITH\r\n"
-                                   "SPRINGFIELD  MA       01101            \r\n"
-                                   "\f\r\n")
-            << code;
-    }
-}
-
-// At margin 0 every line starts at column 1 and the telephone at column 28; a
-// name of the full 28 characters is followed by the telephone on its own line.
-TEST(PrintLabels, NameWithoutFirstNameIsTheLastNameCutTo28) {
+        c.code = std::move(code);
+        if (!address) c.address1 = "";
+        return c;
+    };
+    // The bar code the bar-code printer makes for the digits at column 7.
+    auto barcode = [](int printerType, const std::string& digits) {
+        print::PrinterStrings strings;
+        print::SelectPrinter(strings, printerType);
+        return print::PrintBarcode(strings, printerType, digits, 7, 4);
+    };
     const Customer firm{"5551234", "",     "ABERNATHY-WORTHINGTON HOLDINGS", "", "BOSTON",
                         "MA",      "02108"};
     const Customer shortName{"5559876", "", "LEE", "", "BOSTON", "MA", "02108"};
     struct Case {
-        int kind;
+        std::string what;
+        int printerType, kind, margin;
+        std::string barcodePhone;
         Customer customer;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {1, firm,
-         "ABERNATHY-WORTHINGTON HOLDIN\r\n"
-         "BOSTON  MA            02108            \r\n"
-         "\f\r\n"},
-        {3, firm,
-         Blanks(39) + "\r\n" +
-             "ABERNATHY-WORTHINGTON HOLDIN555-1234   \r\n"
-             "BOSTON  MA            02108            \r\n"
-             "\f\r\n"},
-        {3, shortName,
+        // A seven-digit code gives the telephone from column margin + 28, on cards only.
+        {"mailing label, margin 2", 9, 1, 2, "N", kSmith,
+         start9 + " JOHN SMITH\r\n 12 ELM ST\r\n " + city + "\r\n\f\r\n"},
+        {"rolodex card, margin 2", 9, 2, 2, "N", kSmith,
+         start9 + " " + on9 + "S" + Blanks(35) + "SMI" + off9 + "\r\n" + " JOHN SMITH" +
+             Blanks(18) + "555-1234   \r\n" + " 12 ELM ST\r\n" + " " + on9 + city + off9 +
+             "\r\n\f\r\n"},
+        {"V.I.P. card, margin 2", 9, 3, 2, "N", kSmith,
+         start9 + " " + on9 + Blanks(39) + off9 + "\r\n" + " JOHN SMITH" + Blanks(18) +
+             "555-1234   \r\n" + " 12 ELM ST\r\n" + " " + on9 + city + off9 + "\r\n\f\r\n"},
+        {"no bar code when not asked", 9, 1, 0, "N", kSmith,
+         start9 + "JOHN SMITH\r\n12 ELM ST\r\n" + city + "\r\n\f\r\n"},
+        // A code beginning with letters has no telephone and no bar code.
+        {"code of letters", 12, 2, 0, "Y", withCode("SMITH J", false),
+         "S" + Blanks(35) + "SMI\r\nJOHN SMITH\r\n" + city + "\r\n\f\r\n"},
+        {"code of zeros and letters", 12, 2, 0, "Y", withCode("0000000ABC", false),
+         "S" + Blanks(35) + "SMI\r\nJOHN SMITH\r\n" + city + "\r\n\f\r\n"},
+        // Without a first name the last name is cut to 28; at margin 0 the
+        // telephone starts at column 28, right after a full-length name.
+        {"firm on a mailing label", 12, 1, 0, "N", firm,
+         "ABERNATHY-WORTHINGTON HOLDIN\r\nBOSTON  MA            02108            \r\n\f\r\n"},
+        {"firm on a V.I.P. card", 12, 3, 0, "N", firm,
+         Blanks(39) + "\r\n" + "ABERNATHY-WORTHINGTON HOLDIN555-1234   \r\n" +
+             "BOSTON  MA            02108            \r\n\f\r\n"},
+        {"short last name on a V.I.P. card", 12, 3, 0, "N", shortName,
          Blanks(39) + "\r\n" + "LEE" + Blanks(24) + "555-9876   \r\n" +
-             "BOSTON  MA            02108            \r\n"
-             "\f\r\n"},
-    };
-    for (const Case& c : cases) {
-        LabelRun run(12);
-        run.Choices().LabelKind = c.kind;
-        run.SetCustomers({c.customer});
-        EXPECT_EQ(run.Print(), c.expected) << c.customer.lastName << " kind " << c.kind;
-    }
-}
-
-TEST(PrintLabels, BarCodeOfTheCodesValueUnderTheCityLine) {
-    struct Case {
-        int printerType, kind;
-        std::string code, telephone, digits, start, on, off;
-    };
-    const std::string elite7 = ESC + "(8U" + ESC + "(s0p12h10v0s0b8T";
-    const std::vector<Case> cases = {
-        {9, 1, "5551234", "", "5551234", ESC + ":" + ESC + "C\x0c", "", ""},
-        {9, 2, "0555123", "055-5123   ", "555123", ESC + ":" + ESC + "C\x0c", ESC + "-1",
-         ESC + "-0"},
-        {7, 1, "5551234", "", "5551234", elite7 + ESC + "&l22P", "", ""},
-        {7, 3, "5551234", "555-1234   ", "5551234", elite7 + ESC + "&l22P", ESC + "&dD",
-         ESC + "&d@"},
+             "BOSTON  MA            02108            \r\n\f\r\n"},
+        // The bar code of the code's value, under the city line.
+        {"bar code, type 9 mailing label", 9, 1, 3, "Y", withCode("5551234", false),
+         start9 + "  JOHN SMITH\r\n  " + city + "\r\n" + barcode(9, "5551234") + "\f\r\n"},
+        {"bar code of 0555123, type 9 rolodex card", 9, 2, 3, "Y", withCode("0555123", false),
+         start9 + "  " + on9 + "S" + Blanks(35) + "SMI" + off9 + "\r\n  JOHN SMITH" + Blanks(18) +
+             "055-5123   \r\n  " + on9 + city + off9 + "\r\n" + barcode(9, "555123") + "\f\r\n"},
+        {"bar code, type 7 mailing label", 7, 1, 3, "Y", withCode("5551234", false),
+         start7 + "  JOHN SMITH\r\n  " + city + "\r\n" + barcode(7, "5551234") + "\f\r\n"},
+        {"bar code, type 7 V.I.P. card", 7, 3, 3, "Y", withCode("5551234", false),
+         start7 + "  " + on7 + Blanks(39) + off7 + "\r\n  JOHN SMITH" + Blanks(18) +
+             "555-1234   \r\n  " + on7 + city + off7 + "\r\n" + barcode(7, "5551234") + "\f\r\n"},
     };
     for (const Case& c : cases) {
         LabelRun run(c.printerType);
         run.Choices().LabelKind = c.kind;
-        run.Choices().LabelMargin = 3;
-        run.Choices().BarcodePhone = "Y";
-        Customer customer = kSmith;
-        customer.code = c.code;
-        customer.address1 = "";
-        run.SetCustomers({customer});
-
-        std::string expected = c.start;
-        if (c.kind == 2) expected += "  " + c.on + "S" + Blanks(35) + "SMI" + c.off + "\r\n";
-        if (c.kind == 3) expected += "  " + c.on + Blanks(39) + c.off + "\r\n";
-        expected += "  JOHN SMITH";
-        if (!c.telephone.empty()) expected += Blanks(18) + c.telephone;
-        expected += "\r\n  " + c.on + "SPRINGFIELD  MA       01101            " + c.off + "\r\n";
-        expected += print::PrintBarcode(run.Strings(), c.printerType, c.digits, 7, 4);
-        expected += "\f\r\n";
-        EXPECT_EQ(run.Print(), expected) << c.printerType << " " << c.code;
+        run.Choices().LabelMargin = c.margin;
+        run.Choices().BarcodePhone = c.barcodePhone;
+        run.SetCustomers({c.customer});
+        EXPECT_EQ(run.Print(), c.expected) << c.what;
     }
-}
-
-TEST(PrintLabels, NoBarCodeWhenNotAsked) {
-    LabelRun run(9);
-    run.Choices().BarcodePhone = "N";
-    run.SetCustomers({kSmith});
-    const std::string printed = run.Print();
-    EXPECT_EQ(printed.find(run.Strings().PrnGraphicsStart), std::string::npos);
-    EXPECT_EQ(printed.substr(printed.size() - 3), "\f\r\n");
 }
 
 TEST(PrintLabels, MailingLabelRefusalsAreListedOnTheScreenAndWaitForEsc) {

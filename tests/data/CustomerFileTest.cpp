@@ -9,6 +9,7 @@
 #include "platform/BlockFile.h"
 #include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace kw::data {
@@ -155,6 +156,56 @@ TEST_F(CustomerFileTest, ReadBeyondTheEndIsReportedAndReadsEmpty) {
     }
     EXPECT_NE(row.find("File Error: F:CUST.DAT"), std::string::npos) << row;
     EXPECT_EQ(state_.Customer, CustomerRecord{});
+}
+
+// A customer write that the disk refuses ends the run: the message line
+// names the file and waits for Esc, the program ends with status 2, and the
+// file keeps every byte it had (no record half new, half old), whether the
+// record lies wholly beyond what the disk takes or the limit cuts through it.
+TEST_F(CustomerFileTest, FailedWriteEndsTheRunAndLeavesTheRecordWhole) {
+    std::string records;
+    for (char fill : {'1', '2', '3', '4'}) {
+        std::string r(248, fill);
+        r.replace(0, 11, std::string("O555000") + fill + "   ");
+        records += r;
+    }
+    struct Case {
+        const char* what;
+        off_t limit;
+    };
+    const Case cases[] = {{"record 3 beyond the limit", 2 * 248},
+                          {"the limit inside record 3", 2 * 248 + 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDataFile(records);
+        const test::LimitedRun run =
+            test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                customers_.OpenCustomerFile(DataAccess::Update);
+                customers_.ReadCustomer(3);
+                state_.Customer.LastName = "CHANGED";  // bytes 12-41, below the limit
+                state_.Customer.YtdSales = base::DecimalReal::FromText("99");  // bytes 187-190
+                screen_.keys.Esc();
+                try {
+                    customers_.WriteCustomer(3);
+                } catch (const platform::ProgramEnd& end) {
+                    std::string row;
+                    for (int col = 0; col < 80; ++col)
+                        row += static_cast<char>(
+                            screen_.display.presented.back().cells[(24 * 80 + col) * 2]);
+                    report(end.message + "|" + row + "|" +
+                           (screen_.keys.events.empty() ? "waited" : "did not wait"));
+                    return end.status;
+                }
+                report("the write went through");
+                return 0;
+            });
+        EXPECT_EQ(run.exitStatus, platform::kExitFileError) << run.report;
+        EXPECT_EQ(run.report.substr(0, run.report.find('|')), "Write Error: F:CUST.DAT");
+        EXPECT_NE(run.report.find("| Write Error: F:CUST.DAT ...Press <Esc>"), std::string::npos)
+            << run.report;
+        EXPECT_NE(run.report.find("|waited"), std::string::npos) << run.report;
+        EXPECT_EQ(DataFile(), records);
+    }
 }
 
 }  // namespace

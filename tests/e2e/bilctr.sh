@@ -3,28 +3,18 @@
 # class members, and Esc hands over to a stand-in CUSMNT.
 source "$(dirname "$0")/lib.bash" "$@"
 
-CLOCK="2026-12-22 09:05:00"
-GOLDEN="$SRC/tests/e2e/golden"
-
-dir="$WORK/bilctr"
-"$BIN/kwdemo" "$dir" --fixture >/dev/null || fail "kwdemo $dir --fixture"
-stand_in "$dir" CUSMNT
+fixture_install bilctr
 customers_before=$(od -An -tx1 "$dir/KWC1.DAT" | md5sum)
 
-printf '%s\n' "1 + 2 <SNAP> <ENTER> 3 + <ESC> <ESC>" >"$dir/keys.txt"
-(cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
-    KW_SCREEN="$dir/screen.txt" "$BIN/bilctr" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
-rc=$?
-check '[ $rc -eq 0 ] && [ -f "$dir/ran-CUSMNT" ]' "status $rc, CUSMNT ran: $(ls "$dir"/ran-* 2>/dev/null); $(cat "$dir/err.txt")"
+# Build, list (Enter ends the listing), zero (Esc after its counts), Esc.
+run_program bilctr "$dir" "1 + 2 <SNAP> <ENTER> 3 + <ESC> <ESC>"
+handed_over "$dir" "build, list and zero"
 
-# The listing: the first snapshot.
-awk '/^=== screen/{k++} k==1' "$dir/screen.txt" >"$dir/list.snap"
-if [ "${KW_UPDATE_GOLDEN:-}" = 1 ]; then
-    cp "$dir/list.snap" "$GOLDEN/bilctr_list.snap"
-elif ! cmp -s "$GOLDEN/bilctr_list.snap" "$dir/list.snap"; then
-    fail "the listing differs from its golden snapshot:"
-    diff "$GOLDEN/bilctr_list.snap" "$dir/list.snap" | head -n 40 >&2
-fi
+# The listing: the first snapshot, against its golden file and against the
+# billing centers of the customer file.
+snapshot 1 "$dir/screen.txt" >"$dir/list.snap"
+golden bilctr_list.snap "$dir/list.snap"
+printout_holds billing-centers "$dir/list.snap" "$dir/KWC1.DAT"
 
 # The billing-center file: the one billing center of class 12, its key and a
 # line end in a 32-byte record.

@@ -3,17 +3,16 @@
 # page number, image n showing PAGE n, every character on the paper and every
 # byte understood.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
 
-dir="$WORK/demo"
-"$BIN/kwdemo" "$dir" >/dev/null || fail "kwdemo $dir"
+new_install demo
 stand_in "$dir" MENU0
-run_cusrep "$dir" "3 5 <TAB> <TAB>
+run_program cusrep "$dir" "3 5 <TAB> <TAB>
 Y N Y N <TAB>
 N 000000 <TAB>
 -
 <ESC>" KW_STATION=2
-check_handed_over "$dir" "demo report"
+handed_over "$dir" "demo report"
+printout_holds report "$dir/printer.prn"
 
 pages=$(grep -ao 'PAGE: *[0-9]*' "$dir/printer.prn" | wc -l)
 check '[ "$pages" -gt 40 ]' "the demo report has only $pages pages"

@@ -6,7 +6,7 @@ size_of() { stat -c %s "$1"; }
 # Key texts of key number $2 of index $1.
 keys_of() { "$BIN/kwidx" dump "$1" "$2" | cut -f 2; }
 
-a=$(new_install a)
+new_install a; a=$dir
 KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$WORK/b" >/dev/null || fail "kwdemo b"
 KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$WORK/c" --seed 2 >/dev/null || fail "kwdemo c --seed 2"
 for f in KWC1.DAT KWC1.IDX KWC1.MAP KWR1.DAT KWR1.IDX KWR1.MAP KWP1.DAT Kw1.Mas Kw2.Mas KwB1.Mas KW3.MAS; do

@@ -2,7 +2,6 @@
 # without the bar-coded telephone, on station 1 (printer type 7, PCL) and
 # station 2 (printer type 9, dot matrix); a label run with refusals.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
 
 # labels NAME STATION LABEL-KEYS: cash and account customers by name, only
 # those with drop-in tickets (thirteen, with name codes, a code with a further
@@ -10,14 +9,22 @@ source "$(dirname "$0")/cusrep_lib.bash"
 # that begins another customer's), then the label questions.
 labels() {
     local name=$1 station=$2 keys=$3
-    dir=$(fixture_install "$name")
-    run_cusrep "$dir" "3 1 B <TAB> <TAB>
+    fixture_install "$name"
+    run_program cusrep "$dir" "3 1 B <TAB> <TAB>
 N <TAB>
 $keys
 -
 <ESC>" KW_STATION="$station"
-    check_handed_over "$dir" "$name"
+    handed_over "$dir" "$name"
     golden "$name.prn" "$dir/printer.prn"
+    local kind
+    case $name in
+        *_mail*) kind=mail ;;
+        *_rolodex*) kind=rolodex ;;
+        *) kind=vip ;;
+    esac
+    [[ $name == *_bar_* ]] && kind=$kind+barcode
+    printout_holds labels "$dir/printer.prn" "$dir/KWC1.DAT" "$kind"
 }
 forms() { grep -ac "$(printf "\f")" "$1"; }
 
@@ -43,16 +50,17 @@ check '! grep -aq "$(printf "\033")K" "$dir/printer.prn"' "V.I.P. cards without 
 # Every customer on mailing labels: the one without a city and the one
 # without a last name are refused and listed on the screen, and the run waits
 # for Esc before the first menu comes back.
-dir=$(fixture_install cusrep_labels_refused)
-run_cusrep "$dir" "3 1 <TAB> <TAB>
+fixture_install cusrep_labels_refused
+run_program cusrep "$dir" "3 1 <TAB> <TAB>
 Y <TAB>
 1 <TAB>
 -
 <SNAP>
 <ESC>
 <ESC>" KW_STATION=1
-check_handed_over "$dir" "refusals"
+handed_over "$dir" "refusals"
 golden cusrep_labels_refused.prn "$dir/printer.prn"
+printout_holds labels "$dir/printer.prn" "$dir/KWC1.DAT" mail
 snapshot 1 "$dir/screen.txt" >"$dir/refused.snap"
 golden cusrep_labels_refused.snap "$dir/refused.snap"
 check '[ "$(forms "$dir/printer.prn")" -eq 18 ]' "refusals: $(forms "$dir/printer.prn") forms, not 18"

@@ -1,18 +1,18 @@
 # Page eject on a change of the first sort key, on the fixture: by City every
 # city starts a page; by Code the report breaks only on full pages.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
 
 # Form feeds and page headings of a printer file.
 count_of() { grep -ac "$1" "$2"; }
 
-dir=$(fixture_install cusrep_pages_city)
-run_cusrep "$dir" "3 2 C B <TAB> <TAB>
+fixture_install cusrep_pages_city
+run_program cusrep "$dir" "3 2 C B <TAB> <TAB>
 Y N N Y <TAB>
 -
 <ESC>"
-check_handed_over "$dir" "eject by city"
+handed_over "$dir" "eject by city"
 golden cusrep_pages_city.prn "$dir/printer.prn"
+printout_holds report "$dir/printer.prn"
 # Eight cities (the empty one among them) and the summary page: nine
 # headings, each after a form feed but the first: the paper stands at the
 # top of the form the set-up strings just set, where a form feed would feed a
@@ -22,12 +22,13 @@ check '[ "$(count_of "$(printf "\f")" "$dir/printer.prn")" -eq 9 ]' "eject by ci
 check '! head -n 1 "$dir/printer.prn" | grep -q "$(printf "\f")"' \
     "eject by city: the report starts with a form feed (a blank sheet)"
 
-dir=$(fixture_install cusrep_pages_code)
-run_cusrep "$dir" "3 2 <TAB> <TAB>
+fixture_install cusrep_pages_code
+run_program cusrep "$dir" "3 2 <TAB> <TAB>
 Y N N Y <TAB>
 -
 <ESC>"
-check_handed_over "$dir" "eject by code"
+handed_over "$dir" "eject by code"
+printout_holds report "$dir/printer.prn"
 # By code no field breaks: the first page, a full page, the summary page.
 check '[ "$(count_of "^TIME:" "$dir/printer.prn")" -eq 3 ]' "eject by code: $(count_of "^TIME:" "$dir/printer.prn") headings"
 check '! head -n 1 "$dir/printer.prn" | grep -q "$(printf "\f")"' "eject by code: a form feed first (a blank sheet)"

@@ -2,15 +2,15 @@
 # fixture: the completed-only and due-date selects, customers with active
 # drop-ins only, pick-ups alone; compared with golden printer files.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
 
 report() {
     local name=$1 keys=$2
-    dir=$(fixture_install "$name")
-    run_cusrep "$dir" "$keys
+    fixture_install "$name"
+    run_program cusrep "$dir" "$keys
 <ESC>"
-    check_handed_over "$dir" "$name"
+    handed_over "$dir" "$name"
     golden "$name.prn" "$dir/printer.prn"
+    printout_holds report "$dir/printer.prn"
 }
 # Codes (columns 1-10) of the customer blocks printed: the address lines.
 printed_codes() { tr -d '\r' <"$1" | grep -a '^.\{97\}   Refer:' | cut -c1-10; }

@@ -8,8 +8,9 @@ set -u
 source "$(dirname "$0")/lib.bash" "$@"
 tmux_or_skip
 
-dir=$(new_install demo)
+new_install demo
 stand_in "$dir" MENU0
+before=$(installation_sums "$dir")
 
 tmux_start cusrep \
     "cd '$dir' && KW_DISPLAY=terminal KW_CLOCK='2026-12-22 09:05:00' KW_PRINTER='$dir/printer.prn' \
@@ -45,5 +46,6 @@ grep -aq "  Type:C " "$dir/printer.prn" && fail "a cash customer in an account c
 
 keys Escape
 wait_end cusrep
+installation_unchanged "$dir" "$before" "cusrep in the terminal"
 [[ -f "$dir/ran-MENU0" ]] || fail "MENU0 did not run"
 finish

@@ -4,8 +4,6 @@
 # index's message and what to do, and the program ends with status 2.
 source "$(dirname "$0")/lib.bash" "$@"
 
-CLOCK="2026-12-22 09:05:00"
-
 byte() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
 put() {  # file offset hex-bytes...
     local file=$1 at=$2; shift 2
@@ -36,26 +34,14 @@ damage() {
     done
 }
 
-run() {  # program dir keys
-    local program=$1 dir=$2
-    printf '%s\n' "$3" >"$dir/keys.txt"
-    (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
-        KW_SCREEN="$dir/screen.txt" KW_PRINTER="$dir/printer.prn" \
-        timeout 20 "$BIN/$program" </dev/null >/dev/null 2>"$dir/err.txt")
-    rc=$?
-}
-
 escs="<ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>"
 for way in child loop record; do
     for program in cusrep stmprt; do
-        dir="$WORK/$program-$way"
-        "$BIN/kwdemo" "$dir" --fixture >/dev/null || fail "kwdemo $dir"
-        stand_in "$dir" MENU0
-        stand_in "$dir" ARMENU
+        fixture_install "$program-$way"
         if [ $program = cusrep ]; then
             # A report of the customers with active drop-ins, their drop-ins listed.
             damage "$dir/KWR1.IDX" "$dir/KWR1.MAP" 22 $way
-            run cusrep "$dir" "3 2 <TAB> <TAB>
+            run_program cusrep "$dir" "3 2 <TAB> <TAB>
 N N Y N <TAB>
 <TAB>
 - $escs"
@@ -63,7 +49,7 @@ N N Y N <TAB>
         else
             # Statements for everyone, in telephone order.
             damage "$dir/KWA1.IDX" "$dir/KWA1.MAP" 20 $way
-            run stmprt "$dir" "1 <TAB> 1 - $escs"
+            run_program stmprt "$dir" "1 <TAB> 1 - $escs"
             name=C:KWA1.IDX
         fi
         what="$program, $way"

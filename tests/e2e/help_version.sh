@@ -14,7 +14,7 @@ check '[ ${#executables[@]} -ge 6 ]' "only ${#executables[@]} executables listed
 
 empty="$WORK/empty"
 mkdir -p "$empty"
-inst=$(new_install inst)
+new_install inst; inst=$dir
 version_line='^[a-z]+ \(kw\) [0-9]+\.[0-9]+\.[0-9]+, commit ([0-9a-f]{7,}(-dirty)?|unknown)$'
 
 for name in "${executables[@]}"; do

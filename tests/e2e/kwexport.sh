@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.bash" "$@"
 
 export LC_ALL=C.UTF-8
-dir=$(new_install kwexport)
+new_install kwexport
 
 # Record 3 gets a name with a comma, quotes and a code page 437 letter (e acute).
 python3 - "$dir/KWC1.DAT" <<'PY'

@@ -4,7 +4,7 @@
 # after five rebuilds; afterwards kwcheck finds the installation sound.
 source "$(dirname "$0")/lib.bash" "$@"
 
-dir=$(new_install rebuild)
+new_install rebuild
 rows=$(($(cd "$dir" && "$BIN/kwexport" customers | wc -l) - 1))
 check '[ $rows -eq 400 ]' "before: $rows customers"
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.bash" "$@"
 
 kwidx() { "$BIN/kwidx" "$@" >"$WORK/out" 2>"$WORK/err"; rc=$?; }
 
-dir=$(new_install inst)
+new_install inst
 # The demo writes KWC1.IDX and KWC1.MAP; any spelling names them.
 for name in KWC1.IDX kwc1.idx Kwc1.Idx; do
     kwidx check "$dir/$name"

@@ -1,5 +1,12 @@
 # Shared helpers of the end-to-end tests: sourced, not run.
 # Usage in a test: source "$(dirname "$0")/lib.bash" "$@"
+#
+# Runs are headless in an installation directory, with the fixed clock, a key
+# script, the screen snapshots in screen.txt and the printer output in
+# printer.prn of that directory.
+# KW_UPDATE_GOLDEN=1 writes the golden files anew instead of comparing; the
+# script then names the files it wrote and fails, so a refreshed golden file
+# is never taken for a passed test (read it against the templates first).
 BIN=$(cd "${1:?bin dir}" && pwd)
 SRC=$(cd "${2:?source dir}" && pwd)
 WORK=$(mktemp -d)
@@ -7,19 +14,159 @@ WORK=$(mktemp -d)
 # locale the test is started in.
 export LC_ALL=C.UTF-8
 trap 'rm -rf "$WORK"' EXIT
+CLOCK="2026-12-22 09:05:00"
+GOLDEN="$SRC/tests/e2e/golden"
 failures=0
+golden_written=()
+printout_checks=()
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() { if eval "$1"; then :; else fail "$2"; fi; }
-finish() { [ "$failures" -eq 0 ] && echo "ok" || { echo "$failures failure(s)"; exit 1; }; }
+finish() {
+    check_printouts
+    if [ ${#golden_written[@]} -gt 0 ]; then
+        echo "KW_UPDATE_GOLDEN: wrote ${#golden_written[@]} golden file(s): ${golden_written[*]}" >&2
+        echo "read them against the templates, then run the test again without KW_UPDATE_GOLDEN" >&2
+        failures=$((failures + 1))
+    fi
+    [ "$failures" -eq 0 ] && echo "ok" || { echo "$failures failure(s)"; exit 1; }
+}
 
-# A fresh demo installation in a directory of its own, dated from the tests'
-# day (the programs run with KW_CLOCK on that day too).
+# The helpers that make an installation set $dir rather than print it: run
+# inside $(...) a failure would be counted in a subshell and lost.
+
+# new_install NAME [kwdemo options...]: a fresh installation written by kwdemo
+# into $WORK/NAME, dated from the tests' day (the programs run with KW_CLOCK
+# on that day too); its path in $dir.
 new_install() {
-    local dir="$WORK/$1"
+    dir="$WORK/$1"
+    shift
     rm -rf "$dir"
-    KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$dir" >/dev/null || fail "kwdemo $dir"
-    echo "$dir"
+    KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$dir" "$@" >/dev/null || fail "kwdemo $dir $*"
+}
+
+# fixture_install NAME: the fixed installation of the program tests in
+# $WORK/NAME, with stand-ins for the three exit programs; its path in $dir.
+fixture_install() {
+    new_install "$1" --fixture
+    local program
+    for program in MENU0 ARMENU CUSMNT; do stand_in "$dir" "$program"; done
+}
+
+# The exit program each program hands over to.
+exit_program_of() {
+    case $1 in
+        cusrep) echo MENU0 ;;
+        stmprt) echo ARMENU ;;
+        bilctr) echo CUSMNT ;;
+    esac
+}
+
+# Checksums of the files of an installation. Left out: the run's own files
+# (keys, screens, printer output, its messages, the stand-ins' marks), the
+# lock folder, and the sort result files TSC1.n and TSAC1.n, work files of the
+# workstation that a run stopped by an empty selection leaves for the next.
+installation_sums() {
+    (cd "$1" && find . -path ./.kwlock -prune -o -type f \
+        ! -name keys.txt ! -name screen.txt ! -name printer.prn ! -name out.txt ! -name err.txt \
+        ! -name 'ran-*' ! -iname 'TSC1.*' ! -iname 'TSAC1.*' -print0 | sort -z | xargs -0 -r md5sum)
+}
+
+# run_program PROGRAM DIR KEYS [VAR=value...]: runs the program headless in
+# DIR with the key script KEYS (text) and the settings given, for at most a
+# minute; sets rc (124 when it had to be stopped). The
+# printer file, the snapshots and the stand-ins' marks are removed first.
+# The report and statement programs only read the business's files: after a
+# run of cusrep or stmprt every file of the installation (customers, tickets,
+# A/R items and tables, their indexes and maps, the configuration) is byte for
+# byte as before, and no work file is left behind.
+run_program() {
+    local program=$1 dir=$2 keys=$3 before
+    shift 3
+    printf '%s\n' "$keys" >"$dir/keys.txt"
+    rm -f "$dir/printer.prn" "$dir/screen.txt" "$dir"/ran-*
+    before=$(installation_sums "$dir")
+    (cd "$dir" && env -u KW_STATION -u KW_DISPLAY KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
+        KW_KEYS="$dir/keys.txt" KW_SCREEN="$dir/screen.txt" KW_PRINTER="$dir/printer.prn" "$@" \
+        timeout 60 "$BIN/$program" </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
+    rc=$?
+    last_program=$program
+    case $program in
+        cusrep | stmprt) installation_unchanged "$dir" "$before" "$program" ;;
+    esac
+}
+
+# installation_unchanged DIR SUMS WHAT: the installation's checksums are
+# still SUMS (taken with installation_sums before WHAT ran).
+installation_unchanged() {
+    local after
+    after=$(installation_sums "$1")
+    if [ "$2" != "$after" ]; then
+        fail "$3 changed the installation in $1:"
+        diff <(echo "$2") <(echo "$after") | grep '^[<>]' >&2
+    fi
+}
+
+# handed_over DIR WHAT: the last run ended normally, with status 0 and the
+# hand-over to the program's exit program.
+handed_over() {
+    local exit_program ran=no
+    exit_program=$(exit_program_of "$last_program")
+    [ -f "$1/ran-$exit_program" ] && ran=yes
+    check '[ $rc -eq 0 ] && [ $ran = yes ]' \
+        "$2: status $rc, $exit_program ran: $ran; $(tail -n 3 "$1/err.txt" 2>/dev/null)"
+}
+
+# golden NAME FILE: FILE equals the golden file NAME.
+golden() {
+    local name=$1 file=$2
+    if [ ! -f "$file" ]; then
+        fail "$name: no output file $file"
+    elif [ "${KW_UPDATE_GOLDEN:-}" = 1 ]; then
+        mkdir -p "$GOLDEN"
+        if cmp -s "$GOLDEN/$name" "$file"; then
+            golden_written+=("$name(unchanged)")
+        else
+            cp "$file" "$GOLDEN/$name"
+            golden_written+=("$name")
+        fi
+    elif ! cmp -s "$GOLDEN/$name" "$file"; then
+        fail "$name differs from its golden file:"
+        diff <(cat -v "$GOLDEN/$name") <(cat -v "$file") | head -n 40 >&2
+    fi
+}
+
+# printout_holds KIND FILE [ARGUMENTS...]: check_printout.py, which reads
+# printouts on its own, finds every sum, balance and customer field in place.
+# A copy of FILE is kept and the checks of a script run together at finish.
+printout_holds() {
+    local kind=$1 file=$2 copy
+    shift 2
+    copy="$WORK/checked-${#printout_checks[@]}-$(basename "$(dirname "$file")")-$(basename "$file")"
+    if [ ! -f "$file" ]; then
+        fail "$kind: no printout $file"
+        return
+    fi
+    cp "$file" "$copy"
+    printout_checks+=("$(printf '%s\t' "$kind" "$copy" "$@")")
+}
+check_printouts() {
+    [ ${#printout_checks[@]} -eq 0 ] && return
+    local out
+    out=$(printf '%s\n' "${printout_checks[@]}" | python3 -S "$SRC/tests/e2e/check_printout.py" - 2>&1) ||
+        fail "$out"
+}
+
+# snapshot N FILE: the Nth snapshot (from 1) of a snapshot file, rows and
+# attributes.
+snapshot() {
+    awk -v n="$1" '/^=== screen/{k++} k==n' "$2"
+}
+# The number of snapshots in a file.
+snapshot_count() { grep -c '^=== screen' "$1"; }
+# Row r (1-25) of the nth snapshot (from 1), its characters only.
+snap_row() {
+    awk -v n="$1" -v r="$2" '/^=== screen/{k++; i=0; inside=(k==n); next} /^--- attributes/{inside=0} inside{i++; if (i==r) print}' "$3"
 }
 
 # Row r (1-25) of the last snapshot in a snapshot file.

@@ -11,7 +11,7 @@ set -u
 source "$(dirname "$0")/lib.bash" "$@"
 tmux_or_skip
 
-dir=$(new_install demo)
+new_install demo
 stand_in "$dir" MENU0
 log="$WORK/state/printer.log"
 

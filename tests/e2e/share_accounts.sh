@@ -21,7 +21,7 @@ N 000000 <TAB>
 - <SNAP> <ESC>'
 STATEMENTS='1 <TAB> 1 - <SNAP> <ESC>'
 
-dir=$(fixture shop)
+fixture shop
 chown -R "$SHOP_USER1:$SHOP_GROUP" "$dir"
 chmod 2775 "$dir"  # the folder gives its group to what is made in it
 

@@ -29,7 +29,7 @@ files_of() {
 
 # A missing data file: program, keys, the file removed, the name on the screen.
 while read -r program keys file shown; do
-    dir=$(fixture "missing-$program-$file")
+    fixture "missing-$program-$file"
     rm "$dir/$file"
     before=$(files_of "$dir")
     run_as "" "$program" "$dir" "${!keys}"
@@ -50,7 +50,7 @@ TABLE
 # An installation whose files are all read-only (the folders writable, for
 # the lock folder and the work files): the programs that only read it run.
 need_unprivileged
-dir=$(fixture readonly)
+fixture readonly
 run_as "" bilctr "$dir" "1 + <ESC>"  # the billing-center file, built before
 give_to "$dir" "$SHOP_USER1"
 find "$dir" -maxdepth 1 -type f -exec chmod a-w {} +
@@ -70,7 +70,7 @@ TABLE
 
 # A lock folder this account cannot use: named at start-up with what is missing.
 while read -r case wanted; do
-    dir=$(fixture "lockfolder-$case")
+    fixture "lockfolder-$case"
     give_to "$dir" "$SHOP_USER1"
     case $case in
         unwritable) mkdir -m 0555 "$dir/.kwlock"; chown "$SHOP_USER1" "$dir/.kwlock" ;;

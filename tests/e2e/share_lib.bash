@@ -12,18 +12,12 @@ SHOP_USER2=
 made_accounts=()
 
 # A fresh fixture installation with stand-ins for the exit programs, in a
-# folder every account can reach.
+# folder every account can reach; its path in $dir.
 fixture() {
-    local dir="$WORK/$1"
     chmod 0755 "$WORK"
-    rm -rf "$dir"
-    "$BIN/kwdemo" "$dir" --fixture >/dev/null || fail "kwdemo $dir --fixture"
+    fixture_install "$1"
     # kwdemo's index journals: the programs under test make the lock folder themselves.
     rm -rf "$dir/.kwlock"
-    stand_in "$dir" MENU0
-    stand_in "$dir" ARMENU
-    stand_in "$dir" CUSMNT
-    echo "$dir"
 }
 
 # run_as USER PROGRAM DIR KEYS: the program headless with the key script, as

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.bash" "$@"
 tmux_or_skip
 command -v python3 >/dev/null || { echo "python3 is not installed; skipping"; exit 77; }
 
-dir=$(new_install lockwait)
+new_install lockwait
 mkdir -p "$dir/.kwlock"
 # Holds the index lock byte of KWC1.IDX until the file "release" appears.
 cat >"$WORK/hold.py" <<'PY'

@@ -37,7 +37,7 @@ check_installation() {
 # stop_run PROGRAM KEYS WORKFILE SIGNAL: the run stopped by the signal while it prints.
 stop_run() {
     local program=$1 keys=$2 workFile=$3 signal=$4 dir pid rc
-    dir=$(new_install "$program-$signal")
+    new_install "$program-$signal"
     rm -rf "$WORK/orig" && mkdir "$WORK/orig" && cp "$dir"/*.DAT "$WORK/orig/"
     printf '%s\n' "$keys" >"$dir/keys.txt"
     (cd "$dir" && exec env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt KW_SCREEN=screen.txt \
@@ -67,7 +67,7 @@ done
 
 # A second program on a station number in use is refused; on its own number
 # it runs. The first, waiting for a key on its standard input, then ends on TERM.
-dir=$(new_install station)
+new_install station
 stand_in "$dir" MENU0
 stand_in "$dir" ARMENU
 mkfifo "$WORK/keys.fifo"
@@ -100,7 +100,7 @@ check '[ ! -e "$dir/ran-MENU0" ]' "first program handed over after TERM"
 
 # In a real terminal: Ctrl-C's signal during a report restores the terminal.
 tmux_or_skip
-dir=$(new_install terminal)
+new_install terminal
 tmux_start term "stty -g > '$WORK/stty.before'; cd '$dir' && sh -c 'echo \$\$ > pid; exec env -u KW_STATION -u KW_DISPLAY KW_PRINTER=\"$SLOW_PRINTER\" \"$BIN/cusrep\"'; echo \$? > '$WORK/rc.term'; stty -g > '$WORK/stty.after'"
 wait_for "CUSTOMER SELECTION"
 keys 3 5 Tab Tab; sleep 0.3; keys Y Y Y N Tab; sleep 0.3; keys N 000000 Tab; sleep 0.3; keys -

@@ -26,7 +26,7 @@ for pair in cusrep:MENU0 stmprt:ARMENU bilctr:CUSMNT; do
     prog=${pair%%:*}
     exitprog=${pair##*:}
     lower=$(tr 'A-Z' 'a-z' <<<"$exitprog")
-    dir=$(new_install "$prog-planted")
+    new_install "$prog-planted"
     planted "$dir" "$exitprog"
     planted "$dir" "$lower"
     for path in /usr/bin:/bin .:/usr/bin:/bin :/usr/bin:/bin; do
@@ -50,7 +50,7 @@ mkdir -p "$own"
 cp "$BIN/cusrep" "$own/cusrep"
 printf '#!/bin/sh\ntouch "$PWD/OWN-RAN"\n' >"$own/Menu0"
 chmod +x "$own/Menu0"
-dir=$(new_install own)
+new_install own
 planted "$dir" MENU0
 (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK=2026-12-22 PATH="$WORK/$prog-path:/usr/bin:/bin" \
     "$own/cusrep" <<<"<ESC>" >/dev/null 2>&1)
@@ -60,7 +60,7 @@ check '[ $rc -eq 0 ] && [ -e "$dir/OWN-RAN" ] && [ ! -e "$dir/PATH-RAN" ] && [ !
 
 # Terminals without a usable description.
 for prog in cusrep stmprt bilctr; do
-    dir=$(new_install "$prog-term")
+    new_install "$prog-term"
     stand_in "$dir" MENU0
     for term in no-such-kw-terminal dumb ""; do
         run "$dir" "$prog" KW_DISPLAY=terminal TERM="$term"

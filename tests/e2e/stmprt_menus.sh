@@ -3,16 +3,15 @@
 # printer file, Esc at its prompt printing nothing, and Esc on the main menu
 # standing by and handing over to ARMENU (a stand-in that records it ran).
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/stmprt_lib.bash"
 
 export LC_ALL=C.UTF-8
 
 # The main menu, the forms test, the menu again, the hand-over.
-dir=$(install stmprt_menus)
-run_stmprt "$dir" "<SNAP> 4 <SNAP> - <SNAP> <ESC>"
+fixture_install stmprt_menus
+run_program stmprt "$dir" "<SNAP> 4 <SNAP> - <SNAP> <ESC>"
 handed_over "$dir" "forms test"
 screens="$dir/screen.txt"
-check '[ "$(snap_count "$screens")" -eq 4 ]' "forms test: $(snap_count "$screens") snapshots"
+check '[ "$(snapshot_count "$screens")" -eq 4 ]' "forms test: $(snapshot_count "$screens") snapshots"
 row1=$(snap_row 1 1 "$screens")
 check '[ "${row1:1:10}" = "Statements" ] && [ "${row1:71:8}" = "12/22/26" ]' "menu: header '$row1'"
 check '[[ "$row1" == *" Kingsway Cleaners "* ]]' "menu: business name '$row1'"
@@ -66,8 +65,8 @@ if ! cmp -s "$WORK/masks.prn" "$dir/printer.prn"; then
 fi
 
 # Esc at the ready prompt prints nothing; the menu comes back.
-dir=$(install stmprt_menus_esc)
-run_stmprt "$dir" "4 <ESC> <SNAP> <ESC>"
+fixture_install stmprt_menus_esc
+run_program stmprt "$dir" "4 <ESC> <SNAP> <ESC>"
 handed_over "$dir" "forms test Esc"
 check '[ ! -s "$dir/printer.prn" ]' "forms test Esc: something was printed"
 line=$(snap_row 1 7 "$dir/screen.txt")
@@ -76,8 +75,8 @@ check '[ "${line:1:16}" = "Print Statements" ]' "forms test Esc: menu not back '
 # Choice 1 reaches the run settings form under its title, with the stored
 # settings in the box below it; Esc in the form ends the run without printing
 # and the main menu comes back.
-dir=$(install stmprt_menus_form)
-run_stmprt "$dir" "1 <SNAP> <ESC> <SNAP> <ESC>"
+fixture_install stmprt_menus_form
+run_program stmprt "$dir" "1 <SNAP> <ESC> <SNAP> <ESC>"
 handed_over "$dir" "settings form"
 screens="$dir/screen.txt"
 line=$(snap_row 1 7 "$screens")
@@ -99,8 +98,8 @@ check '[ "${line:1:32}" = "1  Print Everyone               " ]' "settings form E
 check '[ ! -s "$dir/printer.prn" ]' "settings form Esc: something was printed"
 
 # The key script running out leaves the program with status 3, no hand-over.
-dir=$(install stmprt_menus_end)
-run_stmprt "$dir" "<SNAP>"
+fixture_install stmprt_menus_end
+run_program stmprt "$dir" "<SNAP>"
 check '[ $rc -eq 3 ] && [ ! -f "$dir/ran-ARMENU" ]' "script end: status $rc"
 
 finish

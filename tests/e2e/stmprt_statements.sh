@@ -4,8 +4,6 @@
 # sort menu, the printer-ready prompts and the customer panel on the screen;
 # the sorted list gone after the run and the hand-over to ARMENU at the end.
 source "$(dirname "$0")/lib.bash" "$@"
-source "$(dirname "$0")/cusrep_lib.bash"
-source "$(dirname "$0")/stmprt_lib.bash"
 
 export LC_ALL=C.UTF-8
 
@@ -14,8 +12,8 @@ printed_names() { grep -a '^TO: ' "$1" | cut -c5-38 | sed 's/ *$//'; }
 
 # Everyone, sorted by telephone number: the active account customers with a
 # balance of .02 or more, in the order of their codes.
-dir=$(install stmprt_everyone)
-run_stmprt "$dir" "1 <TAB> <SNAP> 1 <SNAP> - <SNAP> <ESC>"
+fixture_install stmprt_everyone
+run_program stmprt "$dir" "1 <TAB> <SNAP> 1 <SNAP> - <SNAP> <ESC>"
 handed_over "$dir" "everyone"
 screens="$dir/screen.txt"
 line=$(snap_row 1 15 "$screens")
@@ -38,11 +36,12 @@ want="ALEXANDRIA VANDERBILT-WORTHINGTON|KAREN LEE|ROSA DELGADO|HIEU TRAN|ALAN FO
 check '[ "$names" = "$want" ]' "everyone: statements for '$names'"
 check '[ -z "$(find "$dir" -iname "TSAC1.*")" ]' "everyone: the sorted list is left behind"
 golden stmprt_everyone_phone.prn "$dir/printer.prn"
+printout_holds statements "$dir/printer.prn"
 
 # One customer, found by name with the + key: its panel and title, the
 # printer-ready prompt, its statement alone.
-dir=$(install stmprt_one)
-run_stmprt "$dir" "2 + DELGADO,ROSA <ENTER> <SNAP> <TAB> <SNAP> - <SNAP> <ESC>"
+fixture_install stmprt_one
+run_program stmprt "$dir" "2 + DELGADO,ROSA <ENTER> <SNAP> <TAB> <SNAP> - <SNAP> <ESC>"
 handed_over "$dir" "one customer"
 screens="$dir/screen.txt"
 line=$(snap_row 1 3 "$screens")
@@ -57,11 +56,12 @@ check '[ "${line:0:41}" = "Ready Printer With Statements...Press <->" ]' "one cu
 names=$(printed_names "$dir/printer.prn" | tr '\n' '|')
 check '[ "$names" = "ROSA DELGADO|" ]' "one customer: statements for '$names'"
 golden stmprt_one_customer.prn "$dir/printer.prn"
+printout_holds statements "$dir/printer.prn"
 
 # A billing cycle nobody is in: the bell and the message, back to the sort
 # menu; Esc there ends the run and nothing is printed.
-dir=$(install stmprt_cycle_none)
-run_stmprt "$dir" "3 9 <ENTER> <TAB> 1 - <SNAP> <ESC> <SNAP> <ESC> <ESC>"
+fixture_install stmprt_cycle_none
+run_program stmprt "$dir" "3 9 <ENTER> <TAB> 1 - <SNAP> <ESC> <SNAP> <ESC> <ESC>"
 handed_over "$dir" "empty cycle"
 screens="$dir/screen.txt"
 line=$(snap_row 1 22 "$screens")

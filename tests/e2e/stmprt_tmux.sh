@@ -8,8 +8,9 @@ set -u
 source "$(dirname "$0")/lib.bash" "$@"
 tmux_or_skip
 
-dir=$(new_install demo)
+new_install demo
 stand_in "$dir" ARMENU
+before=$(installation_sums "$dir")
 
 tmux_start stmprt \
     "cd '$dir' && KW_DISPLAY=terminal KW_CLOCK='2026-12-22 09:05:00' KW_PRINTER='$dir/printer.prn' \
@@ -31,5 +32,6 @@ grep -aq "Amount Enclosed" "$dir/printer.prn" || fail "no plain-paper heading"
 
 keys Escape
 wait_end stmprt
+installation_unchanged "$dir" "$before" "stmprt in the terminal"
 [[ -f "$dir/ran-ARMENU" ]] || fail "ARMENU did not run"
 finish

@@ -60,8 +60,6 @@ class IndexKitDamage : public ::testing::Test {
             ASSERT_EQ(f.result, 0);
             std::string k1 = kit.FoundKey(f, 10);
             int record = f.record;
-            Reply s = kit.Call("F\\2\\1");
-            (void)s;
             // Find this record's second key by walking key number 2.
             Reply w = kit.Call("F\\2\\1");
             while (w.result == 0 && w.record != record)

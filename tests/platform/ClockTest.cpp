@@ -47,19 +47,24 @@ TEST(ClockTest, SettingTextsGiveFixedClocksOrErrors) {
     }
 }
 
+// The clock reads the local time of some second between a reading of the
+// system clock before and one after: true across midnight and New Year too.
 TEST(ClockTest, NoSettingGivesTheLocalClock) {
     auto clock = MakeClock(std::nullopt);
     ASSERT_TRUE(clock.ok());
-    std::time_t before = std::time(nullptr);
-    DateTime now = (*clock)->Now();
-    std::tm local{};
-    localtime_r(&before, &local);
-    EXPECT_EQ(now.year, local.tm_year + 1900);
-    EXPECT_GE(now.month, 1);
-    EXPECT_LE(now.month, 12);
-    // The same minute unless the test straddles one.
-    EXPECT_LE(((now.hour * 60 + now.minute) - (local.tm_hour * 60 + local.tm_min) + 1440) % 1440,
-              1);
+    const std::time_t before = std::time(nullptr);
+    const DateTime now = (*clock)->Now();
+    const std::time_t after = std::time(nullptr);
+    bool matched = false;
+    for (std::time_t t = before; t <= after && !matched; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        matched = now.year == local.tm_year + 1900 && now.month == local.tm_mon + 1 &&
+                  now.day == local.tm_mday && now.hour == local.tm_hour &&
+                  now.minute == local.tm_min && now.second == local.tm_sec;
+    }
+    EXPECT_TRUE(matched) << now.year << "-" << now.month << "-" << now.day << " " << now.hour << ":"
+                         << now.minute << ":" << now.second;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "platform/FileSet.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace kw::platform {
@@ -125,6 +126,34 @@ TEST_F(FileSetTest, NewFilesAreGroupWritable) {
         struct stat info {};
         ASSERT_EQ(stat(work.File(name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0664u) << name;
+    }
+}
+
+// A record write that the disk refuses part-way is a failure and leaves the
+// file as it was: a rewritten record keeps its old bytes, a new record at the
+// end leaves no piece of itself behind.
+TEST_F(FileSetTest, WriteRefusedPartWayLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        long record;
+        off_t limit;
+    };
+    const Case cases[] = {{"rewrite, the limit inside the record", 2, 8 + 3},
+                          {"rewrite, the record beyond the limit", 2, 8},
+                          {"new last record, the limit inside it", 3, 16 + 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        work.Write("CUST.DAT", "FIRST123SECOND  ");
+        const test::LimitedRun run =
+            test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                if (!files.Open(1, "CUST.DAT", FileMode::Random, 8).ok()) return 10;
+                const Status written = files.WriteRecord(1, c.record, "CHANGED!");
+                report(written.ok() ? "written" : written.message());
+                return written.ok() ? 0 : 1;
+            });
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.report.rfind("Cannot write CUST.DAT: ", 0), 0u) << run.report;
+        EXPECT_EQ(work.Read("CUST.DAT"), "FIRST123SECOND  ");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -175,6 +176,42 @@ TEST_F(RecordLocksProcessTest, TheSecondFailsAfterTheBoundedWait) {
     first.ClearRecord(data, 5);
     third.ClearRecord(data, 5);
     EXPECT_TRUE(LockOne(third, data, 5).ok());
+}
+
+// A workstation killed while it holds a record lock and the index lock
+// leaves neither behind: the next one gets both at once, without waiting.
+TEST_F(RecordLocksProcessTest, LocksOfAKilledWorkstationAreFreeAtOnce) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        RecordLocks locks(milliseconds(0));
+        const bool held = LockOne(locks, data, 5).ok() && locks.LockIndex(index).ok();
+        ssize_t ignored = write(ready[1], held ? "y" : "n", 1);
+        (void)ignored;
+        for (;;) pause();  // holds them until it is killed
+    }
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(byte, 'y') << "the child did not get the locks";
+
+    RecordLocks other(milliseconds(0));
+    EXPECT_FALSE(LockOne(other, data, 5).ok()) << "the child's record lock does not hold";
+    EXPECT_NE(other.TryLockIndex(index), RecordLocks::LockOutcome::Granted)
+        << "the child's index lock does not hold";
+
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    RecordLocks next(milliseconds(0));
+    EXPECT_TRUE(LockOne(next, data, 5).ok());
+    EXPECT_EQ(next.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -89,9 +90,27 @@ TEST(SnapshotTest, HeadlessDisplayAppendsNumberedSnapshotsWithTheirBells) {
     std::string expected = "earlier run\n" + FormatSnapshot(image, 1, 2) +
                            FormatSnapshot(image, 2, 1) + FormatSnapshot(image, 3, 0);
     EXPECT_EQ(dir.Read("screens.txt"), expected);
+}
 
-    auto silent = MakeHeadlessDisplay("");  // no file: nothing is written anywhere
-    silent->Snapshot(image);
+// Without a snapshot file the snapshots go nowhere: no file appears in the
+// working directory and the file of an earlier display is left alone.
+TEST(SnapshotTest, HeadlessDisplayWithoutAFileWritesNothing) {
+    TempDir dir;
+    dir.Write("screens.txt", "earlier run\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    {
+        auto silent = MakeHeadlessDisplay("");
+        silent->Bell();
+        silent->Snapshot(SmallImage());
+        silent->Restore();
+    }
+    std::filesystem::current_path(before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"screens.txt"});
+    EXPECT_EQ(dir.Read("screens.txt"), "earlier run\n");
 }
 
 TEST(SnapshotTest, MakeDisplayHonoursTheHeadlessSetting) {
