@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ByteLock.h"
 #include "platform/LockFolderCheck.h"
 #include "platform/SharedFiles.h"
 #include "platform/StopSignals.h"
@@ -26,20 +27,6 @@ std::string Normal(const std::string& path) {
     std::error_code error;
     auto absolute = std::filesystem::absolute(path, error);
     return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
-}
-
-// One byte-range write lock (or its release) on an open lock file.
-bool SetByteLock(int fd, long byte, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    lock.l_pid = 0;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
 }
 
 bool ValidRecordNo(long recordNo) { return recordNo >= 0 && recordNo < kIndexLockByte; }

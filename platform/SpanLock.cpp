@@ -9,25 +9,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/ByteLock.h"
 #include "platform/RecordLocks.h"
 
 namespace kw::platform {
 namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
-
-bool SetLock(int fd, long byte, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    lock.l_pid = 0;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -60,7 +48,7 @@ SpanLock::Outcome SpanLock::TryTake(Kind kind) {
             return Outcome::Failed;
         }
     }
-    if (SetLock(fd_, byte_, kind == Kind::Exclusive ? F_WRLCK : F_RDLCK)) {
+    if (SetByteLock(fd_, byte_, kind == Kind::Exclusive ? F_WRLCK : F_RDLCK)) {
         held_ = true;
         return Outcome::Granted;
     }
@@ -85,7 +73,7 @@ SpanLock::Outcome SpanLock::Take(Kind kind, std::chrono::milliseconds patience,
 }
 
 void SpanLock::Release() {
-    if (held_ && fd_ >= 0) SetLock(fd_, byte_, F_UNLCK);
+    if (held_ && fd_ >= 0) SetByteLock(fd_, byte_, F_UNLCK);
     held_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ByteLock.h"
 #include "platform/SharedFiles.h"
 
 namespace kw::platform {
@@ -33,13 +34,7 @@ StationLock::Outcome StationLock::Take(const std::string& lockFolder, int statio
     const std::string path = lockFolder + "/" + kStationLockName;
     int fd = OpenShared(path, O_RDWR | O_CREAT | O_CLOEXEC);
     if (fd < 0) return fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = station;
-    lock.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno == EINTR) continue;
+    if (!SetByteLock(fd, station, F_WRLCK)) {
         const int error = errno;
         ::close(fd);
         if (error == EAGAIN || error == EACCES) return Outcome::InUse;
