@@ -105,6 +105,17 @@ std::unique_ptr<Display> DisplayOrExit(const Settings& settings) {
     return std::move(display.value());
 }
 
+// In the terminal: the box drawn, one key read and its code written to keysFile.
+int DrawBoxAndReadOneKey(const std::string& keysFile) {
+    auto display = DisplayOrExit(TerminalSettings());
+    auto keys = MakeKeySource(TerminalSettings(), *display);
+    display->Present(BoxImage());
+    std::string code = keys->Next().code;
+    display->Restore();
+    std::ofstream(keysFile) << code;
+    return 0;
+}
+
 TEST(TerminalTest, ThePageIsDrawnThroughTheCodePageAndTheTerminalRestored) {
     TerminalRun run = RunInTerminal(25, 80, nullptr, [] {
         auto display = DisplayOrExit(TerminalSettings());
@@ -199,15 +210,7 @@ TEST(TerminalTest, CtrlLRedrawsTheWholeScreen) {
             *step = write(master, "q", 1) == 1 ? 2 : -1;
         }
     };
-    TerminalRun run = RunInTerminal(25, 80, react, [&] {
-        auto display = DisplayOrExit(TerminalSettings());
-        auto keys = MakeKeySource(TerminalSettings(), *display);
-        display->Present(BoxImage());
-        std::string code = keys->Next().code;
-        display->Restore();
-        std::ofstream(keysFile) << code;
-        return 0;
-    });
+    TerminalRun run = RunInTerminal(25, 80, react, [&] { return DrawBoxAndReadOneKey(keysFile); });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(*step, 2) << "the page was not drawn again after Ctrl-L";
     EXPECT_NE(run.output.find("\033[2J", *redrawFrom), std::string::npos) << "no clear screen";
@@ -322,15 +325,7 @@ TEST(TerminalTest, TheNoticeGivesWayToThePageWhenTheTerminalGrows) {
             step = 2;
         }
     };
-    TerminalRun run = RunInTerminal(20, 60, react, [&] {
-        auto display = DisplayOrExit(TerminalSettings());
-        auto keys = MakeKeySource(TerminalSettings(), *display);
-        display->Present(BoxImage());
-        std::string code = keys->Next().code;
-        display->Restore();
-        std::ofstream(keysFile) << code;
-        return 0;
-    });
+    TerminalRun run = RunInTerminal(20, 60, react, [&] { return DrawBoxAndReadOneKey(keysFile); });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(step, 2);
     EXPECT_EQ(dir.Read("keys.txt"), "121");
