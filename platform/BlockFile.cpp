@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -85,17 +84,13 @@ Result<std::size_t> BlockFile::ReadAt(std::uint64_t offset, void* data, std::siz
 
 std::optional<Status> BlockFile::Fault(std::string_view bytes, std::uint64_t offset) {
     if (!faults_) return std::nullopt;
-    WriteFaults::Action action = faults_->Next();
-    if (action == WriteFaults::Action::Write) return std::nullopt;
-    if (faults_->HalfWritten() && bytes.size() > 1) {
+    return faults_->Apply(bytes, path_, [&](std::string_view half) {
+        // The half goes to the disk past the seam, uncounted.
         WriteFaults* faults = std::exchange(faults_, nullptr);
-        Status half = WriteAt(offset, bytes.substr(0, bytes.size() / 2));
+        Status written = WriteAt(offset, half);
         faults_ = faults;
-        if (!half) return half;
-    }
-    if (action == WriteFaults::Action::Stop) ::raise(SIGKILL);
-    errno = ENOSPC;
-    return Status::Fail("Cannot write " + path_ + ": " + std::strerror(ENOSPC) + " (test fault)");
+        return written;
+    });
 }
 
 Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {

@@ -188,6 +188,19 @@ Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
     std::string previous(record.size(), '\0');
     const ssize_t had = ::pread(file.fd, previous.data(), previous.size(), offset);
     std::size_t done = 0;
+    if (faults_) {
+        auto fault = faults_->Apply(record, file.dosName, [&](std::string_view half) {
+            const ssize_t n = ::pwrite(file.fd, half.data(), half.size(), offset);
+            if (n > 0) done = static_cast<std::size_t>(n);
+            return n == static_cast<ssize_t>(half.size())
+                       ? Status::Ok()
+                       : Status::Fail("Cannot write " + file.dosName + ": " + SystemError());
+        });
+        if (fault) {
+            if (done > 0) PutBack(file.fd, previous, had, done, offset, before.st_size);
+            return *fault;
+        }
+    }
     while (done < record.size()) {
         ssize_t n = ::pwrite(file.fd, record.data() + done, record.size() - done,
                              offset + static_cast<off_t>(done));
@@ -236,7 +249,14 @@ Status FileSet::Write(int fileNo, std::string_view bytes) {
         (it->second->mode != FileMode::Output && it->second->mode != FileMode::Append)) {
         return Status::Fail("File number " + std::to_string(fileNo) + " is not open for output");
     }
-    return WriteFully(it->second->fd, bytes, it->second->dosName);
+    const OpenFile& file = *it->second;
+    if (faults_) {
+        auto fault = faults_->Apply(bytes, file.dosName, [&](std::string_view half) {
+            return WriteFully(file.fd, half, file.dosName);
+        });
+        if (fault) return *fault;
+    }
+    return WriteFully(file.fd, bytes, file.dosName);
 }
 
 }  // namespace kw::platform

@@ -8,6 +8,7 @@
 
 #include "platform/DosFileSystem.h"
 #include "platform/Result.h"
+#include "platform/WriteFaults.h"
 
 namespace kw::platform {
 
@@ -53,9 +54,15 @@ class FileSet {
     Result<std::string> ReadAll(int fileNo);
     Status Write(int fileNo, std::string_view bytes);
 
+    // Tests only: every later record or sequential write of any file of the
+    // set is counted by faults, which may fail it or stop the process there
+    // (see WriteFaults.h).
+    void SetFaults(WriteFaults* faults) { faults_ = faults; }
+
   private:
     struct OpenFile;
     const DosFileSystem& fs_;
+    WriteFaults* faults_ = nullptr;
     std::map<int, std::unique_ptr<OpenFile>> open_;
 };
 

@@ -2,14 +2,21 @@
 // A test seam of the block-file layer: the block files that share one
 // WriteFaults count their writes (WriteAt, Truncate, Sync) and can be told to
 // fail the k-th of them, as a full disk or a broken drive would, or to stop
-// the process in it, as a workstation switched off would. Production code
-// never sets one up.
+// the process in it, as a workstation switched off would. The numbered files
+// of a FileSet can share one too (their record and sequential writes).
+// Production code never sets one up.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
 
 namespace kw::platform {
 
 class WriteFaults {
-public:
+  public:
     enum class Action { Write, Fail, Stop };
 
     // The k-th write from now (1 = the next) fails / kills the process
@@ -33,7 +40,14 @@ public:
         return hit ? action_ : Action::Write;
     }
 
-private:
+    // Counts the write of bytes to the file called name and carries out what
+    // is armed for it: nullopt to go on with the write, else its failure
+    // (ENOSPC), after writeHalf has written the first half when armed so.
+    // A Stop ends the process instead.
+    std::optional<Status> Apply(std::string_view bytes, const std::string& name,
+                                const std::function<Status(std::string_view)>& writeHalf);
+
+  private:
     void Arm(Action action, int k, bool halfWritten, bool onwards) {
         action_ = action;
         at_ = k;

@@ -9,6 +9,7 @@
 #include "bilctr/ZeroMembers.h"
 #include "indexkit/IndexKitCheck.h"
 #include "platform/ProgramEnd.h"
+#include "platform/WriteFaults.h"
 #include "support/FileSizeLimit.h"
 #include "tests/bilctr/BilctrFixture.h"
 
@@ -114,26 +115,39 @@ TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
     ASSERT_EQ(inUse[2].size(), 10u * 32);
     const std::string customers = dir.Read("KWC1.DAT"), customerIndex = dir.Read("KWC1.IDX");
 
+    // The index writes are stopped by a file-size limit. A data record cannot
+    // be: the kit's journal of each key (the old and new images of a node)
+    // is bigger than the data file of any build, so the limit would stop the
+    // journal first. The data record fails at the seam of the run's numbered
+    // files instead, whose only writes in a build are its data records.
+    constexpr off_t kNoLimit = off_t{1} << 30;
     struct Case {
         const char* what;
         off_t limit;
+        int failedRecordWrite;  // 0: none
         int status;
         std::string shown;  // the outcome's message, or the key bar of the last snapshot
     };
     const Case cases[] = {
-        {"the new index cannot be made", 512, 0, " * Command:C     25:Index Write Error * "},
-        {"a key cannot go into the new index", 2048, 0,
+        {"the new index cannot be made", 512, 0, 0, " * Command:C     25:Index Write Error * "},
+        {"a key cannot go into the new index", 2048, 0, 0,
          " * Billing Center File NOT Built - Select BUILD Again * "},
-        {"data record 33 cannot be written", 1024, platform::kExitFileError,
+        {"data record 33 cannot be written", kNoLimit, 33, platform::kExitFileError,
          "Write Error: C:Kwc3New.Mas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const test::LimitedRun run =
             test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
+                platform::WriteFaults faults;
                 const frame::ProgramOutcome outcome =
-                    Run("+ <ESC> <SNAP> <ESC> <ESC>",
-                        [](BilctrSession& s) { BuildBillingCenterFile(s); });
+                    Run("+ <ESC> <SNAP> <ESC> <ESC>", [&](BilctrSession& s) {
+                        if (c.failedRecordWrite > 0) {
+                            s.ctx.files.SetFaults(&faults);
+                            faults.FailAt(c.failedRecordWrite, true);
+                        }
+                        BuildBillingCenterFile(s);
+                    });
                 report(outcome.status != 0 ? outcome.message : Last().Row(22));
                 return outcome.status;
             });

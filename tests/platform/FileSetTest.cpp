@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "platform/FileSet.h"
+#include "platform/WriteFaults.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -154,6 +155,48 @@ TEST_F(FileSetTest, WriteRefusedPartWayLeavesTheFileAsItWas) {
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.report.rfind("Cannot write CUST.DAT: ", 0), 0u) << run.report;
         EXPECT_EQ(work.Read("CUST.DAT"), "FIRST123SECOND  ");
+    }
+}
+
+// Write faults shared by the set count the record and sequential writes of
+// all its files and fail the armed one, which changes nothing: a record
+// written half before it fails gets its old bytes back (a new last record
+// leaves nothing of itself), and the writes on either side go through.
+TEST_F(FileSetTest, WriteFaultsFailTheArmedWriteOfAnyFile) {
+    struct Case {
+        const char* what;
+        int failAt;
+        bool halfWritten;
+        bool written[3];  // record 2 rewritten, record 3 added, the log line
+        const char* records;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"none", 0, false, {true, true, true}, "FIRST123CHANGED!THIRD   ", "LOG"},
+        {"the rewrite", 1, false, {false, true, true}, "FIRST123SECOND  THIRD   ", "LOG"},
+        {"the rewrite, half", 1, true, {false, true, true}, "FIRST123SECOND  THIRD   ", "LOG"},
+        {"the new record, half", 2, true, {true, false, true}, "FIRST123CHANGED!", "LOG"},
+        {"another file's", 3, false, {true, true, false}, "FIRST123CHANGED!THIRD   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        work.Write("CUST.DAT", "FIRST123SECOND  ");
+        WriteFaults faults;
+        FileSet set(fs);
+        set.SetFaults(&faults);
+        ASSERT_TRUE(set.Open(1, "CUST.DAT", FileMode::Random, 8).ok());
+        ASSERT_TRUE(set.Open(2, "RUN.LOG", FileMode::Output).ok());
+        faults.FailAt(c.failAt, c.halfWritten);
+        const Status results[] = {set.WriteRecord(1, 2, "CHANGED!"), set.WriteRecord(1, 3, "THIRD"),
+                                  set.Write(2, "LOG")};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(results[i].ok(), c.written[i]) << i;
+            if (!c.written[i])
+                EXPECT_NE(results[i].message().find("(test fault)"), std::string::npos);
+        }
+        EXPECT_EQ(faults.Writes(), 3);
+        EXPECT_EQ(work.Read("CUST.DAT"), c.records);
+        EXPECT_EQ(work.Read("RUN.LOG"), c.log);
     }
 }
 
