@@ -1,14 +1,18 @@
 #include "print/PrintLine.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace kw::print {
 
 PrintLine& PrintLine::Text(std::string_view text) {
-    for (char c : text) {
-        bytes_ += c;
-        column_ = (c == '\r' || c == '\n') ? 1 : column_ + 1;
-    }
+    bytes_.append(text);
+    // Only the characters after the last CR or LF count from column 1.
+    const std::size_t lastBreak = text.find_last_of("\r\n");
+    const std::size_t counted =
+        lastBreak == std::string_view::npos ? text.size() : text.size() - lastBreak - 1;
+    if (lastBreak != std::string_view::npos) column_ = 1;
+    column_ += static_cast<int>(counted);
     return *this;
 }
 
@@ -41,5 +45,7 @@ PrintLine& PrintLine::FormFeed() {
 }
 
 std::string PrintLine::Take() { return std::exchange(bytes_, std::string()); }
+
+void PrintLine::Clear() { bytes_.clear(); }
 
 }  // namespace kw::print

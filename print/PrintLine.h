@@ -40,6 +40,9 @@ class PrintLine {
     // Returns the bytes composed so far and clears them; the print position is
     // kept, so a line may go on after a Take.
     std::string Take();
+    // Clears the bytes composed so far, keeping the storage for the next
+    // line; the print position is kept, as with Take.
+    void Clear();
 
   private:
     std::string bytes_;

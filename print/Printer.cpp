@@ -72,11 +72,14 @@ void Printer::BeforePrint() {
 }
 
 void Printer::Send() {
-    std::string bytes = line_.Take();
+    // The line's bytes go out from its own storage, which the next line
+    // reuses: no string is made per line.
+    const std::string& bytes = line_.Bytes();
     if (bytes.empty()) return;
     if (copy_) copy_->append(bytes);
-    if (auto written = device_.Write(bytes); !written && onWriteError_)
-        onWriteError_(written.message());
+    auto written = device_.Write(bytes);
+    line_.Clear();
+    if (!written && onWriteError_) onWriteError_(written.message());
 }
 
 void Printer::EndJob() {

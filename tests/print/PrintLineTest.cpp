@@ -90,6 +90,38 @@ TEST(PrintLineTest, LineEndsInsideTextRestartTheCount) {
     EXPECT_EQ(p.Bytes(), "abc\r\nde  ");
 }
 
+TEST(PrintLineTest, ALoneLfOrCrAndTextEndingInOneRestartTheCount) {
+    PrintLine p;
+    p.Text("xy").Text("ab\ncdef");
+    EXPECT_EQ(p.Column(), 5);
+    p.Text("g\rh");
+    EXPECT_EQ(p.Column(), 2);
+    p.Text("ijk\r\n");
+    EXPECT_EQ(p.Column(), 1);
+    p.Text("").Text("lm");
+    EXPECT_EQ(p.Column(), 3);
+    EXPECT_EQ(p.Bytes(), "xyab\ncdefg\rhijk\r\nlm");
+}
+
+TEST(PrintLineTest, TextWithoutLineEndsAddsItsLengthToTheColumn) {
+    PrintLine p;
+    p.Tab(4).Text("abcde");
+    EXPECT_EQ(p.Column(), 9);
+    p.Text(std::string(100, '-'));
+    EXPECT_EQ(p.Column(), 109);
+}
+
+TEST(PrintLineTest, ClearEmptiesTheBytesAndKeepsThePosition) {
+    PrintLine p;
+    p.Text("abc");
+    p.Clear();
+    EXPECT_EQ(p.Bytes(), "");
+    EXPECT_EQ(p.Column(), 4);
+    p.Tab(6).Text("d");
+    EXPECT_EQ(p.Bytes(), "  d");
+    EXPECT_EQ(p.Column(), 7);
+}
+
 TEST(PrintLineTest, TakeClearsTheBytesAndKeepsThePosition) {
     PrintLine p;
     p.Text("abc");

@@ -21,6 +21,27 @@ TEST(PrinterTest, LinesReachTheDeviceAsTheyEndAndTheJobClosesAtTheEnd) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST(PrinterTest, EveryLineReachesTheDeviceAndTheCopyOnceInTurn) {
+    test::TempDir dir;
+    platform::DosFileSystem fs({}, dir.Path());
+    platform::PrinterDevice device("LPT1.PRN", fs);
+    Printer printer(device, nullptr);
+    std::string copy;
+    printer.CopyTo(&copy);
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = std::string(i % 7 == 0 ? 200 : 1 + i % 13, 'a' + i % 26);
+        printer.Text(text).Tab(3).EndLine();
+        expected += text + (text.size() <= 2 ? std::string(2 - text.size(), ' ') : "\r\n  ") +
+                    "\r\n";
+    }
+    printer.CopyTo(nullptr);
+    printer.Text("end").EndLine();
+    printer.EndJob();
+    EXPECT_EQ(copy, expected);
+    EXPECT_EQ(dir.Read("LPT1.PRN"), expected + "end\r\n");
+}
+
 TEST(PrinterTest, AFailedWriteGoesToTheHandler) {
     test::TempDir dir;
     platform::DosFileSystem fs({}, dir.Path());
