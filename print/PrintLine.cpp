@@ -5,10 +5,24 @@
 
 namespace kw::print {
 
+namespace {
+
+// Where the last CR or LF of the text stands; npos when it holds none. (A
+// plain loop: find_last_of searches its set of two once for every character.)
+std::size_t LastLineBreak(std::string_view text) {
+    for (std::size_t i = text.size(); i > 0; --i) {
+        const char c = text[i - 1];
+        if (c == '\r' || c == '\n') return i - 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 PrintLine& PrintLine::Text(std::string_view text) {
     bytes_.append(text);
     // Only the characters after the last CR or LF count from column 1.
-    const std::size_t lastBreak = text.find_last_of("\r\n");
+    const std::size_t lastBreak = LastLineBreak(text);
     const std::size_t counted =
         lastBreak == std::string_view::npos ? text.size() : text.size() - lastBreak - 1;
     if (lastBreak != std::string_view::npos) column_ = 1;
