@@ -1,0 +1,154 @@
+# The test sources, listed: a new test file is added to its folder's list.
+set(tests_platform
+  platform/BlockFileTest.cpp
+  platform/ClockTest.cpp
+  platform/CodePage437Test.cpp
+  platform/DosFileSystemTest.cpp
+  platform/FileSetTest.cpp
+  platform/KeyScriptTest.cpp
+  platform/PrinterDeviceTest.cpp
+  platform/ProgramLauncherTest.cpp
+  platform/RecordLocksTest.cpp
+  platform/SettingsTest.cpp
+  platform/SharedInstallationTest.cpp
+  platform/SnapshotTest.cpp
+  platform/SpanLockTest.cpp
+  platform/TerminalTest.cpp
+)
+set(tests_base
+  base/DatesTest.cpp
+  base/DecimalRealTest.cpp
+  base/ItemListTest.cpp
+)
+set(tests_indexkit
+  indexkit/IndexKitCheckTest.cpp
+  indexkit/IndexKitCommandTest.cpp
+  indexkit/IndexKitConcurrencyTest.cpp
+  indexkit/IndexKitDamageTest.cpp
+  indexkit/IndexKitFaultTest.cpp
+  indexkit/IndexKitFormatTest.cpp
+  indexkit/IndexKitModelTest.cpp
+  indexkit/IndexKitRecoverTest.cpp
+  indexkit/IndexKitSameBytesTest.cpp
+  indexkit/IndexKitTest.cpp
+)
+set(tests_sortkit
+  sortkit/SortKitCommandTest.cpp
+  sortkit/SortKitTest.cpp
+)
+set(tests_frame
+  frame/StartupTest.cpp
+)
+set(tests_screen
+  screen/DrivesTest.cpp
+  screen/FieldEditorTest.cpp
+  screen/LockWaitMessageTest.cpp
+  screen/MessagesTest.cpp
+  screen/TextFormatTest.cpp
+  screen/VideoTest.cpp
+  screen/WindowDrawTest.cpp
+  screen/WindowRunTest.cpp
+  screen/WindowScreenSaveTest.cpp
+)
+set(tests_data
+  data/ArItemWalkTest.cpp
+  data/ArRecordsTest.cpp
+  data/CustomerFileTest.cpp
+  data/CustomerKeysTest.cpp
+  data/CustomerRecordTest.cpp
+  data/FileTableTest.cpp
+  data/IndexAccessTest.cpp
+  data/NetworkTest.cpp
+  data/TicketTest.cpp
+)
+set(tests_print
+  print/BarcodeTest.cpp
+  print/PrintLineTest.cpp
+  print/PrintTemplateTest.cpp
+  print/PrinterControlTest.cpp
+  print/PrinterTest.cpp
+  print/TemplateCacheTest.cpp
+)
+set(tests_cusrep
+  cusrep/CustomerReportTest.cpp
+  cusrep/LabelPrinterTest.cpp
+  cusrep/LabelQuestionsTest.cpp
+  cusrep/ReportRunTest.cpp
+  cusrep/SelectionIncludeValueTest.cpp
+  cusrep/SelectionMenusTest.cpp
+  cusrep/SortCommandTest.cpp
+  cusrep/TicketListingTest.cpp
+  cusrep/TicketQuestionsTest.cpp
+)
+set(tests_stmprt
+  stmprt/ArDemoInstallationTest.cpp
+  stmprt/DepartmentNamesTest.cpp
+  stmprt/FormsTestTest.cpp
+  stmprt/StatementMenuTest.cpp
+  stmprt/StatementPdfTest.cpp
+  stmprt/StatementPrinterTest.cpp
+  stmprt/StatementRunTest.cpp
+  stmprt/StatementSettingsTest.cpp
+)
+set(tests_bilctr
+  bilctr/BillingCenterKeyTest.cpp
+  bilctr/BillingCentersTest.cpp
+  bilctr/BuildFileTest.cpp
+  bilctr/ListFileTest.cpp
+  bilctr/PlusPromptTest.cpp
+  bilctr/WriteFailureTest.cpp
+  bilctr/ZeroMembersTest.cpp
+)
+set(tests_kwdemo
+  tools/kwdemo/DemoCalendarTest.cpp
+)
+set(tests_kwexport
+  tools/kwexport/CsvTextTest.cpp
+  tools/kwexport/CustomerSelectionTest.cpp
+)
+set(tests_kwcheck
+  tools/kwcheck/KwcheckTest.cpp
+)
+set(tests_kwidx
+  tools/kwidx/IndexRebuildTest.cpp
+)
+set(tests_kwprint
+  tools/kwprint/PrinterStreamTest.cpp
+  tools/kwprint/PrinterVocabularyTest.cpp
+  tools/kwprint/ProgramStreamsTest.cpp
+  tools/kwprint/RenderedOutputTest.cpp
+  tools/kwprint/ReportSheetsTest.cpp
+)
+set(e2e_scripts
+  e2e/bilctr.sh
+  e2e/bilctr_sharing.sh
+  e2e/bilctr_tmux.sh
+  e2e/cusrep_demo_pages.sh
+  e2e/cusrep_formats.sh
+  e2e/cusrep_installation.sh
+  e2e/cusrep_labels.sh
+  e2e/cusrep_pages.sh
+  e2e/cusrep_screens.sh
+  e2e/cusrep_tickets.sh
+  e2e/cusrep_tmux.sh
+  e2e/damaged_index.sh
+  e2e/help_version.sh
+  e2e/install_package.sh
+  e2e/kwexport.sh
+  e2e/kwidx_rebuild.sh
+  e2e/kwidx_tool.sh
+  e2e/printer_log_tmux.sh
+  e2e/share_accounts.sh
+  e2e/share_files.sh
+  e2e/share_lockwait.sh
+  e2e/share_signals.sh
+  e2e/startup.sh
+  e2e/startup_refusals.sh
+  e2e/stmprt_menus.sh
+  e2e/stmprt_statements.sh
+  e2e/stmprt_tmux.sh
+  e2e/windemo_tmux.sh
+)
+set(fuzz_sources
+  fuzz/IndexKitFuzz.cpp
+)
