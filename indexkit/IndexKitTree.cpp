@@ -42,14 +42,27 @@ std::optional<BlockFile> OpenExisting(const std::string& path) {
 
 }  // namespace
 
-int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
-                    const IndexKitOptions& options, IndexTree& out) {
+IndexTree IndexTree::ForFiles(const std::string& nodePath, const std::string& mapPath,
+                              const IndexKitOptions& options) {
     IndexTree t;
     t.nodePath_ = nodePath;
     t.mapPath_ = mapPath;
     t.options_ = options;
     t.journal_ = Journal(Journal::PathFor(nodePath));
     t.journal_.SetFaults(options.faults);
+    return t;
+}
+
+void IndexTree::UseFiles(BlockFile node, BlockFile map) {
+    nodeFile_ = std::move(node);
+    mapFile_ = std::move(map);
+    nodeFile_.SetFaults(options_.faults);
+    mapFile_.SetFaults(options_.faults);
+}
+
+int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
+                    const IndexKitOptions& options, IndexTree& out) {
+    IndexTree t = ForFiles(nodePath, mapPath, options);
     // A workstation that may only read the lock folder still reads the index.
     (void)t.journal_.Ready();
     // The files the interrupted command left are put back before they are opened.
@@ -57,10 +70,7 @@ int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
     auto node = OpenExisting(nodePath);
     auto map = OpenExisting(mapPath);
     if (!node || !map) return R::kFileMissing;
-    t.nodeFile_ = std::move(*node);
-    t.mapFile_ = std::move(*map);
-    t.nodeFile_.SetFaults(options.faults);
-    t.mapFile_.SetFaults(options.faults);
+    t.UseFiles(std::move(*node), std::move(*map));
     if (int r = t.ReadHeader()) return r;
     out = std::move(t);
     return R::kOk;
@@ -93,12 +103,7 @@ JournalBytes BytesOf(const std::uint8_t* data, std::size_t size) {
 int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, int keyLength,
                       int keyNumbers, char keyType, const IndexKitOptions& options,
                       IndexTree& out) {
-    IndexTree t;
-    t.nodePath_ = nodePath;
-    t.mapPath_ = mapPath;
-    t.options_ = options;
-    t.journal_ = Journal(Journal::PathFor(nodePath));
-    t.journal_.SetFaults(options.faults);
+    IndexTree t = ForFiles(nodePath, mapPath, options);
     // A command on the old index that was cut short is put back first. A
     // journal that no longer matches is no hindrance: the create replaces
     // whatever the files hold.
@@ -114,16 +119,15 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     JournalImage& image = t.image_;
     image.existed = {oldNodes.has_value(), oldMap.has_value()};
     image.blocks.assign(2, JournalBlock{});
-    image.blocks[0] = {kNodeFile, 0, oldNodes.value_or(JournalBytes{}), BytesOf(root.data(), root.size())};
+    image.blocks[0] = {kNodeFile, 0, oldNodes.value_or(JournalBytes{}),
+                       BytesOf(root.data(), root.size())};
     image.blocks[1] = {kHeaderFile, 0, oldMap.value_or(JournalBytes{}),
                        BytesOf(t.headerBytes_.data(), t.headerBytes_.size())};
     if (int r = t.JournalChange()) return r;
     auto node = BlockFile::Open(nodePath, BlockFile::Mode::OpenOrCreate);
-    if (node) t.nodeFile_ = std::move(*node);
     auto map = BlockFile::Open(mapPath, BlockFile::Mode::OpenOrCreate);
-    if (map) t.mapFile_ = std::move(*map);
-    t.nodeFile_.SetFaults(options.faults);
-    t.mapFile_.SetFaults(options.faults);
+    // A file that cannot be opened stays closed: the change then fails on it.
+    t.UseFiles(node ? std::move(*node) : BlockFile{}, map ? std::move(*map) : BlockFile{});
     IndexFiles files{&t.nodeFile_, &t.mapFile_};
     if (int r = t.ApplyChange(files, !(image.existed[kNodeFile] && image.existed[kHeaderFile]))) {
         // Put back: the files it made go again (else the next command does it).
@@ -224,7 +228,8 @@ int IndexTree::BuildJournal() {
         JournalBlock& b = next();
         b.file = kNodeFile;
         b.offset = static_cast<std::uint64_t>(before.node - 1) * kNodeSize;
-        b.before.assign(before.bytes.begin(), before.bytes.begin() + static_cast<long>(before.length));
+        b.before.assign(before.bytes.begin(),
+                        before.bytes.begin() + static_cast<long>(before.length));
         b.after.assign(s->bytes.begin(), s->bytes.end());
     }
     if (pendingPush_) {

@@ -41,8 +41,7 @@ class IndexTree {
     // Creates both files anew: the header and one root holding the closing
     // entry. Cut short, it leaves the files it replaced (or none).
     static int Create(const std::string& nodePath, const std::string& mapPath, int keyLength,
-                      int keyNumbers, char keyType, const IndexKitOptions& options,
-                      IndexTree& out);
+                      int keyNumbers, char keyType, const IndexKitOptions& options, IndexTree& out);
 
     const std::string& NodePath() const { return nodePath_; }
     const std::string& MapPath() const { return mapPath_; }
@@ -71,6 +70,12 @@ class IndexTree {
     int Delete(std::uint32_t record, const std::vector<std::string_view>& keys, bool pushFree);
 
   private:
+    // A tree not yet bound to its files: names, options and journal set.
+    static IndexTree ForFiles(const std::string& nodePath, const std::string& mapPath,
+                              const IndexKitOptions& options);
+    // Binds the opened node and header files, with the options' write faults.
+    void UseFiles(platform::BlockFile node, platform::BlockFile map);
+
     using Slot = NodeCache::Slot;
     struct Step {
         std::uint16_t node;
@@ -118,7 +123,7 @@ class IndexTree {
 
     IndexGeometry geometry_;
     IndexHeader header_;
-    IndexHeader saved_;  // the header at the start of the command
+    IndexHeader saved_;                                    // the header at the start of the command
     std::array<std::uint8_t, kHeaderSize> headerBytes_{};  // the header as the file holds it
     std::optional<std::uint32_t> pendingPush_;
     std::uint64_t mapSizeAtPush_ = 0;  // the header file's length when the push was planned
