@@ -1,5 +1,6 @@
 #include "base/DecimalReal.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 
@@ -18,6 +19,15 @@ constexpr std::array<U128, 39> MakePowers() {
 }
 constexpr std::array<U128, 39> kPow10 = MakePowers();
 
+// The same up to 10^19, the largest that fits in 64 bits.
+constexpr std::array<uint64_t, 20> MakeShortPowers() {
+    std::array<uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}
+constexpr std::array<uint64_t, 20> kPow10Short = MakeShortPowers();
+
 constexpr uint64_t kTop = 100000000000000ULL;  // 10^14
 constexpr int kMinAdjusted = -64;              // 0.d... x 10^-64: exponent byte 0
 constexpr int kMaxAdjusted = 63;               // 0.d... x 10^63: exponent byte 127
@@ -28,18 +38,28 @@ int DigitCount(U128 v) {
     return n;
 }
 
-}  // namespace
+int DigitCount(uint64_t v) {
+    int n = 1;
+    while (n < 20 && v >= kPow10Short[n]) ++n;
+    return n;
+}
 
-DecimalReal DecimalReal::Make(bool negative, U128 magnitude, int exponent) {
-    DecimalReal r;
-    if (magnitude == 0) return r;
+constexpr U128 Pow10(U128, int k) { return kPow10[k]; }
+constexpr uint64_t Pow10(uint64_t, int k) { return kPow10Short[k]; }
+
+// Rounds a magnitude to 14 significant digits, half away from zero (only the
+// first dropped digit decides), moving the exponent to match. Done in the
+// magnitude's own width: 64-bit division is an instruction, 128-bit division
+// a library call, and most magnitudes (record fields, sums of amounts) fit in
+// 64 bits.
+template <typename U>
+uint64_t RoundToDigits(U magnitude, int& exponent) {
     int n = DigitCount(magnitude);
-    if (n > Digits) {
-        // Half away from zero: only the first dropped digit decides.
-        int k = n - Digits;
-        U128 q = magnitude / kPow10[k];
-        U128 rest = magnitude % kPow10[k];
-        if (rest >= 5 * kPow10[k - 1]) ++q;
+    if (n > DecimalReal::Digits) {
+        int k = n - DecimalReal::Digits;
+        U p = Pow10(magnitude, k);
+        U q = magnitude / p;
+        if (magnitude % p >= 5 * Pow10(magnitude, k - 1)) ++q;
         exponent += k;
         if (q == kTop) {
             q /= 10;
@@ -47,18 +67,28 @@ DecimalReal DecimalReal::Make(bool negative, U128 magnitude, int exponent) {
         }
         magnitude = q;
     }
-    while (magnitude % 10 == 0) {
-        magnitude /= 10;
+    return static_cast<uint64_t>(magnitude);
+}
+
+}  // namespace
+
+DecimalReal DecimalReal::Make(bool negative, U128 magnitude, int exponent) {
+    DecimalReal r;
+    if (magnitude == 0) return r;
+    uint64_t m = magnitude <= UINT64_MAX ? RoundToDigits(static_cast<uint64_t>(magnitude), exponent)
+                                         : RoundToDigits(magnitude, exponent);
+    while (m % 10 == 0) {
+        m /= 10;
         ++exponent;
     }
-    int adjusted = exponent + DigitCount(magnitude);
+    int adjusted = exponent + DigitCount(m);
     if (adjusted < kMinAdjusted) return r;  // below the smallest magnitude: zero
     if (adjusted > kMaxAdjusted) {          // beyond the largest: saturate
-        magnitude = kTop - 1;
+        m = kTop - 1;
         exponent = kMaxAdjusted - Digits;
     }
     r.negative_ = negative;
-    r.coefficient_ = static_cast<uint64_t>(magnitude);
+    r.coefficient_ = m;
     r.exponent_ = exponent;
     return r;
 }
@@ -192,14 +222,17 @@ std::array<uint8_t, 4> DecimalReal::ToRecord() const {
 
 std::string DecimalReal::ToPlainText() const {
     if (IsZero()) return "0";
-    std::string digits = std::to_string(coefficient_);
-    std::string out = negative_ ? "-" : "";
-    int n = static_cast<int>(digits.size());
+    char buffer[20];
+    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, coefficient_);
+    const std::string_view digits(buffer, static_cast<std::size_t>(converted.ptr - buffer));
+    std::string out;
+    if (negative_) out += '-';
+    const int n = static_cast<int>(digits.size());
     if (exponent_ >= 0) {
         out += digits;
         out.append(exponent_, '0');
     } else {
-        int point = n + exponent_;  // digits before the point
+        const int point = n + exponent_;  // digits before the point
         if (point > 0) {
             out += digits.substr(0, point);
             out += '.';
@@ -307,9 +340,9 @@ DecimalReal DecimalReal::Round(int decimals) const {
     if (exponent_ >= target) return *this;
     long long k = target - exponent_;
     if (k > Digits) return DecimalReal();  // below half of the kept unit
-    U128 p = kPow10[k];
-    U128 q = coefficient_ / p;
-    if (coefficient_ % p >= 5 * kPow10[k - 1]) ++q;
+    uint64_t p = kPow10Short[k];
+    uint64_t q = coefficient_ / p;
+    if (coefficient_ % p >= 5 * kPow10Short[k - 1]) ++q;
     return Make(negative_, q, static_cast<int>(target));
 }
 

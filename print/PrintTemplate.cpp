@@ -85,28 +85,31 @@ std::vector<Segment> Parse(std::string_view tmpl) {
     return segments;
 }
 
-std::string FormatText(const Segment& f, const PrintValue& v) {
-    std::string text;
-    if (const auto* s = std::get_if<std::string>(&v.value)) {
-        text = *s;
-    } else {
-        text = std::get<DecimalReal>(v.value).ToPlainText();
-    }
-    text.resize(f.width, ' ');
-    return text;
+// Appends a text cut or blank-padded to its width.
+void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    out.append(text);
+    out.append(width - text.size(), ' ');
 }
 
-std::string GroupThousands(const std::string& digits) {
-    std::string out;
-    std::size_t n = digits.size();
+void AppendText(std::string& out, const Segment& f, const PrintValue& v) {
+    if (const auto* s = std::get_if<std::string>(&v.value)) {
+        AppendFitted(out, *s, f.width);
+    } else {
+        AppendFitted(out, std::get<DecimalReal>(v.value).ToPlainText(), f.width);
+    }
+}
+
+// Appends the digits of a whole part with a comma before every group of three.
+void AppendGrouped(std::string& out, std::string_view digits) {
+    const std::size_t n = digits.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) out += ',';
         out += digits[i];
     }
-    return out;
 }
 
-std::string FormatNumber(const Segment& f, const PrintValue& v) {
+void AppendNumber(std::string& out, const Segment& f, const PrintValue& v) {
     DecimalReal number;
     if (const auto* s = std::get_if<std::string>(&v.value)) {
         number = DecimalReal::FromText(*s);
@@ -114,22 +117,45 @@ std::string FormatNumber(const Segment& f, const PrintValue& v) {
         number = std::get<DecimalReal>(v.value);
     }
     number = number.Round(f.decimals);
-    bool negative = number.IsNegative();
-    std::string plain = (negative ? -number : number).ToPlainText();
-    std::size_t dot = plain.find('.');
-    std::string whole = dot == std::string::npos ? plain : plain.substr(0, dot);
-    std::string fraction = dot == std::string::npos ? "" : plain.substr(dot + 1);
-    if (whole == "0") whole.clear();
-    fraction.resize(f.decimals, '0');
+    const bool negative = number.IsNegative();
+    const std::string plain = (negative ? -number : number).ToPlainText();
+    const std::string_view text(plain);
+    const std::size_t dot = text.find('.');
+    std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1, f.decimals);
+    if (whole == "0") whole = {};
 
-    std::string sign = std::string(negative ? "-" : "") + (f.dollar ? "$" : "");
-    std::string digits = f.commas ? GroupThousands(whole) : whole;
-    std::string lead = sign + (digits.empty() ? "0" : digits);
-    if (lead.size() > f.whole && digits.empty()) lead = sign;  // drop a zero whole part to fit
-    std::string tail = f.point ? "." + fraction : "";
-    if (lead.empty() && tail.empty()) lead = "0";  // a zero in a field of no positions
-    if (lead.size() > f.whole) return "%" + lead + tail;
-    return std::string(f.whole - lead.size(), ' ') + lead + tail;
+    // The lead: the sign, the dollar, then the whole part's digits ("0" for
+    // none, which is dropped to fit when there is no room for it, unless
+    // nothing else would be printed).
+    const std::size_t signs = (negative ? 1 : 0) + (f.dollar ? 1 : 0);
+    const std::size_t digits =
+        whole.size() + (f.commas && !whole.empty() ? (whole.size() - 1) / 3 : 0);
+    const bool zeroWhole = whole.empty();
+    std::size_t lead = signs + (zeroWhole ? 1 : digits);
+    const bool dropZero = zeroWhole && lead > f.whole && (signs > 0 || f.point);
+    if (dropZero) lead = signs;
+
+    if (lead > f.whole) {
+        out += '%';  // too wide: printed whole, never cut
+    } else {
+        out.append(f.whole - lead, ' ');
+    }
+    if (negative) out += '-';
+    if (f.dollar) out += '$';
+    if (zeroWhole) {
+        if (!dropZero) out += '0';
+    } else if (f.commas) {
+        AppendGrouped(out, whole);
+    } else {
+        out.append(whole);
+    }
+    if (f.point) {
+        out += '.';
+        out.append(fraction);
+        out.append(static_cast<std::size_t>(f.decimals) - fraction.size(), '0');
+    }
 }
 
 }  // namespace
@@ -138,11 +164,10 @@ ParsedTemplate::ParsedTemplate(std::string_view tmpl) : segments_(Parse(tmpl)) {
     for (const auto& s : segments_) hasField_ = hasField_ || s.kind != SegmentKind::Literal;
 }
 
-std::string ParsedTemplate::Format(const std::vector<PrintValue>& values) const {
-    std::string out;
+void ParsedTemplate::AppendTo(std::string& out, std::span<const PrintValue> values) const {
     if (!hasField_) {
         for (const auto& s : segments_) out += s.literal;
-        return out;
+        return;
     }
     std::size_t i = 0;
     for (const auto& value : values) {
@@ -151,14 +176,22 @@ std::string ParsedTemplate::Format(const std::vector<PrintValue>& values) const 
             if (segments_[i].kind != SegmentKind::Literal) break;
             out += segments_[i].literal;
         }
-        out += segments_[i].kind == SegmentKind::Text ? FormatText(segments_[i], value)
-                                                      : FormatNumber(segments_[i], value);
+        if (segments_[i].kind == SegmentKind::Text) {
+            AppendText(out, segments_[i], value);
+        } else {
+            AppendNumber(out, segments_[i], value);
+        }
         ++i;
     }
     // The text after the last value, up to the next field.
     for (; i < segments_.size() && segments_[i].kind == SegmentKind::Literal; ++i) {
         out += segments_[i].literal;
     }
+}
+
+std::string ParsedTemplate::Format(const std::vector<PrintValue>& values) const {
+    std::string out;
+    AppendTo(out, values);
     return out;
 }
 

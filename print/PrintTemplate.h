@@ -24,6 +24,7 @@
 // the values. A text given for a number field is read by its numeric value; a
 // number given for a text field is printed as its text without a leading blank.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,8 @@ class ParsedTemplate {
   public:
     explicit ParsedTemplate(std::string_view tmpl);
     std::string Format(const std::vector<PrintValue>& values) const;
+    // The same, appended to out.
+    void AppendTo(std::string& out, std::span<const PrintValue> values) const;
 
     enum class SegmentKind { Literal, Text, Number };
     struct Segment {

@@ -13,10 +13,16 @@ Printer& Printer::Text(std::string_view text) {
     return *this;
 }
 
-Printer& Printer::Template(std::string_view tmpl, const std::vector<PrintValue>& values) {
+Printer& Printer::Template(std::string_view tmpl, std::span<const PrintValue> values) {
     BeforePrint();
-    line_.Text(templates_.Get(tmpl).Format(values));
+    formatted_.clear();
+    templates_.Get(tmpl).AppendTo(formatted_, values);
+    line_.Text(formatted_);
     return *this;
+}
+
+Printer& Printer::Template(std::string_view tmpl, std::initializer_list<PrintValue> values) {
+    return Template(tmpl, std::span<const PrintValue>(values.begin(), values.size()));
 }
 
 Printer& Printer::Control(std::string_view bytes) {

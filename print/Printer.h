@@ -21,7 +21,8 @@ public:
     Printer(platform::PrinterDevice& device, WriteErrorHandler onWriteError);
 
     Printer& Text(std::string_view text);
-    Printer& Template(std::string_view tmpl, const std::vector<PrintValue>& values);
+    Printer& Template(std::string_view tmpl, std::span<const PrintValue> values);
+    Printer& Template(std::string_view tmpl, std::initializer_list<PrintValue> values);
     Printer& Control(std::string_view bytes);
     Printer& Tab(int column);
     // CR LF, then the line goes to the device.
@@ -66,6 +67,7 @@ private:
     bool startingPage_ = false;
     std::string* copy_ = nullptr;
     TemplateCache templates_;  // each template of the run parsed once
+    std::string formatted_;    // a template's text, its storage kept from line to line
 };
 
 }  // namespace kw::print
