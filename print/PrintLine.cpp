@@ -1,15 +1,20 @@
 #include "print/PrintLine.h"
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace kw::print {
 
 namespace {
 
-// Where the last CR or LF of the text stands; npos when it holds none. (A
-// plain loop: find_last_of searches its set of two once for every character.)
+// Where the last CR or LF of the text stands; npos when it holds none. Most
+// texts hold neither, which memchr tells at its own speed.
 std::size_t LastLineBreak(std::string_view text) {
+    if (text.empty() || (std::memchr(text.data(), '\r', text.size()) == nullptr &&
+                         std::memchr(text.data(), '\n', text.size()) == nullptr)) {
+        return std::string_view::npos;
+    }
     for (std::size_t i = text.size(); i > 0; --i) {
         const char c = text[i - 1];
         if (c == '\r' || c == '\n') return i - 1;
