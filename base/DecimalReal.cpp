@@ -259,18 +259,15 @@ DecimalReal DecimalReal::Add(const DecimalReal& x, const DecimalReal& y) {
     if (x.IsZero()) return y;
     if (y.IsZero()) return x;
     // Amounts of a few decimals: the exact sum at the smaller exponent, in
-    // 64-bit arithmetic, when both aligned coefficients stay below 2^62.
+    // 64-bit arithmetic (coefficients below 10^14 moved by at most 4 places
+    // stay below 10^18, their sum below 2^63).
     if (const int low = std::min(x.exponent_, y.exponent_);
         x.exponent_ - low < 5 && y.exponent_ - low < 5) {
-        constexpr uint64_t kAlignedLimit = uint64_t{1} << 62;
-        const uint64_t ax = x.coefficient_ * kPow10Short[x.exponent_ - low];
-        const uint64_t ay = y.coefficient_ * kPow10Short[y.exponent_ - low];
-        if (ax < kAlignedLimit && ay < kAlignedLimit) {
-            const int64_t sum = (x.negative_ ? -static_cast<int64_t>(ax) : static_cast<int64_t>(ax)) +
-                                (y.negative_ ? -static_cast<int64_t>(ay) : static_cast<int64_t>(ay));
-            const bool negative = sum < 0;
-            return Make(negative, negative ? 0 - static_cast<uint64_t>(sum) : sum, low);
-        }
+        const auto ax = static_cast<int64_t>(x.coefficient_ * kPow10Short[x.exponent_ - low]);
+        const auto ay = static_cast<int64_t>(y.coefficient_ * kPow10Short[y.exponent_ - low]);
+        const int64_t sum = (x.negative_ ? -ax : ax) + (y.negative_ ? -ay : ay);
+        const bool negative = sum < 0;
+        return Make(negative, static_cast<uint64_t>(negative ? -sum : sum), low);
     }
     // Both coefficients widened to 14 digits; a the one with the larger exponent.
     auto widen = [](const DecimalReal& v, U128& c, int& e) {
