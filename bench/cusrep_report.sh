@@ -9,14 +9,26 @@
 # With --baseline, the programs of another build (an earlier commit) run the
 # same report on the same installation, the two taking turns; their printer
 # files must be byte-identical, and the ratio of the median times is printed.
-# Usage: bench/cusrep_report.sh [--baseline OLD_BIN_DIR] BIN_DIR [RUNS] [CUSTOMERS]
+#
+# With --same-output-as, a third build (for instance the commit before a
+# change meant only to be faster, when the baseline is older than a change
+# that rightly moved the output) prints the report once: its printer file
+# must be byte-identical to the new one's. The baseline's output is then still
+# compared and any difference reported, but it does not fail the run.
+# Usage: bench/cusrep_report.sh [--baseline OLD_BIN_DIR] [--same-output-as REF_BIN_DIR]
+#        BIN_DIR [RUNS] [CUSTOMERS]
 set -u
-usage="usage: cusrep_report.sh [--baseline OLD_BIN_DIR] BIN_DIR [RUNS] [CUSTOMERS]"
+usage="usage: cusrep_report.sh [--baseline OLD_BIN_DIR] [--same-output-as REF_BIN_DIR] BIN_DIR [RUNS] [CUSTOMERS]"
 OLD=""
-if [ "${1:-}" = "--baseline" ]; then
-    OLD=$(cd "${2:?$usage}" && pwd) || exit 2
-    shift 2
-fi
+REF=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        --baseline) OLD=$(cd "${2:?$usage}" && pwd) || exit 2; shift 2 ;;
+        --same-output-as) REF=$(cd "${2:?$usage}" && pwd) || exit 2; shift 2 ;;
+        --*) echo "$usage" >&2; exit 2 ;;
+        *) break ;;
+    esac
+done
 BIN=$(cd "${1:?$usage}" && pwd) || exit 2
 RUNS=${2:-5}
 CUSTOMERS=${3:-32766}
@@ -110,15 +122,32 @@ for side in "${sides[@]}"; do
         "output $(stat -c %s "$WORK/$side.prn") bytes; $(syscalls "$bin")"
 done
 
+# describe PRINTER_FILE: its size and form feeds.
+describe() { echo "$(stat -c %s "$1") bytes, $(tr -cd '\f' <"$1" | wc -c) form feeds"; }
+
+failed=0
+if [ -n "$REF" ]; then
+    run_report "$REF" "$WORK/ref.prn"
+    if cmp -s "$WORK/new.prn" "$WORK/ref.prn"; then
+        echo "printer file byte-identical to that of $REF"
+    else
+        echo "PRINTER FILE DIFFERS from that of $REF: $(cmp "$WORK/new.prn" "$WORK/ref.prn")"
+        failed=1
+    fi
+fi
 if [ -n "$OLD" ]; then
     if cmp -s "$WORK/new.prn" "$WORK/old.prn"; then
         echo "printer files byte-identical"
+    elif [ -n "$REF" ]; then
+        echo "printer file differs from the baseline's: new $(describe "$WORK/new.prn")," \
+            "baseline $(describe "$WORK/old.prn") ($(cmp "$WORK/new.prn" "$WORK/old.prn" | sed 's/.*: //'))"
     else
         echo "PRINTER FILES DIFFER: $(cmp "$WORK/new.prn" "$WORK/old.prn")"
-        exit 1
+        failed=1
     fi
     # shellcheck disable=SC2086
     awk -v new="$(median ${times[new]})" -v old="$(median ${times[old]})" 'BEGIN {
         r = new / old
         printf "time new / old = %.2f (wanted at most 0.50)  %s\n", r, r <= 0.5 ? "ok" : "TOO SLOW" }'
 fi
+exit $failed
