@@ -3,10 +3,12 @@
 //  - SQLite selecting and ordering the same records from a database file
 //    that holds the whole 248-byte records (conditions and keys taken out of
 //    the record bytes, as the kit takes them);
-//  - the floor no sort of this file can go below: the file read from the
-//    page cache into a reused buffer, plus the kept records' keys, already
-//    in memory, sorted. The kit does both and more (conditions, key copies,
-//    the result file), so its ratio to the floor is at least 1.
+//  - the floor of a sort of this file: the file read from the page cache
+//    into a reused buffer, plus the kept records' keys, already in memory,
+//    sorted by std::sort comparing whole keys. The kit does both and more
+//    (conditions, key copies, the result file), but its own sort splits the
+//    rows on 8 key bytes at a time and is faster than that comparison sort,
+//    so its ratio to the floor can fall below 1.
 // Prints the ratios and the peak memory of a fresh process running the
 // sort, against the data file's size + 4 MB.
 #include <benchmark/benchmark.h>

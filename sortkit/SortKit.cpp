@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -145,19 +146,9 @@ class KeyRows {
 
     // The record numbers in key order; equal keys keep their file order.
     std::vector<std::uint32_t> Order() const {
+        if (concatenated_) return OrderWholeRows();
         std::vector<std::uint32_t> order(Count());
         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        if (concatenated_) {
-            // One comparison of whole rows: the common case, kept to a single memcmp.
-            const std::uint8_t* base = bytes_.get();
-            const std::size_t width = width_;
-            std::sort(order.begin(), order.end(), [base, width](std::uint32_t a, std::uint32_t b) {
-                const int c =
-                    width == 0 ? 0 : std::memcmp(base + a * width, base + b * width, width);
-                return c != 0 ? c < 0 : a < b;
-            });
-            return order;
-        }
         std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
             int c = Compare(a, b);
             return c != 0 ? c < 0 : a < b;
@@ -174,6 +165,80 @@ class KeyRows {
         int length;
         bool number;  // type "H": held in value order
     };
+
+    // Whole rows compared as bytes (the common case), by a three-way
+    // quicksort on 8 bytes of the row at a time: rows that share leading
+    // keys (the same city, say) are split on their next 8 bytes without the
+    // shared ones being compared again.
+    std::vector<std::uint32_t> OrderWholeRows() const {
+        std::vector<std::uint32_t> order(Count());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        SortFrom(order.data(), order.size(), 0, 2 * std::bit_width(order.size()));
+        return order;
+    }
+
+    // Bytes from..from+7 of a row as an integer, the first byte most
+    // significant; bytes beyond the row's width count as zero.
+    std::uint64_t Chunk(std::uint32_t row, std::size_t from) const {
+        const std::uint8_t* r = bytes_.get() + std::size_t{row} * width_;
+        std::uint64_t v = 0;
+        if (from + 8 <= width_) {
+            std::memcpy(&v, r + from, 8);
+            return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+        }
+        for (std::size_t i = from; i < from + 8; ++i) v = v << 8 | (i < width_ ? r[i] : 0);
+        return v;
+    }
+
+    // Orders rows whose bytes before `depth` are all equal. Past `splits`
+    // levels of poor pivots the rest goes to std::sort, which bounds both the
+    // time and the depth of the recursion.
+    void SortFrom(std::uint32_t* rows, std::size_t n, std::size_t depth, int splits) const {
+        constexpr std::size_t kSmall = 16;
+        while (n > 1) {
+            if (depth >= width_) {
+                std::sort(rows, rows + n);  // equal keys keep their file order
+                return;
+            }
+            if (n <= kSmall || splits-- == 0) {
+                SortSmall(rows, n, depth);
+                return;
+            }
+            // The pivot: the middle of three chunks.
+            const std::uint64_t a = Chunk(rows[0], depth), b = Chunk(rows[n / 2], depth),
+                                c = Chunk(rows[n - 1], depth);
+            const std::uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+            // Three parts: [0, less) below, [less, more) equal, [more, n) above.
+            std::size_t less = 0, i = 0, more = n;
+            while (i < more) {
+                const std::uint64_t v = Chunk(rows[i], depth);
+                if (v < pivot) {
+                    std::swap(rows[less++], rows[i++]);
+                } else if (v > pivot) {
+                    std::swap(rows[i], rows[--more]);
+                } else {
+                    ++i;
+                }
+            }
+            SortFrom(rows, less, depth, splits);
+            SortFrom(rows + more, n - more, depth, splits);
+            // The equal part goes on with the next 8 bytes.
+            rows += less;
+            n = more - less;
+            depth += 8;
+        }
+    }
+
+    // Rows compared whole from `depth` on, then by file order.
+    void SortSmall(std::uint32_t* rows, std::size_t n, std::size_t depth) const {
+        const std::uint8_t* base = bytes_.get();
+        const std::size_t width = width_;
+        std::sort(rows, rows + n, [base, width, depth](std::uint32_t a, std::uint32_t b) {
+            const int c = std::memcmp(base + std::size_t{a} * width + depth,
+                                      base + std::size_t{b} * width + depth, width - depth);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
 
     // Rows that cover a record span: the keys compared one by one.
     int Compare(std::uint32_t a, std::uint32_t b) const {

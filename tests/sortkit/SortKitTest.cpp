@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,6 +225,63 @@ TEST_F(SortKitTest, EqualKeysKeepFileOrderOverSeveralReads) {
     for (std::size_t i = 1; i < result.size(); ++i) {
         unsigned a = result[i - 1] - 1, b = result[i] - 1;
         ASSERT_TRUE(a % 7 < b % 7 || (a % 7 == b % 7 && a < b)) << "at " << i;
+    }
+}
+
+TEST_F(SortKitTest, OrderMatchesAStableSortOfTheKeyBytesWhateverTheirWidth) {
+    // Rows of every width around the 8 bytes the sort takes at a time, keys
+    // that share long leading runs (one of four cities, names from a few
+    // letters, so many prefixes and whole keys repeat) and bytes above 127.
+    struct Shape {
+        const char* what;
+        std::vector<std::pair<int, int>> keys;  // position, length
+    };
+    const Shape shapes[] = {
+        {"one byte", {{1, 1}}},
+        {"seven bytes", {{1, 7}}},
+        {"eight bytes", {{1, 8}}},
+        {"nine bytes", {{1, 9}}},
+        {"sixteen bytes in two keys", {{20, 10}, {1, 6}}},
+        {"city, name, code", {{30, 15}, {1, 45}, {50, 10}}},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const std::string cities[] = {"BOSTON         ", "BOSTON HEIGHTS ", "NEWTON         ",
+                                  "\xC9VORA          "};
+    for (const Shape& shape : shapes) {
+        std::vector<std::string> records;
+        for (int i = 0; i < 2500; ++i) {
+            std::string r(64, ' ');
+            for (int j = 0; j < 64; ++j) r[j] = "AAB\xE9"[next() % 4];
+            r.replace(29, 15, cities[next() % 4]);
+            if (next() % 3 == 0) r.replace(0, 45, records.empty() ? r.substr(0, 45)
+                                                                   : records[next() % records.size()].substr(0, 45));
+            records.push_back(r);
+        }
+        WriteData("D.DAT", records);
+        std::string command = "7\\3\\0\\0\\F:D.DAT\\F:R.3\\0\\64\\N\\N\\0";
+        for (const auto& [position, length] : shape.keys) {
+            command += "\\" + std::to_string(position) + "\\" + std::to_string(length) + "\\A\\A";
+        }
+        command += "\\0\\N\\0";
+        int error;
+        unsigned count;
+        Run(command, error, count);
+        ASSERT_EQ(error, kSortOk) << shape.what;
+        ASSERT_EQ(count, records.size()) << shape.what;
+
+        auto keyOf = [&](unsigned recordNo) {
+            std::string key;
+            for (const auto& [position, length] : shape.keys) {
+                key += records[recordNo - 1].substr(position - 1, length);
+            }
+            return key;
+        };
+        std::vector<unsigned> expected(records.size());
+        for (unsigned n = 1; n <= records.size(); ++n) expected[n - 1] = n;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](unsigned a, unsigned b) { return keyOf(a) < keyOf(b); });
+        EXPECT_EQ(Result("R.3"), expected) << shape.what;
     }
 }
 
