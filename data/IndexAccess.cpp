@@ -218,15 +218,25 @@ void IndexAccess::GetFoundKey(int& start, int length) {
 void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess access) {
     Send("Y\\2");
     Send("O\\" + paths.IndexPath + "\\" + Number(fileNo));
+    if (vars_.IdxStatus != 0) {
+        // The kit has shown its code. An index that did not open answers
+        // every later command with "UnOpened File": the run ends here, before
+        // the data file is opened, as for a missing data file.
+        EndOnFileError(paths.IndexPath);
+    }
     const auto mode =
         access == DataAccess::Read ? platform::FileMode::RandomRead : platform::FileMode::Update;
     platform::Status opened = files_.Open(fileNo, paths.DataPath, mode, paths.RecordLength);
     if (!opened) {
         // A missing or unreadable data file ends the run: walking it would
         // report empty records as if they were the business's data.
-        screen::ShowFileError(screen_, paths.DataPath);
-        throw platform::ProgramEnd{platform::kExitFileError, "File Error: " + paths.DataPath, {}};
+        EndOnFileError(paths.DataPath);
     }
+}
+
+void IndexAccess::EndOnFileError(const std::string& fileName) {
+    screen::ShowFileError(screen_, fileName);
+    throw platform::ProgramEnd{platform::kExitFileError, "File Error: " + fileName, {}};
 }
 
 bool FindKeyPrefix(IndexAccess& index, int fileNo, const std::string& prefix) {

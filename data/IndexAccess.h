@@ -95,8 +95,10 @@ class IndexAccess {
     void GetFoundKey(int& start, int length);
 
     // "Y\2", "O\" + IndexPath + "\" + f, then the data file as record file f,
-    // read-only or for update; it is never created. A data file that cannot
-    // be opened is a file error that ends the run.
+    // read-only or for update; neither is ever created. An index the kit
+    // cannot open (a node or header file missing, unreadable or not an
+    // index), or a data file that cannot be opened, is a file error naming
+    // that file, which ends the run (status 2).
     void OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess access);
 
     // The index open under a file number, as the "O" or "C" command named it
@@ -118,6 +120,9 @@ class IndexAccess {
     // The key-bar text of a non-zero status for the last command.
     std::string StatusMessage(int status) const;
     [[noreturn]] void EndOnRecordLimit();
+    // Shows the file error of a file the run cannot do without, waits for
+    // Esc and ends the run with status 2.
+    [[noreturn]] void EndOnFileError(const std::string& fileName);
 
     IndexVariables& vars_;
     IndexKitPort& kit_;

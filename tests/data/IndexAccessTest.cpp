@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -459,6 +460,82 @@ TEST_F(IndexAccessTest, DataFileThatCannotBeOpenedEndsTheRunAndIsNotCreated) {
         EXPECT_TRUE(screen_.keys.events.empty());  // the error waited for Esc
         EXPECT_FALSE(files_.IsOpen(1));
         EXPECT_FALSE(fs_.Exists(c.dataPath));
+    }
+}
+
+// An index the kit cannot open ends the run before its data file is opened:
+// the kit's code on the key bar, then the file error naming the index, each
+// waiting for Esc; status 2, and no file made or changed.
+TEST_F(IndexAccessTest, IndexThatDoesNotOpenEndsTheRunAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const test::TempDir&)> spoil;
+        const char* keyBar;
+    };
+    const Case cases[] = {
+        {"node file missing", [](const test::TempDir& d) { d.Remove("S.IDX"); },
+         " * Command:O     22:Index File Not Created on Open * "},
+        {"header file missing", [](const test::TempDir& d) { d.Remove("S.MAP"); },
+         " * Command:O     22:Index File Not Created on Open * "},
+        {"both files missing",
+         [](const test::TempDir& d) {
+             d.Remove("S.IDX");
+             d.Remove("S.MAP");
+         },
+         " * Command:O     22:Index File Not Created on Open * "},
+        {"header file cut to 10 bytes",
+         [](const test::TempDir& d) { d.Write("S.MAP", d.Read("S.MAP").substr(0, 10)); },
+         " * Command:O     27:Index Read Error - End of File * "},
+        {"header file that is not an index header",
+         [](const test::TempDir& d) { d.Write("S.MAP", std::string(128, 'x')); },
+         " * Command:O     17:Index Damaged: F:S.IDX - Run kwidx check * "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        indexkit::IndexKit kit(fs_, locks_);
+        IndexKitAdapter<indexkit::IndexKit> port(kit);
+        IndexAccess index(vars_, port, screen_.s, net_, files_);
+        vars_.IdxCommand = "C\\F:S.IDX\\10\\1\\A\\1";
+        index.CallIndexKit();
+        index.IndexKeyCommand("I", 1, "SMITH");
+        index.IndexFileCommand("K", 1);
+        ASSERT_EQ(vars_.IdxStatus, 0);
+        dir_.Write("S.DAT", std::string(32, 'A'));
+        c.spoil(dir_);
+        auto filesNow = [&] {
+            std::map<std::string, std::string> files;
+            for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
+                if (e.is_regular_file()) files[e.path().filename().string()] = dir_.Read(e.path().filename().string());
+            return files;
+        };
+        const auto before = filesNow();
+
+        FilePaths paths;
+        paths.RecordLength = 32;
+        paths.DataPath = "F:S.DAT";
+        paths.IndexPath = "F:S.IDX";
+        std::vector<std::string> waits;  // key bar and message line at each key wait
+        screen_.keys.events.clear();
+        screen_.keys.Esc().Esc();
+        screen_.keys.onRead = [&] {
+            waits.push_back(screen_.s.video.RowText(22) + "|" + screen_.s.video.RowText(25));
+        };
+        int status = -1;
+        try {
+            index.OpenIndexedFile(1, paths, DataAccess::Read);
+        } catch (const platform::ProgramEnd& end) {
+            status = end.status;
+            EXPECT_EQ(end.message, "File Error: F:S.IDX");
+        }
+        screen_.keys.onRead = nullptr;
+        EXPECT_EQ(status, platform::kExitFileError);
+        ASSERT_EQ(waits.size(), 2u);
+        EXPECT_NE(waits[0].find(c.keyBar), std::string::npos) << waits[0];
+        EXPECT_NE(waits[1].find("File Error: F:S.IDX"), std::string::npos) << waits[1];
+        EXPECT_FALSE(files_.IsOpen(1));
+        EXPECT_EQ(filesNow(), before);
+        dir_.Remove("S.IDX");
+        dir_.Remove("S.MAP");
     }
 }
 
