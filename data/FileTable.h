@@ -20,7 +20,8 @@ struct FileTable {
     void Set(int column, int entry, std::string text);
 
 private:
-    std::array<std::array<std::string, kEntries>, kColumns> cells_{};
+    // Strings start empty; no braced initialiser here, which clang 14 fails to compile.
+    std::array<std::array<std::string, kEntries>, kColumns> cells_;
 };
 
 // Kw1.Mas, the file holding the table: 20 entries of 7 items, the first item
