@@ -18,22 +18,14 @@
 # Usage: bench/cusrep_report.sh [--baseline OLD_BIN_DIR] [--same-output-as REF_BIN_DIR]
 #        BIN_DIR [RUNS] [CUSTOMERS]
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 usage="usage: cusrep_report.sh [--baseline OLD_BIN_DIR] [--same-output-as REF_BIN_DIR] BIN_DIR [RUNS] [CUSTOMERS]"
 OLD=""
 REF=""
-while [ $# -gt 0 ]; do
-    case $1 in
-        --baseline) OLD=$(cd "${2:?$usage}" && pwd) || exit 2; shift 2 ;;
-        --same-output-as) REF=$(cd "${2:?$usage}" && pwd) || exit 2; shift 2 ;;
-        --*) echo "$usage" >&2; exit 2 ;;
-        *) break ;;
-    esac
-done
-BIN=$(cd "${1:?$usage}" && pwd) || exit 2
-RUNS=${2:-5}
-CUSTOMERS=${3:-32766}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+bench_arguments "$usage" --baseline=OLD --same-output-as=REF -- "$@"
+RUNS=${BENCH_ARGS[0]:-5}
+CUSTOMERS=${BENCH_ARGS[1]:-32766}
+bench_workspace
 
 if ! /usr/bin/time -f %M true >/dev/null 2>&1; then
     echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2
@@ -42,7 +34,7 @@ fi
 
 dir="$WORK/install"
 start=$(date +%s%N)
-KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$dir" --customers "$CUSTOMERS" >/dev/null || { echo "kwdemo failed" >&2; exit 1; }
+KW_CLOCK=2026-12-22 bench_demo "$dir" --customers "$CUSTOMERS"
 echo "kwdemo --customers $CUSTOMERS: $((($(date +%s%N) - start) / 1000000)) ms," \
     "$(($(stat -c %s "$dir/KWR1.DAT") / 256)) tickets"
 printf '#!/bin/sh\nexit 0\n' >"$dir/MENU0" && chmod +x "$dir/MENU0"
@@ -92,8 +84,6 @@ for ((run = 1; run <= RUNS; run++)); do
             "$(stat -c %s "$WORK/$side.prn") bytes, $(tr -cd '\f' <"$WORK/$side.prn" | wc -c) form feeds"
     done
 done
-
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 # The system calls of one more run: their total and the most frequent ones.
 syscalls() {

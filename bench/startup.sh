@@ -7,19 +7,15 @@
 # the same way beside them.
 # Usage: bench/startup.sh [--baseline OLD_BIN_DIR] BIN_DIR [RUNS] [EXTRA_FILES]
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 usage="usage: startup.sh [--baseline OLD_BIN_DIR] BIN_DIR [RUNS] [EXTRA_FILES]"
 OLD=""
-if [ "${1:-}" = "--baseline" ]; then
-    OLD=$(cd "${2:?$usage}" && pwd) || exit 2
-    shift 2
-fi
-BIN=$(cd "${1:?$usage}" && pwd) || exit 2
-RUNS=${2:-21}
-EXTRA=${3:-5000}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+bench_arguments "$usage" --baseline=OLD -- "$@"
+RUNS=${BENCH_ARGS[0]:-21}
+EXTRA=${BENCH_ARGS[1]:-5000}
+bench_workspace
 
-"$BIN/kwdemo" "$WORK/plain" >/dev/null || { echo "kwdemo failed" >&2; exit 1; }
+bench_demo "$WORK/plain"
 cp -a "$WORK/plain" "$WORK/crowded"
 for ((i = 1; i <= EXTRA; i++)); do : >"$WORK/crowded/other$i.dat"; done
 : >"$WORK/keys.txt"
@@ -39,8 +35,6 @@ first_menu() {
     rm -f "$WORK/screen.txt"
     echo "$us"
 }
-
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 report() {
     local name=$1 bin=$2 plain=() crowded=()

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/DecimalReal.h"
+#include "base/ItemList.h"
 
 namespace kw::data {
 namespace {
@@ -22,6 +23,19 @@ const std::string& FileTable::operator()(int column, int entry) const {
 
 void FileTable::Set(int column, int entry, std::string text) {
     if (InTable(column, entry)) cells_[column - 1][entry - 1] = std::move(text);
+}
+
+DecodedFileTable DecodeFileTable(std::string_view text) {
+    DecodedFileTable decoded;
+    base::ItemReader reader = base::ItemReader::ForTextFile(text);
+    for (int entry = 1; entry <= FileTable::kEntries; ++entry) {
+        for (int item = 0; item < kFileTableItemsPerEntry; ++item) {
+            std::string value = reader.NextText();
+            if (item > 0) decoded.table.Set(item, entry, std::move(value));
+        }
+    }
+    decoded.itemsFound = reader.ItemsRead();
+    return decoded;
 }
 
 long NumericValueOf(std::string_view text) {

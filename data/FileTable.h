@@ -20,8 +20,25 @@ struct FileTable {
     void Set(int column, int entry, std::string text);
 
 private:
-    std::array<std::array<std::string, kEntries>, kColumns> cells_{};
+    // Strings start empty; no braced initialiser here, which clang 14 fails to compile.
+    std::array<std::array<std::string, kEntries>, kColumns> cells_;
 };
+
+// Kw1.Mas, the file holding the table: 20 entries of 7 items, the first item
+// of each entry not kept.
+constexpr const char* kFileTableName = "Kw1.Mas";
+constexpr int kFileTableItemsPerEntry = FileTable::kColumns + 1;
+constexpr int kFileTableItems = FileTable::kEntries * kFileTableItemsPerEntry;
+
+// The table held by the text of Kw1.Mas, and how many of its items the text
+// holds: fewer than kFileTableItems is a short file, whose missing items read as "".
+struct DecodedFileTable {
+    FileTable table;
+    int itemsFound = 0;
+
+    bool Complete() const { return itemsFound >= kFileTableItems; }
+};
+DecodedFileTable DecodeFileTable(std::string_view text);
 
 // The results of PrepareFileNames, overwritten by every call.
 struct FilePaths {

@@ -1,86 +1,69 @@
 #include "data/IndexWalk.h"
 
-#include <algorithm>
-
-#include "indexkit/IndexKitResult.h"
-
 namespace kw::data {
-namespace R = indexkit::IdxResult;
 namespace {
 
-// Entries are ordered by key bytes (unsigned), then record number.
-bool IsAfter(const IndexPosition& next, const IndexPosition& from) {
-    const int order = next.key.compare(from.key);  // char_traits<char> compares unsigned
-    return order > 0 || (order == 0 && next.record > from.record);
-}
+// An index of file f as the walk sees it, through the program's index access.
+class AccessedIndex final : public WalkedIndex {
+  public:
+    AccessedIndex(IndexAccess& index, int fileNo) : index_(index), fileNo_(fileNo) {}
 
-// The found key as the caller compares it with a prefix (zero bytes skipped).
-std::string FoundPrefix(IndexAccess& index, std::size_t length) {
-    int start = 1;
-    index.GetFoundKey(start, static_cast<int>(length));
-    return index.Vars().IdxKey;
+    int First(const std::string& keyNo) override {
+        index_.IndexPathCommand("F", keyNo, std::to_string(fileNo_));
+        return Vars().IdxStatus;
+    }
+    int FirstFrom(const std::string& keyNo, const std::string& prefix) override {
+        Vars().IdxKeyNo = keyNo;
+        index_.IndexKeyCommand("G", fileNo_, prefix);
+        return Vars().IdxStatus;
+    }
+    int After(const std::string& keyNo, const IndexPosition& from) override {
+        Vars().IdxKeyNo = keyNo;
+        Vars().IdxRecord = from.record;
+        index_.IndexStepCommand("A", fileNo_, from.key);
+        return Vars().IdxStatus;
+    }
+    IndexPosition Found() override {
+        return PositionInBuffer(index_.KeyBuffer(), Vars().IdxKeyOffset,
+                                index_.KeyLength(fileNo_), Vars().IdxRecord);
+    }
+    bool FoundBeginsWith(const std::string& prefix) override {
+        int start = 1;
+        index_.GetFoundKey(start, static_cast<int>(prefix.size()));
+        return Vars().IdxKey == prefix;
+    }
+
+  private:
+    IndexVariables& Vars() { return index_.Vars(); }
+
+    IndexAccess& index_;
+    int fileNo_;
+};
+
+// The kit's own results were shown as each command returned; a step that did
+// not move forward is shown here.
+WalkEnd Finish(IndexAccess& index, int fileNo, const WalkStatus& walked) {
+    if (walked.stepNotForward) {
+        index.Vars().IdxStatus = walked.status;
+        index.ReportStatus(walked.status);
+    }
+    if (walked.status == 0) return {};
+    return {walked.status, index.IndexName(fileNo)};
 }
 
 }  // namespace
 
-IndexPosition FoundPosition(IndexAccess& index, int fileNo) {
-    IndexPosition at;
-    at.record = index.Vars().IdxRecord;
-    const auto& buffer = index.KeyBuffer();
-    const std::size_t from = index.Vars().IdxKeyOffset;
-    const std::size_t length = static_cast<std::size_t>(std::max(index.KeyLength(fileNo), 0));
-    for (std::size_t p = from; p < from + length && p < buffer.size(); ++p)
-        at.key.push_back(static_cast<char>(buffer[p]));
-    while (!at.key.empty() && at.key.back() == '\0') at.key.pop_back();
-    return at;
-}
-
-bool IsNormalWalkEnd(int status) {
-    return status == R::kEndOfKey || status == R::kNotFoundNext || status == R::kNotFoundEnd ||
-           status == R::kEmptyIndex;
-}
-
-bool StepAfter(IndexAccess& index, int fileNo, const std::string& keyNo,
-               const IndexPosition& from) {
-    IndexVariables& vars = index.Vars();
-    vars.IdxKeyNo = keyNo;
-    vars.IdxRecord = from.record;
-    index.IndexStepCommand("A", fileNo, from.key);
-    if (vars.IdxStatus != 0) return false;
-    if (IsAfter(FoundPosition(index, fileNo), from)) return true;
-    vars.IdxStatus = R::kDamaged;
-    index.ReportStatus(vars.IdxStatus);
-    return false;
-}
-
-WalkEnd EndOfWalk(IndexAccess& index, int fileNo) {
-    const int status = index.Vars().IdxStatus;
-    if (status == 0 || IsNormalWalkEnd(status)) return {};
-    return {status, index.IndexName(fileNo)};
-}
-
 WalkEnd WalkIndex(IndexAccess& index, int fileNo, const std::string& keyNo,
                   const std::function<bool(const IndexPosition& at)>& work) {
-    index.IndexPathCommand("F", keyNo, std::to_string(fileNo));
-    while (index.Vars().IdxStatus == 0) {
-        const IndexPosition at = FoundPosition(index, fileNo);
-        if (!work(at)) return {};
-        if (!StepAfter(index, fileNo, keyNo, at)) break;
-    }
-    return EndOfWalk(index, fileNo);
+    AccessedIndex walked(index, fileNo);
+    return Finish(index, fileNo, WalkEntries(walked, keyNo, work));
 }
 
 WalkEnd WalkPrefix(IndexAccess& index, int fileNo, const std::string& keyNo,
                    const std::string& prefix,
                    const std::function<bool(const IndexPosition& at)>& work) {
-    index.Vars().IdxKeyNo = keyNo;
-    index.IndexKeyCommand("G", fileNo, prefix);
-    while (index.Vars().IdxStatus == 0 && FoundPrefix(index, prefix.size()) == prefix) {
-        const IndexPosition at = FoundPosition(index, fileNo);
-        if (!work(at)) return {};
-        if (!StepAfter(index, fileNo, keyNo, at)) break;
-    }
-    return EndOfWalk(index, fileNo);
+    AccessedIndex walked(index, fileNo);
+    return Finish(index, fileNo, WalkEntriesWithPrefix(walked, keyNo, prefix, work));
 }
 
 }  // namespace kw::data

@@ -6,6 +6,8 @@
 namespace kw::frame {
 namespace {
 
+constexpr int kConfigFileNo = 1;
+
 [[noreturn]] void EndWithMessageAtRow10(ProgramContext& ctx, const std::string& message) {
     ctx.screen.video.ClearToEnd(1, 1);
     ctx.screen.video.WriteText(10, 10, message);
@@ -25,30 +27,27 @@ void CheckFileExists(ProgramContext& ctx) {
                                    std::to_string(wanted) + " " + what);
 }
 
-ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count,
-                            const std::function<void(const ConfigItems&)>& whileOpen) {
-    constexpr int kConfigFileNo = 1;
-    std::string text;
-    if (auto opened = ctx.files.Open(kConfigFileNo, fileName, platform::FileMode::Input); opened) {
-        auto content = ctx.files.ReadAll(kConfigFileNo);
-        if (content) text = std::move(content.value());
-    }
-    auto closeAndRelease = [&] {
-        ctx.files.Close(kConfigFileNo);
-        ctx.network.ClearFile(fileName);
-    };
+std::string OpenConfigText(ProgramContext& ctx, const std::string& fileName) {
+    if (!ctx.files.Open(kConfigFileNo, fileName, platform::FileMode::Input)) return "";
+    auto content = ctx.files.ReadAll(kConfigFileNo);
+    return content ? std::move(content.value()) : std::string();
+}
 
+void CloseConfigFile(ProgramContext& ctx, const std::string& fileName) {
+    ctx.files.Close(kConfigFileNo);
+    ctx.network.ClearFile(fileName);
+}
+
+ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count) {
+    const std::string text = OpenConfigText(ctx, fileName);
     auto reader = base::ItemReader::ForTextFile(text);
     ConfigItems items;
     items.reserve(count);
     while (static_cast<int>(items.size()) < count && !reader.AtEnd())
         items.push_back(reader.NextText());
-    if (static_cast<int>(items.size()) < count) {
-        closeAndRelease();
+    CloseConfigFile(ctx, fileName);
+    if (static_cast<int>(items.size()) < count)
         EndShortConfigFile(ctx, fileName, static_cast<int>(items.size()), count);
-    }
-    if (whileOpen) whileOpen(items);
-    closeAndRelease();
     return items;
 }
 

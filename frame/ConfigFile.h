@@ -1,7 +1,6 @@
 #pragma once
 // Reading the configuration files of the current directory at start-up, and
 // the fixed ends a missing or short one brings.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,18 @@ namespace kw::frame {
 // column 10 and ends the program.
 void CheckFileExists(ProgramContext& ctx);
 
-// Reads the first `count` items of a text configuration file under file
-// number 1, hands them to `whileOpen` (when given) with the file still open,
-// then closes and releases it. A file holding fewer items ends the program
-// with a message naming the file and how many items it holds.
+// Opens a text configuration file under file number 1 and reads its whole
+// text ("" when it cannot be opened or read); the file stays open until
+// CloseConfigFile.
+std::string OpenConfigText(ProgramContext& ctx, const std::string& fileName);
+// Closes file number 1 and releases the configuration file.
+void CloseConfigFile(ProgramContext& ctx, const std::string& fileName);
+
+// Reads the first `count` items of a text configuration file, then closes
+// and releases it. A file holding fewer items ends the program with a
+// message naming the file and how many items it holds.
 using ConfigItems = std::vector<std::string>;
-ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count,
-                            const std::function<void(const ConfigItems&)>& whileOpen = {});
+ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, int count);
 
 // The fixed end for a configuration file that ends before its items are all read.
 [[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,

@@ -4,6 +4,7 @@
 
 #include "base/DecimalReal.h"
 #include "base/ItemList.h"
+#include "data/FileTable.h"
 #include "frame/ConfigFile.h"
 #include "frame/SharedInstallation.h"
 #include "platform/ProgramEnd.h"
@@ -13,8 +14,6 @@ namespace kw::frame {
 namespace {
 
 constexpr int kConfigFileNo = 1;
-constexpr int kFileTableEntries = 20;
-constexpr int kItemsPerEntry = 7;
 constexpr int kStationRecordLength = 64;
 constexpr int kStationCodes = 6;
 constexpr int kFirstValidYear = 1986;
@@ -91,22 +90,24 @@ void CheckSystemDate(ProgramContext& ctx) {
 }
 
 void ReadFileTable(ProgramContext& ctx) {
-    ctx.shared.CurrentFileName = "Kw1.Mas";
+    const std::string fileName = data::kFileTableName;
+    ctx.shared.CurrentFileName = fileName;
     CheckFileExists(ctx);
+    data::DecodedFileTable decoded = data::DecodeFileTable(OpenConfigText(ctx, fileName));
+    if (!decoded.Complete()) {
+        CloseConfigFile(ctx, fileName);
+        EndShortConfigFile(ctx, fileName, decoded.itemsFound, data::kFileTableItems);
+    }
     // Each listed data file is released while the table is still open; the
     // table itself is closed and released after its last entry.
-    auto storeAndRelease = [&](const ConfigItems& items) {
-        auto& table = ctx.shared.FileTable;
-        for (int entry = 1; entry <= kFileTableEntries; ++entry) {
-            for (int item = 1; item < kItemsPerEntry; ++item)
-                table.Set(item, entry, items[(entry - 1) * kItemsPerEntry + item]);
-            if (IsAboveZero(table(4, entry))) {
-                std::string path = table(1, entry) + ":" + table(5, entry);
-                if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
-            }
-        }
-    };
-    ReadConfigItems(ctx, "Kw1.Mas", kFileTableEntries * kItemsPerEntry, storeAndRelease);
+    auto& table = ctx.shared.FileTable;
+    table = std::move(decoded.table);
+    for (int entry = 1; entry <= data::FileTable::kEntries; ++entry) {
+        if (!IsAboveZero(table(4, entry))) continue;
+        const std::string path = table(1, entry) + ":" + table(5, entry);
+        if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
+    }
+    CloseConfigFile(ctx, fileName);
 }
 
 void ReadWorkstation(ProgramContext& ctx) {

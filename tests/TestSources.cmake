@@ -56,6 +56,7 @@ set(tests_data
   data/CustomerFileTest.cpp
   data/CustomerKeysTest.cpp
   data/CustomerRecordTest.cpp
+  data/DepartmentNamesTest.cpp
   data/FileTableTest.cpp
   data/IndexAccessTest.cpp
   data/NetworkTest.cpp
@@ -82,7 +83,6 @@ set(tests_cusrep
 )
 set(tests_stmprt
   stmprt/ArDemoInstallationTest.cpp
-  stmprt/DepartmentNamesTest.cpp
   stmprt/FormsTestTest.cpp
   stmprt/StatementMenuTest.cpp
   stmprt/StatementPdfTest.cpp
@@ -105,6 +105,7 @@ set(tests_kwdemo
 set(tests_kwexport
   tools/kwexport/CsvTextTest.cpp
   tools/kwexport/CustomerSelectionTest.cpp
+  tools/kwexport/IndexWalkTest.cpp
 )
 set(tests_kwcheck
   tools/kwcheck/KwcheckTest.cpp

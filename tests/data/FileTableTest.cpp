@@ -92,6 +92,43 @@ TEST(FileTableTest, CellsByColumnAndEntry) {
     EXPECT_EQ(table(0, 5), "");
 }
 
+// Kw1.Mas as the programs and the tools both read it: 20 entries of 7 items,
+// the first item of each dropped, and the count of items the text holds.
+TEST(DecodeFileTableTest, EntriesAndTheItemsFound) {
+    const std::string entry1 = "\"x\",\"F\",\"G\",\"H\",248,\"KWC1.DAT\",\"2\"\r\n";
+    const std::string unused = "\"\",\"\",\"\",\"\",0,\"\",\"\"\r\n";
+    std::string full = entry1;
+    for (int e = 2; e <= 19; ++e) full += unused;
+    const std::string entry20 = "\"\",\"A, B\",\"I\",\"M\",  64,\"LAST.DAT\",\"0\"\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int found;
+        std::string entry20Name;
+    } cases[] = {
+        {"all 140 items", full + entry20, 140, "LAST.DAT"},
+        {"more than 140", full + entry20 + "\"extra\"\r\n", 140, "LAST.DAT"},
+        {"the last entry cut short", full + "\"\",\"A, B\",\"I\"", 136, ""},
+        {"a DOS end-of-file mark before the last entry", full + "\x1A" + entry20, 133, ""},
+        {"nothing", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedFileTable decoded = DecodeFileTable(c.text);
+        EXPECT_EQ(decoded.itemsFound, c.found);
+        EXPECT_EQ(decoded.Complete(), c.found == kFileTableItems);
+        EXPECT_EQ(decoded.table(5, 20), c.entry20Name);
+        if (c.found == 0) continue;
+        const std::string first[] = {"F", "G", "H", "248", "KWC1.DAT", "2"};
+        for (int column = 1; column <= 6; ++column)
+            EXPECT_EQ(decoded.table(column, 1), first[column - 1]) << column;
+    }
+    const DecodedFileTable decoded = DecodeFileTable(full + entry20);
+    EXPECT_EQ(decoded.table(1, 20), "A, B");  // quoted, with its comma
+    EXPECT_EQ(decoded.table(4, 20), "64");
+    EXPECT_EQ(decoded.table(4, 2), "0");
+}
+
 TEST(NumericValueOfTest, IntegerPartOfTheNumberAtTheStart) {
     struct Case {
         std::string text;

@@ -1,5 +1,8 @@
 #include "tools/installation/IndexWalk.h"
 
+#include <string>
+
+#include "data/KeyOrderWalk.h"
 #include "indexkit/IndexKitFormat.h"
 #include "indexkit/IndexKitResult.h"
 #include "platform/BlockFile.h"
@@ -7,6 +10,15 @@
 namespace kw::installation {
 
 namespace R = indexkit::IdxResult;
+namespace {
+
+// A key as the tools hand it on: its zero bytes left out.
+std::string WithoutZeroBytes(std::string key) {
+    std::erase(key, '\0');
+    return key;
+}
+
+}  // namespace
 
 int IndexWalk::Send(std::string command, int& record, int& keyOffset) {
     int result = 0;
@@ -41,31 +53,44 @@ void IndexWalk::Close() {
     open_ = false;
 }
 
-std::string IndexWalk::FoundKey(int keyOffset, int keyLength) const {
-    const auto& buffer = kit_.KeyBuffer();
-    std::string key;
-    for (int i = 0; i < keyLength; ++i) {
-        const std::size_t at = static_cast<std::size_t>(keyOffset + i);
-        if (at >= buffer.size()) break;
-        if (buffer[at] != 0) key += static_cast<char>(buffer[at]);
+// The index as the walk sees it: the kit's commands sent straight to it.
+class IndexWalk::KitIndex final : public data::WalkedIndex {
+  public:
+    explicit KitIndex(IndexWalk& walk) : walk_(walk), f_(std::to_string(walk.fileNo_)) {}
+
+    int First(const std::string& keyNo) override { return Send("F\\" + keyNo + "\\" + f_); }
+    int FirstFrom(const std::string& keyNo, const std::string& prefix) override {
+        return Send("G\\" + keyNo + "\\" + f_ + "\\" + prefix);
     }
-    return key;
-}
+    int After(const std::string& keyNo, const data::IndexPosition& from) override {
+        return Send("A\\" + keyNo + "\\" + std::to_string(from.record) + "\\" + f_ + "\\" +
+                    from.key);
+    }
+    data::IndexPosition Found() override {
+        return data::PositionInBuffer(walk_.kit_.KeyBuffer(), static_cast<unsigned>(offset_),
+                                      walk_.keyLength_, record_);
+    }
+    bool FoundBeginsWith(const std::string& prefix) override {
+        return WithoutZeroBytes(Found().key.substr(0, prefix.size())) == prefix;
+    }
+
+  private:
+    int Send(const std::string& command) { return walk_.Send(command, record_, offset_); }
+
+    IndexWalk& walk_;
+    const std::string f_;
+    int record_ = 0;
+    int offset_ = 0;
+};
 
 int IndexWalk::Walk(int keyNo,
                     const std::function<bool(const std::string& key, int record)>& visit) {
-    const std::string k = std::to_string(keyNo);
-    const std::string f = std::to_string(fileNo_);
-    int record = 0, offset = 0;
-    int r = Send("F\\" + k + "\\" + f, record, offset);
-    while (r == R::kOk) {
-        const std::string key = FoundKey(offset, keyLength_);
-        if (!visit(key, record)) return R::kOk;
-        r = Send("A\\" + k + "\\" + std::to_string(record) + "\\" + f + "\\" + key, record, offset);
-    }
-    // The end of the key number, or an index that holds no records.
-    if (r == R::kEndOfKey || r == R::kEmptyIndex || r == R::kNotFoundEnd) return R::kOk;
-    return r;
+    KitIndex index(*this);
+    const data::WalkStatus walked =
+        data::WalkEntries(index, std::to_string(keyNo), [&](const data::IndexPosition& at) {
+            return visit(WithoutZeroBytes(at.key), at.record);
+        });
+    return walked.status;
 }
 
 }  // namespace kw::installation

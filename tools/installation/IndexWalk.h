@@ -1,11 +1,11 @@
 #pragma once
 // Reading an index through the index kit the way the programs do: network
-// mode 2 (each command takes the index lock and reads fresh data), the first
-// entry of a key number, then step after step with the whole key and record.
+// mode 2 (each command takes the index lock and reads fresh data), then the
+// programs' walk in key order (data/KeyOrderWalk.h), with nothing on a screen.
 #include <functional>
 #include <string>
 
-#include "indexkit/IndexKit.h"
+#include "data/IndexAccess.h"
 #include "platform/DosFileSystem.h"
 
 namespace kw::installation {
@@ -13,7 +13,7 @@ namespace kw::installation {
 class IndexWalk {
   public:
     // The index is opened under fileNo of the kit, which stays the caller's.
-    IndexWalk(indexkit::IndexKit& kit, const platform::DosFileSystem& fs, int fileNo)
+    IndexWalk(data::IndexKitPort& kit, const platform::DosFileSystem& fs, int fileNo)
         : kit_(kit), fs_(fs), fileNo_(fileNo) {}
     ~IndexWalk() { Close(); }
     IndexWalk(const IndexWalk&) = delete;
@@ -28,14 +28,14 @@ class IndexWalk {
     // visit(key, record) for every entry of key number keyNo in key order, the
     // key with its zero bytes left out; visit returns false to stop. 0 when
     // the walk ended at the last entry (or an empty index, or was stopped),
-    // else the kit's error code.
+    // else the kit's error code, or 17 for a step that did not move forward.
     int Walk(int keyNo, const std::function<bool(const std::string& key, int record)>& visit);
 
   private:
+    class KitIndex;
     int Send(std::string command, int& record, int& keyOffset);
-    std::string FoundKey(int keyOffset, int keyLength) const;
 
-    indexkit::IndexKit& kit_;
+    data::IndexKitPort& kit_;
     const platform::DosFileSystem& fs_;
     int fileNo_;
     int keyLength_ = 0;

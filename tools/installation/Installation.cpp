@@ -1,6 +1,5 @@
 #include "tools/installation/Installation.h"
 
-#include "base/ItemList.h"
 #include "platform/FileSet.h"
 
 namespace kw::installation {
@@ -20,21 +19,14 @@ platform::Result<std::string> ReadWholeFile(const platform::DosFileSystem& fs,
 platform::Result<Installation> Installation::Open(const platform::Settings& settings,
                                                   const std::string& workingDir) {
     platform::DosFileSystem fs(settings.drives, workingDir);
-    auto text = ReadWholeFile(fs, kFileTableName);
+    auto text = ReadWholeFile(fs, data::kFileTableName);
     if (!text) return platform::Error{text.message()};
-    base::ItemReader reader = base::ItemReader::ForTextFile(*text);
-    data::FileTable table;
-    for (int entry = 1; entry <= data::FileTable::kEntries; ++entry) {
-        for (int item = 0; item <= data::FileTable::kColumns; ++item) {
-            std::string value = reader.NextText();
-            if (item > 0) table.Set(item, entry, value);
-        }
-    }
-    if (reader.ItemsRead() < kFileTableItems)
-        return platform::Error{std::string(kFileTableName) + " holds " +
-                               std::to_string(reader.ItemsRead()) + " items; " +
-                               std::to_string(kFileTableItems) + " are needed"};
-    return Installation(std::move(fs), std::move(table));
+    data::DecodedFileTable decoded = data::DecodeFileTable(*text);
+    if (!decoded.Complete())
+        return platform::Error{std::string(data::kFileTableName) + " holds " +
+                               std::to_string(decoded.itemsFound) + " items; " +
+                               std::to_string(data::kFileTableItems) + " are needed"};
+    return Installation(std::move(fs), std::move(decoded.table));
 }
 
 bool Installation::InUse(int entry) const { return data::NumericValueOf(table_(4, entry)) > 0; }

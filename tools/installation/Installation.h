@@ -1,7 +1,7 @@
 #pragma once
 // An installation folder as the tools read it: the drive mapping of the
-// settings, the file table of Kw1.Mas (read with the item-list reader, the way
-// the programs' start-up reads it) and the paths of each entry.
+// settings, the file table of Kw1.Mas (decoded as the programs' start-up
+// decodes it) and the paths of each entry.
 #include <string>
 
 #include "data/FileTable.h"
@@ -10,9 +10,6 @@
 #include "platform/Settings.h"
 
 namespace kw::installation {
-
-constexpr const char* kFileTableName = "Kw1.Mas";
-constexpr int kFileTableItems = 140;  // 20 entries of 7 items
 
 class Installation {
   public:

@@ -123,7 +123,7 @@ void CheckKeyTables(const installation::Installation& inst, Findings& findings) 
 
 void CheckEntries(const installation::Installation& inst, Findings& findings) {
     const data::FileTable& table = inst.Table();
-    const std::string fileTable = installation::kFileTableName;
+    const std::string fileTable = data::kFileTableName;
     for (const NeededEntry& need : kNeededEntries) {
         if (!inst.InUse(need.entry))
             findings.Add(fileTable, "entry " + std::to_string(need.entry) + " (" + need.what +

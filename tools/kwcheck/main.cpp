@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/CommandLine.h"
+#include "data/FileTable.h"
 #include "platform/Settings.h"
 #include "tools/installation/Installation.h"
 #include "tools/kwcheck/ConfigCheck.h"
@@ -57,13 +58,13 @@ int Run(const std::vector<std::string>& args) {
     auto inst = installation::Installation::Open(settings, folder);
     if (!inst) {
         platform::DosFileSystem fs(settings.drives, folder);
-        if (!fs.Exists(installation::kFileTableName)) {
+        if (!fs.Exists(data::kFileTableName)) {
             std::cerr << "kwcheck: " << folder
-                      << " is not an installation folder: " << installation::kFileTableName
+                      << " is not an installation folder: " << data::kFileTableName
                       << " does not exist\n";
             return kExitCannotRun;
         }
-        findings.Add(installation::kFileTableName, inst.message());
+        findings.Add(data::kFileTableName, inst.message());
     } else {
         kwcheck::CheckConfiguration(*inst, findings);
         kwcheck::CheckIndexes(*inst, findings);

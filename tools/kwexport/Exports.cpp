@@ -80,7 +80,8 @@ platform::Result<ExportOutcome> ExportByIndex(installation::Installation& inst, 
 
     platform::RecordLocks locks;
     indexkit::IndexKit kit(inst.Fs(), locks);
-    installation::IndexWalk walk(kit, inst.Fs(), kIndexFileNo);
+    data::IndexKitAdapter<indexkit::IndexKit> port(kit);
+    installation::IndexWalk walk(port, inst.Fs(), kIndexFileNo);
     if (int r = walk.Open(paths.IndexPath))
         return platform::Error{"cannot open the index " + paths.IndexPath + " (index code " +
                                std::to_string(r) + ")"};

@@ -76,6 +76,11 @@ TEST(Kwcheck, EachDamageGivesItsFinding) {
         {"a short business identity file",
          [](DemoInstallation& d) { d.dir.Write("KwB1.Mas", "\"1\",\"KINGSWAY\"\r\n"); },
          "KwB1.Mas: holds 2 items; 15 are read"},
+        {"a short file table",
+         [](DemoInstallation& d) {
+             d.dir.Write("Kw1.Mas", "\"\",\"C\",\"C\",\"C\",248,\"KWC1.DAT\",\"2\"\r\n");
+         },
+         "Kw1.Mas: Kw1.Mas holds 7 items; 140 are needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
