@@ -59,8 +59,8 @@ class FileSet {
     Status Sync(int fileNo);
 
     // Tests only: every later record or sequential write, and every sync, of
-    // any file of the set is counted by faults, which may fail it or stop the process there
-    // (see WriteFaults.h).
+    // any file of the set is counted by faults, which may fail it or stop the
+    // process there (see WriteFaults.h).
     void SetFaults(WriteFaults* faults) { faults_ = faults; }
 
   private:
