@@ -54,6 +54,15 @@ class NewFilesGuard {
     bool kept_ = false;
 };
 
+// With KW_SYNC=1 the complete new data file goes to the disk before it
+// takes the place of the one in use (the kit has done the same for the new
+// index and header at each of its commands). A failed sync is a failed write.
+void SyncNewDataFile(BilctrSession& session) {
+    if (!session.ctx.settings.syncIndexes) return;
+    if (!session.ctx.files.Sync(kBillingCenterFileNo))
+        screen::EndOnWriteError(session.ctx.screen, session.NewDataName());
+}
+
 }  // namespace
 
 bool BuildStep(BilctrSession& session) {
@@ -114,7 +123,10 @@ void BuildBillingCenterFile(BilctrSession& session) {
     }
 
     const CustomerWalkEnd end = WalkCustomers(session, BillingCenterFiles::New, [&] {
-        return VisitCustomers(session, [&](int) { return BuildStep(session); });
+        const CustomerWalkEnd visited =
+            VisitCustomers(session, [&](int) { return BuildStep(session); });
+        if (visited.outcome == WalkOutcome::Done) SyncNewDataFile(session);
+        return visited;
     });
     switch (end.outcome) {
         case WalkOutcome::Done: {

@@ -6,6 +6,14 @@
 // the old set, the new set, or a set that reads as none (no data file; an
 // index without its header): never an index and data file that do not belong
 // together.
+//
+// With KW_SYNC=1 the same holds after a power loss. The new files' contents
+// are on the disk before the first step (the kit syncs the index and header
+// at every command, the build syncs its data file). Of the removes and
+// renames made since the folder last went to the disk a power loss may keep
+// any, in any order: a new header beside the old node file, or the old data
+// file beside the new index. So the folder goes to the disk after each step,
+// and a power loss keeps the steps up to some point, as a killed process does.
 #include <string>
 #include <vector>
 
@@ -15,12 +23,12 @@
 namespace kw::bilctr {
 
 struct FileStep {
-    enum class Kind { Remove, Rename } kind;
-    std::string from;  // the file removed, or renamed
+    enum class Kind { Remove, Rename, SyncFolder } kind;
+    std::string from;  // the file removed, or renamed, or whose folder is synced
     std::string to;    // the name it is renamed to
 };
 
-// The steps, in order.
+// The steps, in order (the folder syncs only with KW_SYNC=1).
 std::vector<FileStep> NewFilesInPlaceSteps(const BilctrSession& session);
 
 // One step; a file to remove that is not there is no failure.

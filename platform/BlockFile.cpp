@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/FileSync.h"
 #include "platform/SharedFiles.h"
 
 namespace kw::platform {
@@ -146,10 +147,7 @@ Status BlockFile::SyncFolderOf(const std::string& path) {
 Status BlockFile::Sync() {
     if (fd_ < 0) return Status::Fail("Sync of a closed file");
     if (auto fault = Fault({}, 0)) return *fault;
-    while (::fdatasync(fd_) != 0) {
-        if (errno != EINTR) return Status::Fail("Cannot sync " + path_ + ": " + std::strerror(errno));
-    }
-    return Status::Ok();
+    return SyncFileData(fd_, path_);
 }
 
 Status BlockFile::MapHead(std::size_t size) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/BlockFile.h"
 #include "platform/DirectoryNames.h"
 
 namespace kw::platform {
@@ -161,6 +162,11 @@ bool DosFileSystem::Rename(std::string_view from, std::string_view to) const {
     // An existing target of any case is the one replaced.
     const std::string target = Resolve(to);
     return IsRegularFile(source) && std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool DosFileSystem::SyncFolderOf(std::string_view dosName) const {
+    const std::string path = Resolve(dosName);
+    return !path.empty() && BlockFile::SyncFolderOf(path).ok();
 }
 
 char DosFileSystem::FindFileDrive(std::string_view dosName) const {

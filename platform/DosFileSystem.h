@@ -28,6 +28,9 @@ public:
     bool Remove(std::string_view dosName) const;
     // Renames a file in one step, replacing the target (found in any case).
     bool Rename(std::string_view from, std::string_view to) const;
+    // Brings the folder that holds a DOS name to the disk: the removes and
+    // renames made in it so far outlast a power loss.
+    bool SyncFolderOf(std::string_view dosName) const;
     // The letter of the first drive from C upwards (mapped drives, and the
     // current directory's drive) holding a file of that name, '?' when none does.
     char FindFileDrive(std::string_view dosName) const;

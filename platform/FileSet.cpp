@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileSync.h"
 #include "platform/SharedFiles.h"
 
 namespace kw::platform {
@@ -257,6 +258,19 @@ Status FileSet::Write(int fileNo, std::string_view bytes) {
         if (fault) return *fault;
     }
     return WriteFully(file.fd, bytes, file.dosName);
+}
+
+Status FileSet::Sync(int fileNo) {
+    auto it = open_.find(fileNo);
+    if (it == open_.end())
+        return Status::Fail("File number " + std::to_string(fileNo) + " is not open");
+    const OpenFile& file = *it->second;
+    if (faults_) {
+        if (auto fault =
+                faults_->Apply({}, file.dosName, [](std::string_view) { return Status::Ok(); }))
+            return *fault;
+    }
+    return SyncFileData(file.fd, file.dosName);
 }
 
 }  // namespace kw::platform

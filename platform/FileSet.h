@@ -54,9 +54,13 @@ class FileSet {
     Result<std::string> ReadAll(int fileNo);
     Status Write(int fileNo, std::string_view bytes);
 
-    // Tests only: every later record or sequential write of any file of the
-    // set is counted by faults, which may fail it or stop the process there
-    // (see WriteFaults.h).
+    // Brings what was written to a file to the disk (fdatasync), so that it
+    // outlasts a power loss; the test seam counts it as a write.
+    Status Sync(int fileNo);
+
+    // Tests only: every later record or sequential write, and every sync, of
+    // any file of the set is counted by faults, which may fail it or stop the
+    // process there (see WriteFaults.h).
     void SetFaults(WriteFaults* faults) { faults_ = faults; }
 
   private:

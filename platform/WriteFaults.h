@@ -3,7 +3,8 @@
 // WriteFaults count their writes (WriteAt, Truncate, Sync) and can be told to
 // fail the k-th of them, as a full disk or a broken drive would, or to stop
 // the process in it, as a workstation switched off would. The numbered files
-// of a FileSet can share one too (their record and sequential writes).
+// of a FileSet can share one too (their record and sequential writes, and
+// their syncs).
 // Production code never sets one up.
 #include <cstdint>
 #include <functional>

@@ -123,6 +123,7 @@ set(tests_kwprint
 set(e2e_scripts
   e2e/bilctr.sh
   e2e/bilctr_sharing.sh
+  e2e/bilctr_sync.sh
   e2e/bilctr_tmux.sh
   e2e/cusrep_demo_pages.sh
   e2e/cusrep_formats.sh

@@ -69,6 +69,7 @@ class BilctrFixture : public ::testing::Test {
                               const std::function<void(BilctrSession&)>& part) {
         frame::ProgramEnvironment env =
             test::SnapEnvironment(dir, platform::DateTime{1995, 1, 31, 14, 5, 0}, snaps, script);
+        env.settings.syncIndexes = syncIndexes;
         session.reset();
         ctx = std::make_unique<frame::ProgramContext>(std::move(env));
         session = std::make_unique<BilctrSession>(*ctx);
@@ -117,6 +118,7 @@ class BilctrFixture : public ::testing::Test {
     const Snap& Last() const { return SnapAt(snaps.empty() ? 0 : snaps.size() - 1); }
 
     test::TempDir dir;
+    bool syncIndexes = false;  // the runs' KW_SYNC
     std::vector<Snap> snaps;
     std::unique_ptr<frame::ProgramContext> ctx;
     std::unique_ptr<BilctrSession> session;

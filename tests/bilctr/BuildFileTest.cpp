@@ -3,11 +3,14 @@
 // through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bilctr/BillingCenterLock.h"
 #include "bilctr/BuildFile.h"
 #include "bilctr/NewFilesInPlace.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SpanLock.h"
+#include "platform/WriteFaults.h"
 #include "tests/bilctr/BilctrFixture.h"
 
 namespace kw::bilctr {
@@ -153,7 +156,8 @@ TEST_F(BuildFileTest, DamagedCustomerIndexEndsTheRunAndKeepsTheFilesInUse) {
 // Wherever the steps that put a build's files in place stop (a killed
 // process), the drive holds the old set, the new set or a set that reads as
 // none, never an index and header, or an index and data file, that do not
-// belong together.
+// belong together. With KW_SYNC=1 the same holds after a power loss, which
+// keeps every step up to the last folder sync and any of the steps since.
 TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
     const char* names[] = {"Kwc3.Idx", "Kwc3.Map", "Kwc3.Mas"};
     auto take = [&] {
@@ -169,29 +173,101 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
     const std::vector<std::string> newSet = take();
     ASSERT_NE(oldSet, newSet);
 
-    std::vector<FileStep> steps;
-    Run("", [&](BilctrSession& s) { steps = NewFilesInPlaceSteps(s); });
-    for (std::size_t done = 0; done <= steps.size(); ++done) {
-        SCOPED_TRACE("after " + std::to_string(done) + " steps");
-        for (int i = 0; i < 3; ++i) {
-            dir.Write(names[i], oldSet[static_cast<std::size_t>(i)]);
-            dir.Write(std::string("Kwc3New") + (names[i] + 4), newSet[static_cast<std::size_t>(i)]);
-        }
-        for (std::size_t k = 0; k < done; ++k) ASSERT_TRUE(RunFileStep(ctx->fs, steps[k]));
-        auto of = [&](int i) -> std::string {
-            if (!dir.Exists(names[i])) return "none";
-            const std::string bytes = dir.Read(names[i]);
-            if (bytes == oldSet[static_cast<std::size_t>(i)]) return "old";
-            return bytes == newSet[static_cast<std::size_t>(i)] ? "new" : "other";
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "KW_SYNC=1, a power loss" : "no sync, a killed process");
+        syncIndexes = sync;
+        std::vector<FileStep> steps;
+        Run("", [&](BilctrSession& s) { steps = NewFilesInPlaceSteps(s); });
+        const auto isSync = [](const FileStep& step) {
+            return step.kind == FileStep::Kind::SyncFolder;
         };
-        const std::string idx = of(0), map = of(1), mas = of(2);
-        if (idx != "none" && map != "none") EXPECT_EQ(idx, map);
-        if (mas != "none") {
-            EXPECT_EQ(idx, mas);
-            EXPECT_EQ(map, mas);
+        ASSERT_EQ(std::count_if(steps.begin(), steps.end(), isSync) > 0, sync);
+        // The new set is on the disk before the build says it is done.
+        if (sync) {
+            EXPECT_TRUE(isSync(steps.back()));
         }
-        if (done == 0) EXPECT_EQ(mas, "old");
-        if (done == steps.size()) EXPECT_TRUE(idx == "new" && map == "new" && mas == "new");
+
+        for (std::size_t done = 0; done <= steps.size(); ++done) {
+            // The steps since the last folder sync (from the first loose
+            // one) are each kept or lost after a power loss; a killed
+            // process keeps them all.
+            std::size_t firstLoose = sync ? 0 : done;
+            for (std::size_t k = 0; k < done; ++k) {
+                if (sync && isSync(steps[k])) firstLoose = k + 1;
+            }
+            const std::size_t loose = done - firstLoose;
+            for (unsigned kept = 0; kept < (1u << loose); ++kept) {
+                SCOPED_TRACE("after " + std::to_string(done) + " steps, kept mask " +
+                             std::to_string(kept));
+                for (int i = 0; i < 3; ++i) {
+                    dir.Write(names[i], oldSet[static_cast<std::size_t>(i)]);
+                    dir.Write(std::string("Kwc3New") + (names[i] + 4),
+                              newSet[static_cast<std::size_t>(i)]);
+                }
+                for (std::size_t k = 0; k < done; ++k) {
+                    const bool lost = k >= firstLoose && ((kept >> (k - firstLoose)) & 1u) == 0;
+                    if (!lost) {
+                        ASSERT_TRUE(RunFileStep(ctx->fs, steps[k]));
+                    }
+                }
+                auto of = [&](int i) -> std::string {
+                    if (!dir.Exists(names[i])) return "none";
+                    const std::string bytes = dir.Read(names[i]);
+                    if (bytes == oldSet[static_cast<std::size_t>(i)]) return "old";
+                    return bytes == newSet[static_cast<std::size_t>(i)] ? "new" : "other";
+                };
+                const std::string idx = of(0), map = of(1), mas = of(2);
+                if (idx != "none" && map != "none") {
+                    EXPECT_EQ(idx, map);
+                }
+                if (mas != "none") {
+                    EXPECT_EQ(idx, mas);
+                    EXPECT_EQ(map, mas);
+                }
+                if (done == 0) {
+                    EXPECT_EQ(mas, "old");
+                }
+                if (done == steps.size() && kept + 1 == (1u << loose)) {
+                    EXPECT_TRUE(idx == "new" && map == "new" && mas == "new");
+                }
+            }
+        }
+    }
+}
+
+// The numbered files' seam counts the new data file's records and, with
+// KW_SYNC=1 only, one sync of it; a sync that fails ends the run on a write
+// error (the files it leaves are looked at in WriteFailureTest).
+TEST_F(BuildFileTest, NewDataFileIsSyncedOnceAfterItsRecordsOnlyWithSync) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
+    struct Case {
+        bool sync;
+        int failAt;  // the seam's write that fails (0: none)
+        int status;
+        int writes;  // counted by the seam
+    };
+    const Case cases[] = {
+        {false, 0, 0, 2},
+        {true, 0, 0, 3},
+        {false, 3, 0, 2},  // no third write to fail
+        {true, 3, platform::kExitFileError, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sync ? "sync" : "no sync") + ", fail at " +
+                     std::to_string(c.failAt));
+        syncIndexes = c.sync;
+        platform::WriteFaults faults;
+        const auto outcome = Run("+ <ESC> <ESC>", [&](BilctrSession& s) {
+            s.ctx.files.SetFaults(&faults);
+            if (c.failAt > 0) faults.FailAt(c.failAt);
+            BuildBillingCenterFile(s);
+        });
+        EXPECT_EQ(outcome.status, c.status) << outcome.message;
+        EXPECT_EQ(faults.Writes(), c.writes);
+        if (c.status != 0) {
+            EXPECT_EQ(outcome.message, "Write Error: C:Kwc3New.Mas");
+        }
     }
 }
 

@@ -90,10 +90,12 @@ TEST_F(WriteFailureTest, ZeroingEndsOnAFailedWriteWithNoHalfWrittenRecord) {
 
 // A rebuild that the disk stops part-way, in each of its writes that can
 // fail: the new index when it is created, the new index as keys go in, the
-// new data records. Whichever it is, the files in use stay byte for byte as
+// new data records, and with KW_SYNC=1 the sync of the new data file before
+// it is put in place. Whichever it is, the files in use stay byte for byte as
 // they were and sound, no new file is left behind, the customer file and its
 // index are untouched; a failed data record ends the run with status 2, a
-// failed index write is the kit's message and "NOT Built".
+// failed index write is the kit's message and "NOT Built", a failed sync is a
+// failed write.
 TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
     // Sixty billing centers of classes A1 ... B8 (two letters each); the
     // first ten make the files in use.
@@ -119,32 +121,38 @@ TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
     // be: the kit's journal of each key (the old and new images of a node)
     // is bigger than the data file of any build, so the limit would stop the
     // journal first. The data record fails at the seam of the run's numbered
-    // files instead, whose only writes in a build are its data records.
+    // files instead, whose only writes in a build are its data records (60
+    // here) and, with KW_SYNC=1, the data file's sync after them.
     constexpr off_t kNoLimit = off_t{1} << 30;
     struct Case {
         const char* what;
         off_t limit;
-        int failedRecordWrite;  // 0: none
+        bool sync;
+        int failedWrite;  // of the numbered files (0: none)
         int status;
         std::string shown;  // the outcome's message, or the key bar of the last snapshot
     };
     const Case cases[] = {
-        {"the new index cannot be made", 512, 0, 0, " * Command:C     25:Index Write Error * "},
-        {"a key cannot go into the new index", 2048, 0, 0,
+        {"the new index cannot be made", 512, false, 0, 0,
+         " * Command:C     25:Index Write Error * "},
+        {"a key cannot go into the new index", 2048, false, 0, 0,
          " * Billing Center File NOT Built - Select BUILD Again * "},
-        {"data record 33 cannot be written", kNoLimit, 33, platform::kExitFileError,
+        {"data record 33 cannot be written", kNoLimit, false, 33, platform::kExitFileError,
          "Write Error: C:Kwc3New.Mas"},
+        {"with KW_SYNC=1 the new data file cannot be synced", kNoLimit, true, 61,
+         platform::kExitFileError, "Write Error: C:Kwc3New.Mas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        syncIndexes = c.sync;
         const test::LimitedRun run =
             test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
                 platform::WriteFaults faults;
                 const frame::ProgramOutcome outcome =
                     Run("+ <ESC> <SNAP> <ESC> <ESC>", [&](BilctrSession& s) {
-                        if (c.failedRecordWrite > 0) {
+                        if (c.failedWrite > 0) {
                             s.ctx.files.SetFaults(&faults);
-                            faults.FailAt(c.failedRecordWrite, true);
+                            faults.FailAt(c.failedWrite, true);
                         }
                         BuildBillingCenterFile(s);
                     });
