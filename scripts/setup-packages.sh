@@ -18,6 +18,8 @@ packages=(
     libgtest-dev libgmock-dev tmux zbar-tools poppler-utils python3 time dpkg-dev file man-db
     # the test of two accounts on one installation (setpriv, useradd)
     util-linux passwd
+    # the trace of a billing-center build's syncs and renames
+    strace
     # the sanitizer and fuzz builds (clang with libFuzzer)
     clang libclang-rt-dev
     # the benchmarks
