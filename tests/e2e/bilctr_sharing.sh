@@ -1,8 +1,8 @@
 # The billing-center program sharing its files with other workstations, with
 # real processes on one installation: a second workstation holds a member's
-# record lock and changes its address while the zeroing runs (shorter and
-# longer than the lock wait); two builds started together; a listing started
-# during a build; a build killed part-way.
+# record lock and changes its address while the zeroing runs (shorter than the
+# lock wait, and until the zeroing has ended); two builds started together; a
+# listing started during a build; a build killed part-way.
 source "$(dirname "$0")/lib.bash" "$@"
 
 CLOCK="2026-12-22 09:05:00"
@@ -41,7 +41,8 @@ run_bilctr() {  # dir keys screen-file
 }
 
 # --- Zeroing while another workstation holds a member's lock ---------------
-for hold in 700 6000; do
+# 700: for 700 ms, shorter than the lock wait; ended: until the zeroing has ended.
+for hold in 700 ended; do
     dir="$WORK/zero$hold"
     "$BIN/kwdemo" "$dir" >/dev/null || fail "kwdemo $dir"
     stand_in "$dir" CUSMNT
@@ -51,7 +52,9 @@ for hold in 700 6000; do
     held=$(awk '{print $1}' <<<"$list")
     check '[ "$count" -gt 10 ]' "the demo installation has $count charge class members"
 
-    "$BIN/holdcustomer" "$dir/KWC1.DAT" "$held" "1 NEW ADDRESS ST" "$hold" >"$WORK/hold.out" 2>&1 &
+    release="$WORK/release-$hold"
+    if [ "$hold" = 700 ]; then holding=(700); else holding=(--until "$release"); fi
+    "$BIN/holdcustomer" "$dir/KWC1.DAT" "$held" "1 NEW ADDRESS ST" "${holding[@]}" >"$WORK/hold.out" 2>&1 &
     peer=$!
     for _ in $(seq 100); do grep -q holding "$WORK/hold.out" && break; sleep 0.05; done
     # Zero (the billing-center file was never built: Esc for the open error),
@@ -59,6 +62,7 @@ for hold in 700 6000; do
     printf '%s\n' "3 + <ESC> <SNAP> <ESC> <ESC>" >"$dir/keys.txt"
     run_bilctr "$dir" keys.txt screen.txt
     rc=$?
+    touch "$release"
     wait $peer
     check '[ $rc -eq 0 ]' "hold $hold: bilctr status $rc: $(cat "$dir/screen.txt.err")"
     check 'grep -q written "$WORK/hold.out"' "hold $hold: the second workstation did not write: $(cat "$WORK/hold.out")"
@@ -66,7 +70,7 @@ for hold in 700 6000; do
         "hold $hold: the address written meanwhile was lost: '$(address "$dir/KWC1.DAT" "$held")'"
     summary=$(grep -m1 "Charge Class Members Zeroed" "$dir/screen.txt")
     zero_bytes=$(printf '0%.0s' $(seq 80))
-    if [ "$hold" -lt 2000 ]; then
+    if [ "$hold" = 700 ]; then
         # Shorter than the wait: every member zeroed, the held one after the wait.
         check 'grep -qF "* $count Charge Class Members Zeroed *" <<<"$summary"' "hold $hold: counts: $summary"
         for r in $list; do
@@ -118,6 +122,13 @@ echo "1 + <SNAP>" >&3
 for _ in $(seq 100); do grep -q "More than 1 Billing Center" "$dir/a.snap" 2>/dev/null && break; sleep 0.05; done
 check 'grep -q "More than 1 Billing Center Customer assigned CLASS CODE= 5" "$dir/a.snap"' "build A did not reach its duplicate"
 
+# A listing started now waits for build A to end (through build B's try
+# below), then lists its file.
+printf '%s\n' "2 <SNAP> <ENTER> <ESC>" >"$dir/c.txt"
+(cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/c.txt" \
+    KW_SCREEN="$dir/c.snap" "$BIN/bilctr" </dev/null >/dev/null 2>"$dir/c.err"; echo $? >"$WORK/c.rc") &
+lister=$!
+
 # Build B meanwhile is refused; the files in use are untouched by it.
 printf '%s\n' "1 + <SNAP> <ESC> <ESC>" >"$dir/b.txt"
 (cd "$dir" && env KW_STATION=3 KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/b.txt" \
@@ -130,12 +141,6 @@ for f in Kwc3.Idx Kwc3.Map Kwc3.Mas; do
     check 'cmp -s "$dir/$f" "$WORK/$f.first"' "$f changed while build A was running"
 done
 
-# A listing started now waits for build A to end, then lists its file.
-printf '%s\n' "2 <SNAP> <ENTER> <ESC>" >"$dir/c.txt"
-(cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/c.txt" \
-    KW_SCREEN="$dir/c.snap" "$BIN/bilctr" </dev/null >/dev/null 2>"$dir/c.err"; echo $? >"$WORK/c.rc") &
-lister=$!
-sleep 1
 check '[ ! -s "$WORK/c.rc" ]' "the listing did not wait for the build"
 echo "<ESC> <ESC>" >&3   # build A goes on from its duplicate, ends; Esc leaves the menu
 exec 3>&-

@@ -16,14 +16,18 @@ printout_holds report "$dir/printer.prn"
 
 pages=$(grep -ao 'PAGE: *[0-9]*' "$dir/printer.prn" | wc -l)
 check '[ "$pages" -gt 40 ]' "the demo report has only $pages pages"
-(cd "$dir" && "$BIN/kwprint" --station 2 --png img --pdf report.pdf printer.prn >images.txt 2>kwprint.txt)
+# The images are counted and named here, their drawing is looked at in the
+# PDF: a low resolution draws them faster.
+(cd "$dir" && "$BIN/kwprint" --station 2 --png img --dpi 50 --pdf report.pdf printer.prn >images.txt 2>kwprint.txt)
 kwrc=$?
 check '[ $kwrc -eq 0 ]' "kwprint failed: $(cat "$dir/kwprint.txt")"
 check '[ "$(wc -l <"$dir/images.txt")" -eq "$pages" ]' "$(wc -l <"$dir/images.txt") images for $pages page numbers"
 check '[ "$(sed -n "${pages}p" "$dir/images.txt")" = "img-$(printf %03d "$pages").png" ]' "last image $(tail -n 1 "$dir/images.txt")"
 check '[ ! -s "$dir/kwprint.txt" ]' "kwprint reported: $(cat "$dir/kwprint.txt")"
+# The text of every page at once, the pages parted by form feeds.
+mapfile -d $'\f' -t sheets < <(pdftotext -layout "$dir/report.pdf" - 2>/dev/null)
 for n in $(seq 1 "$pages"); do
-    text=$(pdftotext -layout -f "$n" -l "$n" "$dir/report.pdf" - 2>/dev/null)
+    text=${sheets[n - 1]:-}
     if ! grep -q "PAGE: *$n\$" <<<"$text"; then
         fail "image $n does not show PAGE $n: $(grep -o 'PAGE: *[0-9]*' <<<"$text")"
         break

@@ -189,6 +189,33 @@ stand_in() {
     chmod +x "$EXIT_PROGRAMS/$name"
 }
 
+# wait_until CONDITION [TENTHS]: waits for the shell condition (a text run
+# with eval, as check does) to hold, looking every tenth of a second, at most
+# TENTHS times (100: ten seconds); status 1 when it never holds.
+wait_until() {
+    local i
+    for ((i = 0; i < ${2:-100}; i++)); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# sleeps_in PID CALL: the process sleeps in the kernel function CALL (a
+# pattern against /proc/PID/wchan), e.g. '*pipe_write' in a write into a full
+# pipe, '*pipe_read' in a read of an empty pipe or FIFO.
+sleeps_in() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == $2 ]]; }
+# Whether the kernel names those functions (else wchan reads 0), seen on
+# processes that sleep while the test runs: the first process and the one
+# that started the test.
+kernel_names_waits() { [[ $(cat /proc/1/wchan "/proc/$PPID/wchan" 2>/dev/null) == *[a-z]* ]]; }
+# wait_asleep_in PID CALL: waits up to ten seconds for the process to sleep in
+# that kernel function; where the kernel names none, a fixed 0.3 seconds.
+wait_asleep_in() {
+    local pid=$1 call=$2
+    if kernel_names_waits; then wait_until 'sleeps_in "$pid" "$call"'; else sleep 0.3; fi
+}
+
 # Terminal tests run a program in tmux, on a server of the test's own that is
 # stopped when the test ends. Without tmux the test is skipped (status 77,
 # which CTest reports as Skipped).

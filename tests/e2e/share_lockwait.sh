@@ -23,7 +23,9 @@ wait_for "CUSTOMER SELECTION"
 python3 "$WORK/hold.py" "$dir/.kwlock/KWC1.IDX" "$WORK/held" "$WORK/release" &
 holder=$!
 wait_file "$WORK/held" || fail "the holder took no lock"
-keys 3 2 Tab Tab; sleep 0.3; keys Y Tab; sleep 0.3; keys -
+keys 3 2 Tab Tab; wait_for "TICKET INCLUDE SELECTS"
+keys Y Tab; wait_for "Ready Printer With Paper...Press <->"
+keys -
 sleep 1.5
 check '! pane | grep -q "Waiting for another workstation"' "the message came before a few seconds"
 wait_for "Waiting for another workstation to finish..."

@@ -10,9 +10,14 @@ N 000000 <TAB>
 -
 <ESC>'
 KEYS_STATEMENTS='1 <TAB> 1 - <ESC>'
-# A printer that takes nothing for a while: the run stops in a printer write
-# with its work file on the disk.
-SLOW_PRINTER='|sleep 2; cat > slow.prn'
+# A printer that takes nothing until the file "release" appears in the
+# installation (at most 30 seconds): the run stops in a printer write with its
+# work file on the disk, and it ends once the printer has ended.
+cat >"$WORK/held_printer.sh" <<'SH'
+for i in $(seq 600); do [ -e release ] && break; sleep 0.05; done
+exec cat > slow.prn
+SH
+HELD_PRINTER="|sh $WORK/held_printer.sh"
 
 # waits for a file to appear (up to 10 seconds)
 wait_exists() {
@@ -41,15 +46,18 @@ stop_run() {
     rm -rf "$WORK/orig" && mkdir "$WORK/orig" && cp "$dir"/*.DAT "$WORK/orig/"
     printf '%s\n' "$keys" >"$dir/keys.txt"
     (cd "$dir" && exec env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt KW_SCREEN=screen.txt \
-        KW_PRINTER="$SLOW_PRINTER" "$BIN/$program" </dev/null >out.txt 2>err.txt) &
+        KW_PRINTER="$HELD_PRINTER" "$BIN/$program" </dev/null >out.txt 2>err.txt) &
     pid=$!
     if ! wait_exists "$dir/$workFile"; then
         fail "$program: no work file $workFile to stop with"
         kill -KILL "$pid" 2>/dev/null
+        touch "$dir/release"
         return
     fi
-    sleep 0.3  # the printer pipe is full: the run waits in a write
+    wait_asleep_in "$pid" '*pipe_write' || fail "$program $signal: the run never waited in a printer write"
+    # The signal is pending before the printer takes a byte.
     kill -"$signal" "$pid"
+    touch "$dir/release"
     wait "$pid"
     rc=$?
     local want=$((128 + $(kill -l "$signal")))
@@ -75,8 +83,7 @@ mkfifo "$WORK/keys.fifo"
     >first.out 2>first.err) &
 first=$!
 exec 7>"$WORK/keys.fifo"  # held open: the first program waits for its keys
-for i in $(seq 1 100); do [[ -e $dir/.kwlock/STATIONS ]] && break; sleep 0.1; done
-sleep 0.3
+wait_asleep_in "$first" '*pipe_read' || fail "the first program never waited for its keys"
 printf '<ESC>\n' >"$dir/esc.txt"
 (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_KEYS=esc.txt KW_SCREEN=second.txt \
     "$BIN/stmprt" </dev/null >second.out 2>second.err)
@@ -101,12 +108,17 @@ check '[ ! -e "$dir/ran-MENU0" ]' "first program handed over after TERM"
 # In a real terminal: Ctrl-C's signal during a report restores the terminal.
 tmux_or_skip
 new_install terminal
-tmux_start term "stty -g > '$WORK/stty.before'; cd '$dir' && sh -c 'echo \$\$ > pid; exec env -u KW_STATION -u KW_DISPLAY KW_PRINTER=\"$SLOW_PRINTER\" \"$BIN/cusrep\"'; echo \$? > '$WORK/rc.term'; stty -g > '$WORK/stty.after'"
+tmux_start term "stty -g > '$WORK/stty.before'; cd '$dir' && sh -c 'echo \$\$ > pid; exec env -u KW_STATION -u KW_DISPLAY KW_PRINTER=\"$HELD_PRINTER\" \"$BIN/cusrep\"'; echo \$? > '$WORK/rc.term'; stty -g > '$WORK/stty.after'"
 wait_for "CUSTOMER SELECTION"
-keys 3 5 Tab Tab; sleep 0.3; keys Y Y Y N Tab; sleep 0.3; keys N 000000 Tab; sleep 0.3; keys -
+keys 3 5 Tab Tab; wait_for "TICKET INCLUDE SELECTS"
+keys Y Y Y N Tab; wait_for "LIST DROP-IN TICKET SELECTS"
+keys N 000000 Tab; wait_for "Ready Printer With Paper...Press <->"
+keys -
 if wait_exists "$dir/TSC1.1"; then
-    sleep 0.3
-    kill -INT "$(cat "$dir/pid")"
+    pid=$(cat "$dir/pid")
+    wait_asleep_in "$pid" '*pipe_write' || fail "terminal run: never waited in a printer write"
+    kill -INT "$pid"
+    touch "$dir/release"
     wait_file "$WORK/rc.term" || fail "terminal run did not end on INT"
     check '[ "$(cat "$WORK/rc.term")" = 130 ]' "terminal run: status $(cat "$WORK/rc.term")"
     check '[ ! -e "$dir/TSC1.1" ]' "terminal run: TSC1.1 left behind"
