@@ -1,16 +1,20 @@
 #include "platform/PrinterCommand.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "platform/StopSignals.h"
 
 extern char** environ;
 
@@ -47,7 +51,9 @@ Result<int> OpenLog(const std::string& logPath) {
 }
 
 // The command starts with no signal blocked and SIGPIPE at its default, as
-// a command started from a shell would, whatever this program has set.
+// a command started from a shell would, whatever this program has set, in a
+// process group of its own (its input and output are the pipe and the log,
+// never the terminal).
 class SpawnSettings {
   public:
     SpawnSettings(int input, int log) {
@@ -63,7 +69,11 @@ class SpawnSettings {
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // A process group of its own: a stopped run can end the command
+        // with whatever it started (the shell's children too).
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        posix_spawnattr_setflags(&attributes_,
+                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     }
     ~SpawnSettings() {
         posix_spawn_file_actions_destroy(&actions_);
@@ -132,7 +142,11 @@ PrinterCommand& PrinterCommand::operator=(PrinterCommand&& other) noexcept {
 
 PrinterCommand::~PrinterCommand() { Finish(); }
 
-Status PrinterCommand::Finish() {
+Status PrinterCommand::Finish() { return End(false); }
+
+Status PrinterCommand::Stop() { return End(true); }
+
+Status PrinterCommand::End(bool stopping) {
     if (input_ >= 0) {
         ::close(input_);
         input_ = -1;
@@ -141,7 +155,8 @@ Status PrinterCommand::Finish() {
     int status = 0;
     pid_t waited;
     do {
-        waited = waitpid(pid_, &status, 0);
+        // A stop signal, before or during the wait, bounds it.
+        waited = stopping || StopSignal() != 0 ? WaitBounded(status) : waitpid(pid_, &status, 0);
     } while (waited < 0 && errno == EINTR);
     pid_ = -1;
     if (waited < 0) {
@@ -154,6 +169,28 @@ Status PrinterCommand::Finish() {
                                 std::to_string(WEXITSTATUS(status)));
     }
     return outcome_;
+}
+
+// A run being stopped gives the command, its input closed, a short while to
+// end by itself (a spooler handing the job on), then ends it: a command that
+// takes nothing and never ends must not hold the stop up.
+pid_t PrinterCommand::WaitBounded(int& status) {
+    using std::chrono::milliseconds;
+    const struct {
+        milliseconds grace;
+        int signal;  // sent when the grace has passed; 0: wait on
+    } steps[] = {{milliseconds(2000), SIGTERM}, {milliseconds(1000), SIGKILL}, {milliseconds(0), 0}};
+    for (const auto& step : steps) {
+        const auto until = std::chrono::steady_clock::now() + step.grace;
+        for (;;) {
+            const pid_t waited = waitpid(pid_, &status, step.signal == 0 ? 0 : WNOHANG);
+            if (waited != 0) return waited;  // ended, or an error (EINTR included)
+            if (std::chrono::steady_clock::now() >= until) break;
+            ::poll(nullptr, 0, 20);
+        }
+        ::kill(-pid_, step.signal);  // the command's process group
+    }
+    return -1;  // not reached: the last step waits without a bound
 }
 
 }  // namespace kw::platform

@@ -28,10 +28,16 @@ class PrinterCommand {
     // Closes the command's input and waits for it to end; a command that
     // cannot be waited for, ends by a signal or with a status other than 0
     // is an error. Later calls return the same outcome.
+    // A stop signal received before or during the wait makes it Stop's.
     Status Finish();
+    // For a run being stopped: closes the command's input, waits at most two
+    // seconds for it to end, then ends it (TERM, and KILL a second later).
+    Status Stop();
 
   private:
     PrinterCommand(int input, pid_t pid) : input_(input), pid_(pid) {}
+    Status End(bool stopping);
+    pid_t WaitBounded(int& status);
     int input_ = -1;
     pid_t pid_ = -1;
     Status outcome_;

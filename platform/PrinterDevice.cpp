@@ -1,6 +1,8 @@
 #include "platform/PrinterDevice.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +20,17 @@ namespace {
 
 // A job's bytes go out in pieces of about this size.
 constexpr std::size_t kBufferBytes = 64 * 1024;
+// How long a write into a full pipe waits before it looks for a stop signal again.
+constexpr int kPollMilliseconds = 100;
+
+// A pipe or FIFO is written without blocking (only this end of it: the
+// reader's end is its own open file).
+void WriteWithoutBlockingIfPipe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
 
 }  // namespace
 
@@ -28,20 +41,32 @@ struct PrinterDevice::Job {
     std::string buffer;
     Status failure;  // the first failed write; the job then takes no more bytes
 
-    // Writes the buffer out whole.
+    // Writes the buffer out whole. A pipe or FIFO is written without
+    // blocking and waited for in short polls, so a stop signal is seen even
+    // when the printer takes nothing (a signal just before a blocking write
+    // would otherwise wait as long as the printer does). A stop signal ends
+    // the job's sending: the program stops at once.
     Status Send() {
         if (!failure.ok()) return failure;
         std::string_view rest = buffer;
         while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), rest.size());
-            // A stop signal ends a write the printer does not take; the
-            // caller then stops the program.
-            if (n < 0 && errno == EINTR && StopSignal() == 0) continue;
-            if (n <= 0) {
-                failure = WriteFailure(errno);
+            if (StopSignal() != 0) {
+                failure = Status::Fail("The print job was stopped by a signal");
                 break;
             }
-            rest.remove_prefix(static_cast<std::size_t>(n));
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            if (n > 0) {
+                rest.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;  // the loop looks at the signal
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd writable{fd, POLLOUT, 0};
+                ::poll(&writable, 1, kPollMilliseconds);
+                continue;
+            }
+            failure = WriteFailure(n < 0 ? errno : EIO);
+            break;
         }
         buffer.clear();
         return failure;
@@ -60,11 +85,14 @@ struct PrinterDevice::Job {
     }
 
     // Sends the rest and closes the device; the first failure is the outcome.
+    // A job of a run being stopped sends nothing more and gives its command
+    // only a short while to end.
     Status Close() {
-        Status sent = Send();
+        const bool stopping = StopSignal() != 0;
+        Status sent = stopping ? failure : Send();
         Status closed;
         if (command) {
-            closed = command->Finish();
+            closed = stopping ? command->Stop() : command->Finish();
             fd = -1;
         } else if (fd >= 0) {
             if (::close(fd) != 0)
@@ -98,6 +126,7 @@ Status PrinterDevice::OpenJob() {
         if (job->fd < 0)
             return Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
     }
+    WriteWithoutBlockingIfPipe(job->fd);
     job->buffer.reserve(kBufferBytes);
     job_ = std::move(job);
     return Status::Ok();
@@ -123,7 +152,9 @@ Status PrinterDevice::Write(std::string_view bytes) {
 
 Status PrinterDevice::Flush() {
     if (!job_ || job_->buffer.empty()) return job_ ? job_->failure : Status::Ok();
-    return job_->Send();
+    Status sent = job_->Send();
+    if (!sent.ok()) EndIfStopped();  // interrupted by a stop signal, not a printer failure
+    return sent;
 }
 
 Status PrinterDevice::EndJob() {

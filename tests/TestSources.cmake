@@ -6,6 +6,7 @@ set(tests_platform
   platform/DosFileSystemTest.cpp
   platform/FileSetTest.cpp
   platform/KeyScriptTest.cpp
+  platform/PrinterCommandTest.cpp
   platform/PrinterDeviceTest.cpp
   platform/ProgramLauncherTest.cpp
   platform/RecordLocksTest.cpp

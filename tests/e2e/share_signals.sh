@@ -18,6 +18,12 @@ for i in $(seq 600); do [ -e release ] && break; sleep 0.05; done
 exec cat > slow.prn
 SH
 HELD_PRINTER="|sh $WORK/held_printer.sh"
+# A printer that takes nothing and does not end by itself (a stuck spooler).
+cat >"$WORK/stuck_printer.sh" <<'SH'
+echo $$ > printer.pid
+exec sleep 60
+SH
+STUCK_PRINTER="|sh $WORK/stuck_printer.sh"
 
 # waits for a file to appear (up to 10 seconds)
 wait_exists() {
@@ -54,7 +60,7 @@ stop_run() {
         touch "$dir/release"
         return
     fi
-    wait_asleep_in "$pid" '*pipe_write' || fail "$program $signal: the run never waited in a printer write"
+    wait_asleep_in "$pid" '*poll*' || fail "$program $signal: the run never waited in a printer write"
     # The signal is pending before the printer takes a byte.
     kill -"$signal" "$pid"
     touch "$dir/release"
@@ -72,6 +78,36 @@ for signal in TERM HUP INT; do
     stop_run cusrep "$KEYS_REPORT" TSC1.1 "$signal"
     stop_run stmprt "$KEYS_STATEMENTS" TSAC1.1 "$signal"
 done
+
+# has_ended PID: the process is gone or a zombie not yet waited for.
+has_ended() {
+    local state
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)
+    [[ -z $state || $state == Z ]]
+}
+
+# A printer that never takes a byte: the stop is not held up by it. The run
+# ends within seconds, without its work file, and the printer command is
+# ended (a stopped run gives it two seconds).
+new_install stuck
+printf '%s\n' "$KEYS_REPORT" >"$dir/keys.txt"
+(cd "$dir" && exec env -u KW_STATION KW_DISPLAY=headless KW_KEYS=keys.txt \
+    KW_PRINTER="$STUCK_PRINTER" "$BIN/cusrep" </dev/null >out.txt 2>err.txt) &
+pid=$!
+if wait_exists "$dir/TSC1.1" && wait_exists "$dir/printer.pid"; then
+    wait_asleep_in "$pid" '*poll*' || fail "stuck printer: the run never waited for the printer"
+    kill -TERM "$pid"
+    wait_until 'has_ended "$pid"' 100 || fail "stuck printer: the run did not end on TERM"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    rc=$?
+    check '[ $rc -eq 143 ]' "stuck printer: status $rc; $(cat "$dir/err.txt")"
+    check '[ ! -e "$dir/TSC1.1" ]' "stuck printer: TSC1.1 left behind"
+    check 'has_ended "$(cat "$dir/printer.pid")"' "stuck printer: the printer command still runs"
+else
+    fail "stuck printer: no report started"
+    kill -KILL "$pid" 2>/dev/null
+fi
 
 # A second program on a station number in use is refused; on its own number
 # it runs. The first, waiting for a key on its standard input, then ends on TERM.
@@ -116,7 +152,7 @@ keys N 000000 Tab; wait_for "Ready Printer With Paper...Press <->"
 keys -
 if wait_exists "$dir/TSC1.1"; then
     pid=$(cat "$dir/pid")
-    wait_asleep_in "$pid" '*pipe_write' || fail "terminal run: never waited in a printer write"
+    wait_asleep_in "$pid" '*poll*' || fail "terminal run: never waited in a printer write"
     kill -INT "$pid"
     touch "$dir/release"
     wait_file "$WORK/rc.term" || fail "terminal run did not end on INT"
