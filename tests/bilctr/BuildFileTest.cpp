@@ -176,10 +176,10 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
     for (const bool sync : {false, true}) {
         SCOPED_TRACE(sync ? "KW_SYNC=1, a power loss" : "no sync, a killed process");
         syncIndexes = sync;
-        std::vector<FileStep> steps;
+        std::vector<platform::FileStep> steps;
         Run("", [&](BilctrSession& s) { steps = NewFilesInPlaceSteps(s); });
-        const auto isSync = [](const FileStep& step) {
-            return step.kind == FileStep::Kind::SyncFolder;
+        const auto isSync = [](const platform::FileStep& step) {
+            return step.kind == platform::FileStep::Kind::SyncFolder;
         };
         ASSERT_EQ(std::count_if(steps.begin(), steps.end(), isSync) > 0, sync);
         // The new set is on the disk before the build says it is done.
@@ -207,7 +207,7 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
                 for (std::size_t k = 0; k < done; ++k) {
                     const bool lost = k >= firstLoose && ((kept >> (k - firstLoose)) & 1u) == 0;
                     if (!lost) {
-                        ASSERT_TRUE(RunFileStep(ctx->fs, steps[k]));
+                        ASSERT_TRUE(platform::RunFileStep(ctx->fs, steps[k]));
                     }
                 }
                 auto of = [&](int i) -> std::string {
