@@ -5,6 +5,7 @@
 // header beside a node file it does not belong to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ TEST(NewIndexInPlace, NeverANewHeaderBesideTheOldNodeFileWhereverTheStepsStop) {
                 if (map != "none") {
                     EXPECT_EQ(node, map);
                 }
-                if (done == steps.size() && kept.back()) {
+                if (done == steps.size() && std::count(kept.begin(), kept.end(), false) == 0) {
                     EXPECT_EQ(node + " " + map, "new new");
                 }
             });
