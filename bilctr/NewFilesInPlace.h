@@ -12,27 +12,18 @@
 // at every command, the build syncs its data file). Of the removes and
 // renames made since the folder last went to the disk a power loss may keep
 // any, in any order: a new header beside the old node file, or the old data
-// file beside the new index. So the folder goes to the disk after each step,
-// and a power loss keeps the steps up to some point, as a killed process does.
+// file beside the new index. So the folder goes to the disk after each step
+// (platform/FileSteps.h).
 #include <string>
 #include <vector>
 
 #include "bilctr/BilctrSession.h"
-#include "platform/DosFileSystem.h"
+#include "platform/FileSteps.h"
 
 namespace kw::bilctr {
 
-struct FileStep {
-    enum class Kind { Remove, Rename, SyncFolder } kind;
-    std::string from;  // the file removed, or renamed, or whose folder is synced
-    std::string to;    // the name it is renamed to
-};
-
 // The steps, in order (the folder syncs only with KW_SYNC=1).
-std::vector<FileStep> NewFilesInPlaceSteps(const BilctrSession& session);
-
-// One step; a file to remove that is not there is no failure.
-bool RunFileStep(const platform::DosFileSystem& fs, const FileStep& step);
+std::vector<platform::FileStep> NewFilesInPlaceSteps(const BilctrSession& session);
 
 // All the steps; on failure, failed names the file of the step that failed.
 bool PutNewFilesInPlace(const BilctrSession& session, std::string& failed);

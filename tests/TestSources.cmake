@@ -113,6 +113,7 @@ set(tests_kwcheck
 )
 set(tests_kwidx
   tools/kwidx/IndexRebuildTest.cpp
+  tools/kwidx/NewIndexInPlaceTest.cpp
 )
 set(tests_kwprint
   tools/kwprint/PrinterStreamTest.cpp

@@ -11,6 +11,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/SpanLock.h"
 #include "platform/WriteFaults.h"
+#include "support/StepsAfterAStop.h"
 #include "tests/bilctr/BilctrFixture.h"
 
 namespace kw::bilctr {
@@ -176,10 +177,10 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
     for (const bool sync : {false, true}) {
         SCOPED_TRACE(sync ? "KW_SYNC=1, a power loss" : "no sync, a killed process");
         syncIndexes = sync;
-        std::vector<FileStep> steps;
+        std::vector<platform::FileStep> steps;
         Run("", [&](BilctrSession& s) { steps = NewFilesInPlaceSteps(s); });
-        const auto isSync = [](const FileStep& step) {
-            return step.kind == FileStep::Kind::SyncFolder;
+        const auto isSync = [](const platform::FileStep& step) {
+            return step.kind == platform::FileStep::Kind::SyncFolder;
         };
         ASSERT_EQ(std::count_if(steps.begin(), steps.end(), isSync) > 0, sync);
         // The new set is on the disk before the build says it is done.
@@ -187,27 +188,19 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
             EXPECT_TRUE(isSync(steps.back()));
         }
 
-        for (std::size_t done = 0; done <= steps.size(); ++done) {
-            // The steps since the last folder sync (from the first loose
-            // one) are each kept or lost after a power loss; a killed
-            // process keeps them all.
-            std::size_t firstLoose = sync ? 0 : done;
-            for (std::size_t k = 0; k < done; ++k) {
-                if (sync && isSync(steps[k])) firstLoose = k + 1;
-            }
-            const std::size_t loose = done - firstLoose;
-            for (unsigned kept = 0; kept < (1u << loose); ++kept) {
-                SCOPED_TRACE("after " + std::to_string(done) + " steps, kept mask " +
-                             std::to_string(kept));
+        test::ForEachStepsKeptAfterAStop(
+            steps, sync, [&](std::size_t done, const std::vector<bool>& kept) {
+                std::string trace = "after " + std::to_string(done) + " steps, kept";
+                for (bool k : kept) trace += k ? " 1" : " 0";
+                SCOPED_TRACE(trace);
                 for (int i = 0; i < 3; ++i) {
                     dir.Write(names[i], oldSet[static_cast<std::size_t>(i)]);
                     dir.Write(std::string("Kwc3New") + (names[i] + 4),
                               newSet[static_cast<std::size_t>(i)]);
                 }
                 for (std::size_t k = 0; k < done; ++k) {
-                    const bool lost = k >= firstLoose && ((kept >> (k - firstLoose)) & 1u) == 0;
-                    if (!lost) {
-                        ASSERT_TRUE(RunFileStep(ctx->fs, steps[k]));
+                    if (kept[k]) {
+                        ASSERT_TRUE(platform::RunFileStep(ctx->fs, steps[k]));
                     }
                 }
                 auto of = [&](int i) -> std::string {
@@ -227,11 +220,10 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
                 if (done == 0) {
                     EXPECT_EQ(mas, "old");
                 }
-                if (done == steps.size() && kept + 1 == (1u << loose)) {
+                if (done == steps.size() && std::count(kept.begin(), kept.end(), false) == 0) {
                     EXPECT_TRUE(idx == "new" && map == "new" && mas == "new");
                 }
-            }
-        }
+            });
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/RecordLocks.h"
 #include "platform/Settings.h"
 #include "tools/installation/RecordKeys.h"
+#include "tools/kwidx/NewIndexInPlace.h"
 #include "tools/kwidx/RebuildTarget.h"
 
 namespace kw::kwidx {
@@ -31,11 +32,20 @@ using platform::Status;
 constexpr int kBuildFileNo = 1;
 constexpr char kBuildDrive = 'R';  // the index's own folder, for the kit
 
-// The index kit on the folder of the index, under drive letter R.
+// The folder of the index under drive letter R.
+platform::DosFileSystem FolderDrive(const std::string& folder) {
+    return platform::DosFileSystem({{kBuildDrive, folder}}, folder);
+}
+
+std::string OnFolderDrive(const std::string& fileName) {
+    return std::string(1, kBuildDrive) + ":" + fileName;
+}
+
+// The index kit on the folder of the index.
 class Builder {
   public:
-    explicit Builder(const std::string& folder)
-        : fs_({{kBuildDrive, folder}}, folder), kit_(fs_, locks_) {}
+    Builder(const std::string& folder, const indexkit::IndexKitOptions& options)
+        : fs_(FolderDrive(folder)), kit_(fs_, locks_, options) {}
 
     int Send(const std::string& command, int* record = nullptr) {
         std::string text = command;
@@ -99,9 +109,10 @@ long OldHighestRecord(const std::string& mapPath) {
 // that the kit hands out record n for the n-th insert; the records not filed
 // are then taken out again, the empty ones onto the free-record list.
 Status Build(const RebuildTarget& t, const std::vector<std::string>& records, long oldHighest,
-             const std::string& folder, const std::string& tempName, RebuildReport& report) {
-    Builder kit(folder);
-    const std::string dos = std::string(1, kBuildDrive) + ":" + tempName;
+             const std::string& folder, const std::string& tempName,
+             const indexkit::IndexKitOptions& options, RebuildReport& report) {
+    Builder kit(folder, options);
+    const std::string dos = OnFolderDrive(tempName);
     const std::string f = std::to_string(kBuildFileNo);
     if (int r = kit.Send("C\\" + dos + "\\" + std::to_string(t.keyLength) + "\\" +
                          std::to_string(t.keyNumbers) + "\\A\\" + f))
@@ -175,13 +186,6 @@ Status Verify(const RebuildTarget& t, const std::vector<std::string>& records,
     return Status::Ok();
 }
 
-Status Rename(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) return Status::Fail("cannot rename " + from + " to " + to + ": " + ec.message());
-    return Status::Ok();
-}
-
 // A copy of an old index file beside it as NAME.bak (a link where the file
 // system has them); nothing to keep when the file is missing.
 Status KeepBackup(const std::string& path) {
@@ -240,7 +244,8 @@ void SettleOldIndex(installation::Installation& inst, const std::string& indexNa
 }  // namespace
 
 platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
-                                             const std::string& indexArg) {
+                                             const std::string& indexArg,
+                                             const indexkit::IndexKitOptions& kitOptions) {
     auto target = RebuildTargetFor(inst, indexArg);
     if (!target) return Error{target.message()};
     const RebuildTarget& t = *target;
@@ -267,7 +272,9 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         std::remove(tempNode.c_str());
         std::remove(tempMap.c_str());
     };
-    if (auto s = Build(t, *records, OldHighestRecord(mapPath), folder, tempName, report); !s) {
+    if (auto s = Build(t, *records, OldHighestRecord(mapPath), folder, tempName, kitOptions,
+                       report);
+        !s) {
         discardTemp();
         return Error{s.message()};
     }
@@ -275,19 +282,28 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         discardTemp();
         return Error{s.message() + "; the old index is left as it was"};
     }
-    // The old files are kept under .bak, and each new file takes the place of
-    // the old one in one rename: the names never go missing, so a workstation
-    // opening the index meanwhile waits for the lock and then finds the whole
-    // new index. A stop between the two renames leaves the new header file
-    // beside the old node file; the rebuild run again mends it.
+    // The old files are kept under .bak, then the new ones put in place
+    // (NewIndexInPlace.h).
     for (const std::string& old : {nodePath, mapPath}) {
         if (auto s = KeepBackup(old); !s) {
             discardTemp();
             return Error{s.message()};
         }
     }
-    if (auto s = Rename(tempMap, mapPath); !s) return Error{s.message()};
-    if (auto s = Rename(tempNode, nodePath); !s) return Error{s.message()};
+    const IndexPairNames names{OnFolderDrive(fs::path(nodePath).filename().string()),
+                               OnFolderDrive(fs::path(mapPath).filename().string()),
+                               OnFolderDrive(tempName),
+                               OnFolderDrive(indexkit::MapNameFor(tempName))};
+    const platform::FileStepsRun run =
+        platform::RunFileSteps(FolderDrive(folder), NewIndexInPlaceSteps(names, kitOptions.sync));
+    if (!run.Ok()) {
+        discardTemp();
+        const std::string what =
+            "cannot put the new index in place (" + (fs::path(folder) / run.failed.substr(2)).string() + ")";
+        if (run.done == 0) return Error{what + "; the old index is left as it was"};
+        return Error{what + "; the index may be left without its header file: rebuild it "
+                            "again (the old index is kept as .bak)"};
+    }
     return report;
 }
 
@@ -298,12 +314,13 @@ int RebuildCommand(const std::vector<std::string>& args) {
     }
     std::vector<char> cwd(4096);
     const std::string folder = getcwd(cwd.data(), cwd.size()) ? cwd.data() : ".";
-    auto inst = installation::Installation::Open(platform::Settings::FromEnvironment(), folder);
+    const platform::Settings settings = platform::Settings::FromEnvironment();
+    auto inst = installation::Installation::Open(settings, folder);
     if (!inst) {
         std::cerr << "kwidx: " << inst.message() << "\n";
         return 2;
     }
-    auto report = RebuildIndex(*inst, args[0]);
+    auto report = RebuildIndex(*inst, args[0], indexkit::IndexKitOptions{settings.syncIndexes});
     if (!report) {
         std::cerr << "kwidx: " << args[0] << ": " << report.message() << "\n";
         return 2;

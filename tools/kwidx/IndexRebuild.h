@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "indexkit/IndexKitOptions.h"
 #include "platform/Result.h"
 #include "tools/installation/Installation.h"
 
@@ -26,9 +27,14 @@ struct RebuildReport {
 
 // Rebuilds the index named by indexArg (a path, or a DOS name such as
 // C:KWC1.IDX) of the installation; an error when it is not one that can be
-// rebuilt, or when the rebuild failed (the old index is then left as it was).
+// rebuilt, or when the rebuild failed (the old index is then left as it was,
+// unless the failure came while the new one was being put in place: the
+// error says so). kitOptions are the build's kit's; with sync the new files'
+// folder goes to the disk at each step as well. The temporary files never
+// outlive a failure.
 platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
-                                             const std::string& indexArg);
+                                             const std::string& indexArg,
+                                             const indexkit::IndexKitOptions& kitOptions);
 
 // The subcommand: kwidx rebuild FILE.IDX, run in the installation folder.
 // 0 rebuilt, 2 refused or failed.

@@ -9,7 +9,10 @@
 #include <functional>
 #include <set>
 
+#include "platform/Settings.h"
+#include "platform/WriteFaults.h"
 #include "support/InstallationDamage.h"
+#include "tools/kwidx/IndexRebuild.h"
 
 namespace kw::kwidx {
 namespace {
@@ -176,6 +179,56 @@ TEST(IndexRebuild, TheTicketAndItemIndexesAreRefusedWithTheReason) {
     EXPECT_NE(out.find("the A/R item index cannot be rebuilt"), std::string::npos) << out;
     EXPECT_EQ(inst.Run("kwidx", "rebuild KWP1.DAT", &out), 2);
     EXPECT_NE(out.find("is not an index kwidx can rebuild"), std::string::npos) << out;
+}
+
+// Under sync the build's kit brings the new files to the disk at every
+// command. A failed write there, a sync among them, fails the rebuild before
+// anything is put in place: the index in use is left byte for byte, and no
+// temporary file is left behind.
+TEST(IndexRebuild, AFailedSyncOfTheNewFilesLeavesTheIndexAsItWas) {
+    DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    auto installation =
+        installation::Installation::Open(platform::Settings::FromEnvironment(), inst.dir.Path());
+    ASSERT_TRUE(installation) << installation.message();
+    const std::string index = inst.dir.File("KWC1.IDX");
+    auto writesOfARebuild = [&](bool sync) {
+        platform::WriteFaults faults;
+        faults.Reset();
+        auto report = RebuildIndex(*installation, index, {sync, &faults});
+        EXPECT_TRUE(report) << report.message();
+        return faults.Writes();
+    };
+    const int plain = writesOfARebuild(false);
+    const int synced = writesOfARebuild(true);
+    // A sync of the node file, the header and the journal at every command.
+    ASSERT_GE(synced, plain + 3);
+
+    const std::string node = inst.dir.Read("KWC1.IDX"), map = inst.dir.Read("KWC1.MAP");
+    // The build's last change ends: node file synced, header synced, the
+    // journal marked done, the journal synced.
+    const struct {
+        const char* what;
+        int write;
+    } cases[] = {
+        {"the node file's sync", synced - 3},
+        {"the header's sync", synced - 2},
+        {"the journal's sync", synced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::WriteFaults faults;
+        faults.FailAt(c.write);
+        auto report = RebuildIndex(*installation, index, {true, &faults});
+        ASSERT_FALSE(report);
+        EXPECT_GE(faults.Writes(), c.write);
+        EXPECT_EQ(inst.dir.Read("KWC1.IDX"), node);
+        EXPECT_EQ(inst.dir.Read("KWC1.MAP"), map);
+        EXPECT_FALSE(inst.dir.Exists("~KWC1.IDX"));
+        EXPECT_FALSE(inst.dir.Exists("~KWC1.MAP"));
+    }
+    std::string out;
+    EXPECT_EQ(inst.Run("kwidx", "check KWC1.IDX", &out), 0) << out;
 }
 
 }  // namespace
