@@ -283,13 +283,22 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         return Error{s.message() + "; the old index is left as it was"};
     }
     // The old files are kept under .bak, then the new ones put in place
-    // (NewIndexInPlace.h).
+    // (NewIndexInPlace.h). A lone node or header file (what a stopped
+    // rebuild leaves, or an index that lost a file) is kept only where no
+    // backup of it exists: an earlier backup is then the last whole index,
+    // and is not written over.
+    std::error_code ec;
+    const bool whole = fs::exists(nodePath, ec) && fs::exists(mapPath, ec);
     for (const std::string& old : {nodePath, mapPath}) {
+        if (!fs::exists(old, ec)) continue;
+        if (!whole && fs::exists(old + ".bak", ec)) continue;
         if (auto s = KeepBackup(old); !s) {
             discardTemp();
             return Error{s.message()};
         }
+        report.keptAsBackup.push_back(fs::path(old).filename().string());
     }
+    report.oldWhole = whole;
     const IndexPairNames names{OnFolderDrive(fs::path(nodePath).filename().string()),
                                OnFolderDrive(fs::path(mapPath).filename().string()),
                                OnFolderDrive(tempName),
@@ -305,6 +314,14 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
                             "again (the old index is kept as .bak)"};
     }
     return report;
+}
+
+std::string BackupNote(const RebuildReport& report) {
+    if (report.oldWhole) return "the old index is kept as .bak";
+    std::string kept;
+    for (const std::string& name : report.keptAsBackup) kept += (kept.empty() ? "" : ", ") + name;
+    if (kept.empty()) return "the old index was not whole: the .bak files already there are kept";
+    return "the old index was not whole: " + kept + " is kept as .bak";
 }
 
 int RebuildCommand(const std::vector<std::string>& args) {
@@ -329,8 +346,8 @@ int RebuildCommand(const std::vector<std::string>& args) {
         std::cout << report->indexName << ": left out " << line << "\n";
     std::cout << report->indexName << ": rebuilt from " << report->dataName << ": "
               << report->indexed << " records indexed, " << report->free.size()
-              << " on the free-record list, " << report->leftOut.size()
-              << " left out; the old index is kept as .bak\n";
+              << " on the free-record list, " << report->leftOut.size() << " left out; "
+              << BackupNote(*report) << "\n";
     return 0;
 }
 

@@ -23,7 +23,12 @@ struct RebuildReport {
     long indexed = 0;                  // records filed under their keys
     std::vector<long> free;            // records put on the free-record list
     std::vector<std::string> leftOut;  // "record n: why", live records not indexed
+    bool oldWhole = false;                  // the old node and header files were both there
+    std::vector<std::string> keptAsBackup;  // the old files kept as NAME.bak
 };
+
+// What the rebuild kept of the old index, for its closing line.
+std::string BackupNote(const RebuildReport& report);
 
 // Rebuilds the index named by indexArg (a path, or a DOS name such as
 // C:KWC1.IDX) of the installation; an error when it is not one that can be

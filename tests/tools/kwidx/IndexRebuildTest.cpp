@@ -185,6 +185,40 @@ TEST(IndexRebuild, TheTicketAndItemIndexesAreRefusedWithTheReason) {
 // command. A failed write there, a sync among them, fails the rebuild before
 // anything is put in place: the index in use is left byte for byte, and no
 // temporary file is left behind.
+TEST(IndexRebuild, ARebuildAfterAStoppedOneKeepsTheLastWholeBackup) {
+    DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    // A damaged index rebuilt: its backup differs from the new index.
+    ASSERT_TRUE(inst.RepointEntry("KWC1.IDX", 1, 2, 4));
+    std::string out;
+    ASSERT_EQ(inst.Run("kwidx", "rebuild KWC1.IDX", &out), 0) << out;
+    const std::string nodeBackup = inst.dir.Read("KWC1.IDX.bak");
+    const std::string mapBackup = inst.dir.Read("KWC1.MAP.bak");
+    ASSERT_NE(nodeBackup, inst.dir.Read("KWC1.IDX"));
+
+    // A second rebuild stopped after its new node file went in place: the
+    // node file without its header, the backups the whole old index.
+    inst.dir.Remove("KWC1.MAP");
+    ASSERT_EQ(inst.Run("kwidx", "rebuild KWC1.IDX", &out), 0) << out;
+    EXPECT_NE(out.find("the old index was not whole: the .bak files already there are kept"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(inst.dir.Read("KWC1.IDX.bak"), nodeBackup);
+    EXPECT_EQ(inst.dir.Read("KWC1.MAP.bak"), mapBackup);
+    EXPECT_EQ(inst.Run("kwidx", "check KWC1.IDX", &out), 0) << out;
+
+    // Without backups, the lone file is kept.
+    inst.dir.Remove("KWC1.MAP");
+    inst.dir.Remove("KWC1.IDX.bak");
+    inst.dir.Remove("KWC1.MAP.bak");
+    const std::string lone = inst.dir.Read("KWC1.IDX");
+    ASSERT_EQ(inst.Run("kwidx", "rebuild KWC1.IDX", &out), 0) << out;
+    EXPECT_NE(out.find("the old index was not whole: KWC1.IDX is kept as .bak"), std::string::npos)
+        << out;
+    EXPECT_EQ(inst.dir.Read("KWC1.IDX.bak"), lone);
+    EXPECT_FALSE(inst.dir.Exists("KWC1.MAP.bak"));
+}
+
 TEST(IndexRebuild, AFailedSyncOfTheNewFilesLeavesTheIndexAsItWas) {
     DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
