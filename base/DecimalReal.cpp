@@ -11,42 +11,38 @@ namespace {
 
 using U128 = unsigned __int128;
 
-// Powers of ten up to 10^38 (the largest that fits in 128 bits).
-constexpr std::array<U128, 39> MakePowers() {
-    std::array<U128, 39> p{};
+// Powers of ten from 10^0, as many as the type holds.
+template <typename U, std::size_t N>
+constexpr std::array<U, N> PowersOfTen() {
+    std::array<U, N> p{};
     p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    for (std::size_t i = 1; i < N; ++i) p[i] = p[i - 1] * 10;
     return p;
 }
-constexpr std::array<U128, 39> kPow10 = MakePowers();
-
-// The same up to 10^19, the largest that fits in 64 bits.
-constexpr std::array<uint64_t, 20> MakeShortPowers() {
-    std::array<uint64_t, 20> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}
-constexpr std::array<uint64_t, 20> kPow10Short = MakeShortPowers();
+constexpr std::array<U128, 39> kPow10 = PowersOfTen<U128, 39>();               // to 10^38
+constexpr std::array<uint64_t, 20> kPow10Short = PowersOfTen<uint64_t, 20>();  // to 10^19
 
 constexpr uint64_t kTop = 100000000000000ULL;  // 10^14
 constexpr int kMinAdjusted = -64;              // 0.d... x 10^-64: exponent byte 0
 constexpr int kMaxAdjusted = 63;               // 0.d... x 10^63: exponent byte 127
 
-int DigitCount(U128 v) {
-    int n = 1;
-    while (n < 39 && v >= kPow10[n]) ++n;
-    return n;
+// The powers for a magnitude of type U: 128 or 64 bits.
+template <typename U>
+constexpr const auto& PowersFor() {
+    if constexpr (sizeof(U) == sizeof(U128)) {
+        return kPow10;
+    } else {
+        return kPow10Short;
+    }
 }
 
-int DigitCount(uint64_t v) {
+template <typename U>
+int DigitCount(U v) {
+    const auto& powers = PowersFor<U>();
     int n = 1;
-    while (n < 20 && v >= kPow10Short[n]) ++n;
+    while (n < static_cast<int>(powers.size()) && v >= powers[n]) ++n;
     return n;
 }
-
-constexpr U128 Pow10(U128, int k) { return kPow10[k]; }
-constexpr uint64_t Pow10(uint64_t, int k) { return kPow10Short[k]; }
 
 // Rounds a magnitude to 14 significant digits, half away from zero (only the
 // first dropped digit decides), moving the exponent to match. Done in the
@@ -58,9 +54,10 @@ uint64_t RoundToDigits(U magnitude, int& exponent) {
     int n = DigitCount(magnitude);
     if (n > DecimalReal::Digits) {
         int k = n - DecimalReal::Digits;
-        U p = Pow10(magnitude, k);
+        const auto& powers = PowersFor<U>();
+        const U p = powers[k];
         U q = magnitude / p;
-        if (magnitude % p >= 5 * Pow10(magnitude, k - 1)) ++q;
+        if (magnitude % p >= 5 * powers[k - 1]) ++q;
         exponent += k;
         if (q == kTop) {
             q /= 10;

@@ -72,8 +72,8 @@ class SpawnSettings {
         // A process group of its own: a stopped run can end the command
         // with whatever it started (the shell's children too).
         posix_spawnattr_setpgroup(&attributes_, 0);
-        posix_spawnattr_setflags(&attributes_,
-                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setflags(
+            &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     }
     ~SpawnSettings() {
         posix_spawn_file_actions_destroy(&actions_);
@@ -179,7 +179,8 @@ pid_t PrinterCommand::WaitBounded(int& status) {
     const struct {
         milliseconds grace;
         int signal;  // sent when the grace has passed; 0: wait on
-    } steps[] = {{milliseconds(2000), SIGTERM}, {milliseconds(1000), SIGKILL}, {milliseconds(0), 0}};
+    } steps[] = {
+        {milliseconds(2000), SIGTERM}, {milliseconds(1000), SIGKILL}, {milliseconds(0), 0}};
     for (const auto& step : steps) {
         const auto until = std::chrono::steady_clock::now() + step.grace;
         for (;;) {

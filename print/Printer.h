@@ -15,7 +15,7 @@
 namespace kw::print {
 
 class Printer {
-public:
+  public:
     using WriteErrorHandler = std::function<void(const std::string& message)>;
 
     Printer(platform::PrinterDevice& device, WriteErrorHandler onWriteError);
@@ -55,7 +55,7 @@ public:
     // (a statement drawn into a file of its own); nullptr stops the copy.
     void CopyTo(std::string* copy) { copy_ = copy; }
 
-private:
+  private:
     void Send();
     // Something visible goes onto the sheet next.
     void BeforePrint();

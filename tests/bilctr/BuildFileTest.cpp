@@ -138,7 +138,8 @@ TEST_F(BuildFileTest, DamagedCustomerIndexEndsTheRunAndKeepsTheFilesInUse) {
     // The kit's error, then the end of the run, each waiting for Esc.
     const auto outcome = Build("+ <SNAP> <ESC> <SNAP> <ESC>");
     EXPECT_EQ(outcome.status, platform::kExitFileError) << outcome.message;
-    EXPECT_NE(SnapAt(0).Row(22).find(" * Command:F     17:Index Damaged: C:KWC1.IDX - Run kwidx check * "),
+    EXPECT_NE(SnapAt(0).Row(22).find(
+                  " * Command:F     17:Index Damaged: C:KWC1.IDX - Run kwidx check * "),
               std::string::npos)
         << SnapAt(0).Row(22);
     EXPECT_NE(SnapAt(1).Row(22).find(" * Billing Center Build NOT Finished: Stopped by C:KWC1.IDX"),
@@ -190,9 +191,6 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
 
         test::ForEachStepsKeptAfterAStop(
             steps, sync, [&](std::size_t done, const std::vector<bool>& kept) {
-                std::string trace = "after " + std::to_string(done) + " steps, kept";
-                for (bool k : kept) trace += k ? " 1" : " 0";
-                SCOPED_TRACE(trace);
                 for (int i = 0; i < 3; ++i) {
                     dir.Write(names[i], oldSet[static_cast<std::size_t>(i)]);
                     dir.Write(std::string("Kwc3New") + (names[i] + 4),

@@ -26,14 +26,7 @@ SH
 STUCK_PRINTER="|sh $WORK/stuck_printer.sh"
 
 # waits for a file to appear (up to 10 seconds)
-wait_exists() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [[ -e $1 ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_exists() { wait_until "[[ -e '$1' ]]"; }
 
 # The installation after the run: the indexes sound, the data files as before.
 check_installation() {

@@ -1,13 +1,11 @@
-#include "platform/PrinterCommand.h"
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "platform/PrinterCommand.h"
 #include "support/TempDir.h"
 
 namespace kw::platform {

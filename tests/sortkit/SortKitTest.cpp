@@ -89,6 +89,13 @@ class SortKitTest : public ::testing::Test {
         SortKit(*fs_, command, error, count);
     }
 
+    // CUST.DAT sorted by its Ytd Sales number (bytes 187-190, type "H") into
+    // TSC1.3, with the given conditions text.
+    void RunByYtdSales(const std::string& conditions, int& error, unsigned& count) {
+        Run("7\\3\\0\\0\\F:CUST.DAT\\F:TSC1.3\\0\\248\\N\\N\\0\\187\\4\\A\\H\\0\\N" + conditions,
+            error, count);
+    }
+
     test::TempDir dir_;
     std::unique_ptr<platform::DosFileSystem> fs_;
 };
@@ -171,8 +178,7 @@ TEST_F(SortKitTest, BinaryValuesFor500And1000Point5) {
     for (const Case& k : cases) {
         int error;
         unsigned count;
-        Run("7\\3\\0\\0\\F:CUST.DAT\\F:TSC1.3\\0\\248\\N\\N\\0\\187\\4\\A\\H\\0\\N" + k.conditions,
-            error, count);
+        RunByYtdSales(k.conditions, error, count);
         EXPECT_EQ(error, kSortOk) << k.what;
         EXPECT_EQ(count, k.expected.size()) << k.what;
         EXPECT_EQ(Result("TSC1.3"), k.expected) << k.what;
@@ -201,8 +207,7 @@ TEST_F(SortKitTest, NegativeNumbersCompareByValue) {
     for (const Case& k : cases) {
         int error;
         unsigned count;
-        Run("7\\3\\0\\0\\F:CUST.DAT\\F:TSC1.3\\0\\248\\N\\N\\0\\187\\4\\A\\H\\0\\N" + k.conditions,
-            error, count);
+        RunByYtdSales(k.conditions, error, count);
         EXPECT_EQ(error, kSortOk) << k.what;
         EXPECT_EQ(Result("TSC1.3"), k.expected) << k.what;
     }
@@ -254,8 +259,10 @@ TEST_F(SortKitTest, OrderMatchesAStableSortOfTheKeyBytesWhateverTheirWidth) {
             std::string r(64, ' ');
             for (int j = 0; j < 64; ++j) r[j] = "AAB\xE9"[next() % 4];
             r.replace(29, 15, cities[next() % 4]);
-            if (next() % 3 == 0) r.replace(0, 45, records.empty() ? r.substr(0, 45)
-                                                                   : records[next() % records.size()].substr(0, 45));
+            if (next() % 3 == 0)
+                r.replace(0, 45,
+                          records.empty() ? r.substr(0, 45)
+                                          : records[next() % records.size()].substr(0, 45));
             records.push_back(r);
         }
         WriteData("D.DAT", records);

@@ -272,8 +272,8 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         std::remove(tempNode.c_str());
         std::remove(tempMap.c_str());
     };
-    if (auto s = Build(t, *records, OldHighestRecord(mapPath), folder, tempName, kitOptions,
-                       report);
+    if (auto s =
+            Build(t, *records, OldHighestRecord(mapPath), folder, tempName, kitOptions, report);
         !s) {
         discardTemp();
         return Error{s.message()};
@@ -307,11 +307,12 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         platform::RunFileSteps(FolderDrive(folder), NewIndexInPlaceSteps(names, kitOptions.sync));
     if (!run.Ok()) {
         discardTemp();
-        const std::string what =
-            "cannot put the new index in place (" + (fs::path(folder) / run.failed.substr(2)).string() + ")";
+        const std::string what = "cannot put the new index in place (" +
+                                 (fs::path(folder) / run.failed.substr(2)).string() + ")";
         if (run.done == 0) return Error{what + "; the old index is left as it was"};
-        return Error{what + "; the index may be left without its header file: rebuild it "
-                            "again (the old index is kept as .bak)"};
+        return Error{what +
+                     "; the index may be left without its header file: rebuild it "
+                     "again (the old index is kept as .bak)"};
     }
     return report;
 }

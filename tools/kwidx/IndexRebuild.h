@@ -18,11 +18,11 @@
 namespace kw::kwidx {
 
 struct RebuildReport {
-    std::string indexName;             // the index as the installation names it
-    std::string dataName;              // its data file
-    long indexed = 0;                  // records filed under their keys
-    std::vector<long> free;            // records put on the free-record list
-    std::vector<std::string> leftOut;  // "record n: why", live records not indexed
+    std::string indexName;                  // the index as the installation names it
+    std::string dataName;                   // its data file
+    long indexed = 0;                       // records filed under their keys
+    std::vector<long> free;                 // records put on the free-record list
+    std::vector<std::string> leftOut;       // "record n: why", live records not indexed
     bool oldWhole = false;                  // the old node and header files were both there
     std::vector<std::string> keptAsBackup;  // the old files kept as NAME.bak
 };

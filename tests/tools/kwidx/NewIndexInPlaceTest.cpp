@@ -26,9 +26,15 @@ std::string Words(const std::vector<FileStep>& steps) {
     for (const FileStep& s : steps) {
         if (!out.empty()) out += " ";
         switch (s.kind) {
-            case FileStep::Kind::Remove: out += "rm " + s.from; break;
-            case FileStep::Kind::Rename: out += "mv " + s.from + " " + s.to; break;
-            case FileStep::Kind::SyncFolder: out += "sync " + s.from; break;
+            case FileStep::Kind::Remove:
+                out += "rm " + s.from;
+                break;
+            case FileStep::Kind::Rename:
+                out += "mv " + s.from + " " + s.to;
+                break;
+            case FileStep::Kind::SyncFolder:
+                out += "sync " + s.from;
+                break;
         }
     }
     return out;
@@ -62,9 +68,6 @@ TEST(NewIndexInPlace, NeverANewHeaderBesideTheOldNodeFileWhereverTheStepsStop) {
         const std::vector<FileStep> steps = NewIndexInPlaceSteps(kNames, sync);
         test::ForEachStepsKeptAfterAStop(
             steps, sync, [&](std::size_t done, const std::vector<bool>& kept) {
-                std::string trace = "after " + std::to_string(done) + " steps, kept";
-                for (bool k : kept) trace += k ? " 1" : " 0";
-                SCOPED_TRACE(trace);
                 for (int i = 0; i < 2; ++i) {
                     dir.Write(names[i], oldPair[i]);
                     dir.Write(temps[i], newPair[i]);
