@@ -50,29 +50,17 @@ bool TicketIncludeSelects(CusrepSession& session) {
     return RunForm(s, "Enter Ticket Selects, then press <Tab>");
 }
 
-constexpr int kDueDateRow = 2;
-
-// The drop-in form, until its due date is a calendar date (or 00/00/00, all
-// dates): a date that does not exist is refused with the bell and the form
-// comes back on that row with the answers as typed. False on Esc.
+// The drop-in form. Its due date is taken as typed: month 00 lists every
+// date, and any other six digits are a threshold compared year first, so a
+// date the calendar lacks (02/30, month 13) still lists what falls before it.
 bool DropInTicketSelects(CusrepSession& session) {
     screen::Screen& s = session.ctx.screen;
-    std::string completedOnly = "Y";
-    std::string dueDate = session.ctx.shared.TodayDate;
-    int row = 1;
-    for (;;) {
-        SetUpForm(s.window, "LIST DROP-IN TICKET SELECTS                        ", "        ",
-                  {{"List Only Completed Tickets?  (N=List ALL)    (Y,N)", "L", 1, completedOnly},
-                   {"List Tickets of what Due Date? (00/00/00=ALL dates)", "D", 6, dueDate}},
-                  2, 16, 70, 5);
-        s.window.CurRow = row;
-        if (!RunForm(s, "Enter Drop-In Ticket Selects, then press <Tab>")) return false;
-        dueDate = s.window.CellText(kDueDateRow, 1);
-        if (base::IsDateEntryValid(dueDate)) return true;
-        completedOnly = s.window.CellText(1, 1);
-        s.video.Beep();
-        row = kDueDateRow;
-    }
+    SetUpForm(s.window, "LIST DROP-IN TICKET SELECTS                        ", "        ",
+              {{"List Only Completed Tickets?  (N=List ALL)    (Y,N)", "L", 1, "Y"},
+               {"List Tickets of what Due Date? (00/00/00=ALL dates)", "D", 6,
+                session.ctx.shared.TodayDate}},
+              2, 16, 70, 5);
+    return RunForm(s, "Enter Drop-In Ticket Selects, then press <Tab>");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "cusrep/ReportFixture.h"
 #include "cusrep/ReportRun.h"
+#include "cusrep/TicketQuestions.h"
 #include "support/LineText.h"
 
 namespace kw::cusrep {
@@ -177,6 +178,43 @@ TEST_F(TicketListingTest, DropInSelects) {
         } else {
             EXPECT_EQ(smith, c.smithDropIns) << c.completedOnly << c.dueDate;
         }
+    }
+}
+
+// The due date as answered on the drop-in form, over one customer's tickets
+// due on five dates: month 00 lists them all whatever its day and year; a
+// date the calendar lacks is a threshold compared year first as text, and
+// the tickets listed are those due on or before it.
+TEST_F(TicketListingTest, DueDateAnsweredOnTheForm) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> listed;
+    };
+    const std::vector<std::string> all = {"  4001", "  4002", "  4003", "  4004", "  4005"};
+    const std::vector<Case> cases = {
+        {"001526", all},
+        {"000026", all},
+        {"000000", all},
+        {"023026", {"  4001", "  4002"}},                      // 260230: before 1 March 26
+        {"130126", {"  4001", "  4002", "  4003", "  4004"}},  // 261301: all of year 26
+    };
+    for (const auto& c : cases) {
+        testing::ReportInstallation run;
+        run.AddCustomer(MakeCustomer("5557777", "GREEN", "A", "BOSTON"));
+        const char* dues[] = {"123125", "022826", "030126", "123126", "010227"};
+        for (int n = 0; n < 5; ++n)
+            run.AddTicket(MakeTicket(1, "5557777", std::to_string(4001 + n), 0, "121525",
+                                     dues[n], "", 1, "1"));
+        run.session->choices.SortChoice[1] = "1";
+        // Print all, no pick-ups, drop-ins, no page eject; all tickets, the due date.
+        run.keys->Type("YNYN").Codes({"9"}).Type("N" + c.typed).Codes({"9"});
+        ASSERT_TRUE(TicketQuestions(*run.session)) << c.typed;
+        EXPECT_EQ(run.Bells(), 0) << c.typed;
+        RunReport(*run.session);
+        std::vector<std::string> listed;
+        for (const std::string& line : run.PrintedLines())
+            if (IsTicketLine(line)) listed.push_back(line.substr(12, 6));
+        EXPECT_EQ(listed, c.listed) << c.typed;
     }
 }
 

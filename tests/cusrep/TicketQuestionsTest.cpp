@@ -126,38 +126,26 @@ TEST_F(TicketQuestionsTest, DropInAnswers) {
     }
 }
 
-// A due date that is not a calendar date is refused with the bell: the
-// form comes back on the due-date row, and a date typed there is taken. The
-// all-zero date keeps its meaning (every date).
-TEST_F(TicketQuestionsTest, DueDatesThatDoNotExistAreRefused) {
+// The due date is taken as typed, without the bell: month 00 lists every
+// date whatever its day and year, and six digits the calendar lacks are a
+// threshold all the same.
+TEST_F(TicketQuestionsTest, DueDatesAreTakenAsTyped) {
     struct Case {
         std::string typed;
-        bool refused;
         std::string filter;
     };
     const std::vector<Case> cases = {
-        {"023095", true, ""}, {"022900", false, "Y"}, {"022999", true, ""},
-        {"130100", true, ""}, {"001095", true, ""},   {"000000", false, "N"},
+        {"001526", "N"}, {"000026", "N"}, {"000000", "N"}, {"023026", "Y"},
+        {"130126", "Y"}, {"022900", "Y"}, {"123186", "Y"},
     };
     for (const auto& c : cases) {
         snaps.clear();
-        ReportChoices a = Ask("Y Y Y Y <TAB> N " + c.typed + " <TAB> <SNAP> " +
-                              (c.refused ? "123186 <TAB>" : ""));
+        ReportChoices a = Ask("Y Y Y Y <TAB> N " + c.typed + " <TAB>");
         EXPECT_TRUE(answered) << c.typed;
-        if (c.refused) {
-            const testing::Snap& again = SnapAt(0);
-            EXPECT_EQ(again.bells, 1) << c.typed;
-            EXPECT_EQ(again.At(15, 18, "LIST DROP-IN TICKET SELECTS"),
-                      "LIST DROP-IN TICKET SELECTS")
-                << c.typed;
-            const std::string completed = "List Only Completed Tickets?  (N=List ALL)    (Y,N) N";
-            EXPECT_EQ(again.At(17, 18, completed), completed) << "the answers stay as typed";
-            EXPECT_EQ(a.DueDate, "123186") << c.typed;
-            EXPECT_EQ(a.CompletedOnly, "N") << c.typed;
-        } else {
-            EXPECT_EQ(a.DueDate, c.typed);
-            EXPECT_EQ(a.DueDateFilter, c.filter) << c.typed;
-        }
+        EXPECT_EQ(Last().bells, 0) << c.typed;
+        EXPECT_EQ(a.DueDate, c.typed);
+        EXPECT_EQ(a.DueDateFilter, c.filter) << c.typed;
+        EXPECT_EQ(a.CompletedOnly, "N") << c.typed;
     }
 }
 

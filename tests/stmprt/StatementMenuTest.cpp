@@ -378,6 +378,7 @@ TEST_F(StatementMenuTest, DatesThatDoNotExistAreRefusedOnTheirRow) {
         const char* nextBill;
     } cases[] = {
         {1, "023095", "Statement Date Invalid = 02/30/95", "01/31/95", "03/02/95"},
+        {1, "023026", "Statement Date Invalid = 02/30/26", "01/31/95", "03/02/95"},
         {1, "022999", "Statement Date Invalid = 02/29/99", "01/31/95", "03/02/95"},
         {1, "130100", "Statement Date Invalid = 13/01/00", "01/31/95", "03/02/95"},
         {1, "001095", "Statement Date Invalid = 00/10/95", "01/31/95", "03/02/95"},
