@@ -67,7 +67,7 @@ class PageEject {
         if (!started_) {
             started_ = true;
             breakValue_ = value.value_or("");
-            page_.NewPage();
+            page_.FirstPage();
             return;
         }
         if (!value || *value == breakValue_) return;

@@ -99,6 +99,11 @@ void ReportPage::NewPage() {
     PrintHeading();
 }
 
+void ReportPage::FirstPage() {
+    session_.data.printer.FormFeedLineAlways();
+    PrintHeading();
+}
+
 void ReportPage::BreakIfFull() {
     if (LineCount > LinesPerPage) NewPage();
 }

@@ -34,6 +34,8 @@ class ReportPage {
     void PrintHeading();
     // A form feed on a line of its own, then the heading.
     void NewPage();
+    // The first page of a run with page eject: its form feed is always sent.
+    void FirstPage();
     // A new page when LineCount has passed LinesPerPage.
     void BreakIfFull();
     // True while the page holds nothing but its heading.

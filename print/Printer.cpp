@@ -53,6 +53,12 @@ Printer& Printer::FormFeedLine() {
     return EndLine();
 }
 
+Printer& Printer::FormFeedLineAlways() {
+    line_.FormFeed();
+    sheet_.FormFed();
+    return EndLine();
+}
+
 Printer& Printer::Raw(std::string_view bytes) {
     if (bytes.empty()) return *this;
     BeforePrint();

@@ -32,6 +32,10 @@ class Printer {
     // line, or nothing was printed since the form was set) only the line end
     // is sent: a form feed there would feed a blank sheet.
     Printer& FormFeedLine();
+    // A form feed on a line of its own whatever the sheet holds: the first
+    // page of a run, as the paper need not stand at the top of a form when
+    // the run starts (a job before it cut short, paper moved by hand).
+    Printer& FormFeedLineAlways();
     // Raw bytes (bar-code graphics) sent as they stand, taking no columns.
     // They move the paper by amounts not counted in lines: the form is
     // followed again after the next form feed.

@@ -278,7 +278,8 @@ TEST_F(CustomerReportTest, NoPageHoldsOnlyItsHeading) {
     const std::vector<Case> cases = {
         {"the last customer fills the page", "CCCCCCCCCCC", false, {59}, " 2"},
         {"only skipped customers after a full page", "CCCCCCCCCCCAA", false, {59}, " 2"},
-        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {60}, " 2"},
+        // Page eject: the run starts with its form feed.
+        {"page eject on, the last customer fills the page", "CCCCCCCCCCC", true, {0, 60}, " 2"},
         {"a full page, then one more customer", "CCCCCCCCCCCAC", false, {59, 69}, " 3"},
     };
     for (const auto& c : cases) {
@@ -319,15 +320,15 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
     eighteenThenTwo.push_back("CAMBRIDGE");
     eighteenThenTwo.push_back("CAMBRIDGE");
     const std::vector<Case> cases = {
-        // Each change of city starts a page; the same city stays on one. The
-        // first page needs no form feed: the paper stands at the top of the
-        // form just set, and a form feed there would feed a blank sheet.
-        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {11, 19, 27}},
-        // By code: the first page's line end and heading, then no breaks but the summary's.
-        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {14}},
+        // The run starts with a form feed and the heading (the paper need not
+        // stand at the top of a form); each change of city starts a page, the
+        // same city stays on one.
+        {"city", "3", {"BOSTON", "BOSTON", "CAMBRIDGE", "DEDHAM"}, {0, 11, 19, 27}},
+        // By code: the first page's form feed and heading, then no breaks but the summary's.
+        {"code", "1", {"DEDHAM", "BOSTON", "CAMBRIDGE"}, {0, 14}},
         // A page that is full when the city changes: the new city starts on the
         // fresh page, with no page holding only its heading.
-        {"city after a full page", "3", eighteenThenTwo, {59, 70}},
+        {"city after a full page", "3", eighteenThenTwo, {0, 59, 70}},
     };
     for (const auto& c : cases) {
         testing::ReportInstallation run;
@@ -344,7 +345,7 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfTheFirstKey) {
             EXPECT_EQ(lines[i + 1].substr(0, 5), "TIME:") << c.name << " " << i;
         }
         EXPECT_EQ(feeds, c.pageStarts) << c.name;
-        EXPECT_EQ(lines[0], "") << "the first page's line, without a form feed";
+        EXPECT_EQ(lines[0], "\f") << "the run starts with a form feed";
         EXPECT_EQ(lines[1].substr(0, 5), "TIME:") << c.name;
     }
 }
@@ -402,7 +403,8 @@ TEST_F(CustomerReportTest, PageEjectOnChangeOfEverySortField) {
     // Format 2: a customer is 3 lines under the 4-line heading. A break
     // between the second and third customer gives a page of two and a page
     // of one; without it the three share the first page.
-    const std::vector<size_t> withBreak = {11, 19}, withoutBreak = {14};
+    // The run starts with a form feed.
+    const std::vector<size_t> withBreak = {0, 11, 19}, withoutBreak = {0, 14};
     for (const auto& c : cases) {
         testing::ReportInstallation run;
         const std::string values[] = {c.second, c.first, c.first};

@@ -14,13 +14,13 @@ handed_over "$dir" "eject by city"
 golden cusrep_pages_city.prn "$dir/printer.prn"
 printout_holds report "$dir/printer.prn"
 # Eight cities (the empty one among them) and the summary page: nine
-# headings, each after a form feed but the first: the paper stands at the
-# top of the form the set-up strings just set, where a form feed would feed a
-# blank sheet, so the first line holds the set-up strings alone.
+# headings, each after a form feed, the first one too: the paper need not
+# stand at the top of a form when a run starts, so the first line holds the
+# set-up strings and the form feed; then the closing form feed.
 check '[ "$(count_of "^TIME:" "$dir/printer.prn")" -eq 9 ]' "eject by city: $(count_of "^TIME:" "$dir/printer.prn") headings"
-check '[ "$(count_of "$(printf "\f")" "$dir/printer.prn")" -eq 9 ]' "eject by city: $(count_of "$(printf "\f")" "$dir/printer.prn") form feeds"
-check '! head -n 1 "$dir/printer.prn" | grep -q "$(printf "\f")"' \
-    "eject by city: the report starts with a form feed (a blank sheet)"
+check '[ "$(count_of "$(printf "\f")" "$dir/printer.prn")" -eq 10 ]' "eject by city: $(count_of "$(printf "\f")" "$dir/printer.prn") form feeds"
+check 'head -n 1 "$dir/printer.prn" | tr -d "\r" | grep -q "$(printf "\f")\$"' \
+    "eject by city: the report does not start with a form feed"
 
 fixture_install cusrep_pages_code
 run_program cusrep "$dir" "3 2 <TAB> <TAB>
@@ -29,8 +29,9 @@ Y N N Y <TAB>
 <ESC>"
 handed_over "$dir" "eject by code"
 printout_holds report "$dir/printer.prn"
-# By code no field breaks: the first page, a full page, the summary page.
+# By code no field breaks: the first page after its form feed, a full page,
+# the summary page.
 check '[ "$(count_of "^TIME:" "$dir/printer.prn")" -eq 3 ]' "eject by code: $(count_of "^TIME:" "$dir/printer.prn") headings"
-check '! head -n 1 "$dir/printer.prn" | grep -q "$(printf "\f")"' "eject by code: a form feed first (a blank sheet)"
+check 'head -n 1 "$dir/printer.prn" | tr -d "\r" | grep -q "$(printf "\f")\$"' "eject by code: no form feed first"
 
 finish
