@@ -1,6 +1,5 @@
 #include "cusrep/ReportHeading.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "base/DecimalReal.h"
@@ -41,21 +40,6 @@ std::string IncludeLineOf(const ReportChoices& choices, base::DateTexts& dates) 
     return line;
 }
 
-std::string IncludeHeadingLine(const std::string& includeLine, const std::string& title) {
-    const std::size_t width = static_cast<std::size_t>(kReportWidth);
-    const std::size_t titleColumn = width - std::min(title.size(), width - 1) - 1;
-    std::string line = includeLine;
-    if (line.size() <= titleColumn - 1) {
-        line.resize(titleColumn - 1, ' ');
-    } else {
-        // A long include text: the title after one blank, the text cut where
-        // the title would pass the end of the report line.
-        line.resize(std::min(line.size(), titleColumn));
-        line += ' ';
-    }
-    return line + title;
-}
-
 ReportPage::ReportPage(CusrepSession& session) : session_(session) {
     const ReportChoices& choices = session.choices;
     const int format = choices.ReportFormat;
@@ -87,7 +71,11 @@ void ReportPage::PrintHeading() {
         .Tab(kDateColumn)
         .Text("PAGE: " + base::DecimalReal::FromInt(PageNumber).ToText())
         .EndLine();
-    printer.Text(IncludeHeadingLine(UpperCase(IncludeLine), SelectionTitle))
+    // The include text whole; an include text that reaches the title's
+    // column puts the title on the next line at that column.
+    printer.Text(UpperCase(IncludeLine))
+        .Tab(kReportWidth - static_cast<int>(SelectionTitle.size()) - 1)
+        .Text(SelectionTitle)
         .EndLine();
     printer.Text(DashLine()).EndLine();
     ++PageNumber;

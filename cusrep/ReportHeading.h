@@ -20,17 +20,12 @@ std::string SortLineOf(const ReportChoices& choices);
 // drop-ins are listed.
 std::string IncludeLineOf(const ReportChoices& choices, base::DateTexts& dates);
 
-// The third heading line: the include line, and the selection title from
-// column 124 - its length - 1; an include line that reaches that column is
-// followed by one blank and the title, and cut where the line would pass
-// column 124. Never more than one line.
-std::string IncludeHeadingLine(const std::string& includeLine, const std::string& title);
-
 class ReportPage {
   public:
     explicit ReportPage(CusrepSession& session);
 
-    // The four heading lines; PageNumber + 1, LineCount := 4.
+    // The four heading lines (five when the include text reaches the
+    // selection title's column); PageNumber + 1, LineCount := 4.
     void PrintHeading();
     // A form feed on a line of its own, then the heading.
     void NewPage();

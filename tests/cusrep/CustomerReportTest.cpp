@@ -482,57 +482,84 @@ TEST_F(CustomerReportTest, IncludeLineOfTheHeading) {
     }
 }
 
-// The third heading line stays one line: the title from column 99 while the
-// include text leaves room, else one blank after the text, the text cut where
-// the line would pass column 124.
-TEST(IncludeHeadingLine, StaysOneLineOfAtMost124Columns) {
-    const std::string title = "CASH & ACCOUNT CUSTOMERS";  // column 99
-    const struct {
-        std::string include;
-        std::string line;
-    } cases[] = {
-        {"INCL: XX=O+", At({{1, "INCL: XX=O+"}, {99, title}})},
-        {std::string(98, 'I'), std::string(98, 'I') + title},
-        {std::string(99, 'I'), std::string(99, 'I') + " " + title},
-        {std::string(120, 'I'), std::string(99, 'I') + " " + title},
-    };
-    for (const auto& c : cases) {
-        const std::string line = IncludeHeadingLine(c.include, title);
-        EXPECT_EQ(line, c.line) << c.include.size();
-        EXPECT_LE(line.size(), 124u);
+// Where each printed line falls on the paper of 66-line forms: its line of
+// the sheet (1 to 66). A form feed puts its line first on a new sheet; after
+// the 66th line the paper runs onto the next sheet by itself.
+std::vector<int> SheetLines(const std::vector<std::string>& lines) {
+    std::vector<int> at;
+    int line = 0;
+    for (const std::string& text : lines) {
+        line = text.find('\f') != std::string::npos || line == 66 ? 1 : line + 1;
+        at.push_back(line);
     }
-    // A shorter title leaves the text more room: its own column, 109.
-    EXPECT_EQ(IncludeHeadingLine(std::string(105, 'I'), "CASH CUSTOMERS"),
-              std::string(105, 'I') + "   CASH CUSTOMERS");
+    return at;
 }
 
-// A report whose include text runs past column 98: the heading keeps its
-// four lines, the dash line fourth.
-TEST_F(CustomerReportTest, LongIncludeTextKeepsTheHeadingOnItsLines) {
+// A run that includes on city, reference and zip, with drop-ins listed: the
+// include text runs past the selection title's column, so it is printed
+// whole on the third heading line and the title goes on the next line at its
+// column. Page eject on the city, one city: the pages break when full. A
+// customer that starts at line 56 runs past the form's end with the longer
+// heading: the printer starts the next page where the paper runs onto the
+// next sheet, so every page stands on a sheet of its own.
+TEST_F(CustomerReportTest, LongIncludeTextPrintedWholeAtAPageBoundary) {
     testing::ReportInstallation run;
-    data::CustomerRecord customer = Numbered(1, "A", "SPRINGFIELDTOWN");
-    customer.Reference = "REFERENCE-12345";
-    customer.Zip = "021101234";
-    run.AddCustomer(customer);
+    // An account customer takes 10 lines with its empty line, drop-in line
+    // and dash line, a cash customer 7: 4 + 10 + 6 x 7 = 56, then an account
+    // customer from line 56.
+    const std::string kinds = "ACCCCCCAAAAAAAA";
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        data::CustomerRecord customer =
+            Numbered(static_cast<int>(i + 1), std::string(1, kinds[i]), "SPRINGFIELDTOWN");
+        customer.Reference = "REFERENCE-12345";
+        customer.Zip = "021101234";
+        run.AddCustomer(customer);
+    }
     auto& choices = run.session->choices;
+    choices.ReportFormat = 5;
     choices.IncludeCount = 4;
     choices.IncludeChoice[2] = {"1", "SPRINGFIELDTOWN"};
     choices.IncludeChoice[3] = {"9", "REFERENCE-12345"};
     choices.IncludeChoice[4] = {"2", "021101234"};
+    choices.SortChoice[1] = "3";
+    choices.PageEjectOnChange = true;
     choices.PrintAllCustomers = "Y";
-    choices.ListPickUps = "Y";
+    choices.ListPickUps = "N";
     choices.ListDropIns = "Y";
     choices.CompletedOnly = "N";
     choices.DueDate = "123186";
     choices.DueDateFilter = "Y";
     RunReport(*run.session);
+
+    const std::string include =
+        "INCL: XX=O+CITY=SPRINGFIELDTOWN+REF=REFERENCE-12345+ZIP CODE=021101234+(ALL=Y)(PU=N)"
+        "(DI=Y) (COMP=N)(DD=12/31/86)";
+    const std::string title = std::string(98, ' ') + "CASH & ACCOUNT CUSTOMERS";
     const auto lines = run.PrintedLines();
-    ASSERT_GT(lines.size(), 4u);
-    // 122 characters of include text: cut to 99, a blank, the title to column 124.
-    EXPECT_EQ(lines[2],
-              "INCL: XX=O+CITY=SPRINGFIELDTOWN+REF=REFERENCE-12345+ZIP CODE=021101234+(ALL=Y)(PU=Y)"
-              "(DI=Y) (COMP=N) CASH & ACCOUNT CUSTOMERS");
-    EXPECT_EQ(lines[3], kDashes);
+    const auto sheetLine = SheetLines(lines);
+    std::vector<size_t> headings;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].compare(0, 5, "TIME:") == 0) headings.push_back(i);
+    // The report's pages and the summary page.
+    ASSERT_EQ(headings.size(), 4u);
+    for (size_t n = 0; n < headings.size(); ++n) {
+        const size_t h = headings[n];
+        ASSERT_GT(lines.size(), h + 4);
+        // Every heading stands at the top of a sheet, under the line of its
+        // form feed (or the line end that takes its place on a fresh sheet).
+        EXPECT_EQ(sheetLine[h], 2) << "page " << n + 1;
+        EXPECT_EQ(lines[h + 1].compare(0, 6, "SORT: "), 0) << "page " << n + 1;
+        EXPECT_EQ(lines[h + 2], include) << "page " << n + 1;
+        EXPECT_EQ(lines[h + 3], title) << "page " << n + 1;
+        EXPECT_EQ(lines[h + 4], kDashes) << "page " << n + 1;
+    }
+    // The first page fills its sheet: the form feed's line, five heading
+    // lines and 60 lines of customers; the customer that started at line 56
+    // goes on under the heading of the next sheet, which the paper ran onto.
+    EXPECT_EQ(headings[1] - headings[0], 66u);
+    EXPECT_EQ(lines[headings[1] - 1], "");
+    EXPECT_EQ(lines[headings[1] + 5],
+              std::string(37, ' ') + "******* NO DROP-INS INCLUDED *******");
 }
 
 TEST_F(CustomerReportTest, PrinterStringsOpenAndCloseTheReport) {
