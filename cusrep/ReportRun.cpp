@@ -7,6 +7,7 @@
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
 #include "data/TicketFile.h"
+#include "frame/RunCutShort.h"
 #include "platform/WorkFile.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
@@ -145,6 +146,7 @@ void RunReport(CusrepSession& session) {
     }
 
     SelectedCustomers customers(session, static_cast<int>(count));
+    const print::CutShortPrintout printout = frame::GuardPrintout(data);
     if (session.choices.ReportFormat == 1) {
         PrintLabels(session, customers);
     } else {

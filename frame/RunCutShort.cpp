@@ -25,4 +25,10 @@ void EndRunCutShort(screen::Screen& s, const std::string& run, const data::WalkE
     throw platform::ProgramEnd{platform::kExitFileError, message + ". " + todo, {}};
 }
 
+print::CutShortPrintout GuardPrintout(ProgramData& data) {
+    screen::Screen& s = data.ctx.screen;
+    return print::CutShortPrintout(data.printer, data.ctx.printerStrings.PrnPitchNormal,
+                                   [&s] { screen::ShowInfoLine(s, kLastFormIncomplete); });
+}
+
 }  // namespace kw::frame

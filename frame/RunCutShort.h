@@ -5,6 +5,8 @@
 #include <string>
 
 #include "data/IndexWalk.h"
+#include "frame/ProgramData.h"
+#include "print/CutShortPrintout.h"
 #include "screen/Screen.h"
 
 namespace kw::frame {
@@ -17,5 +19,14 @@ std::string RunCutShortText(const std::string& run, const data::WalkEnd& end);
 // stopped ("" when there is nothing to tell).
 [[noreturn]] void EndRunCutShort(screen::Screen& s, const std::string& run,
                                  const data::WalkEnd& end, const std::string& done = "");
+
+// The screen's word on a printout that a run left early.
+constexpr const char* kLastFormIncomplete =
+    "The last form on the printer is incomplete: the run stopped before its end";
+
+// The guard of a print run's printout: when the run ends early, the current
+// form is fed out, the printer type's normal-pitch string sent, and the info
+// line says that the last form is incomplete.
+print::CutShortPrintout GuardPrintout(ProgramData& data);
 
 }  // namespace kw::frame

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -22,6 +23,10 @@ namespace {
 constexpr std::size_t kBufferBytes = 64 * 1024;
 // How long a write into a full pipe waits before it looks for a stop signal again.
 constexpr int kPollMilliseconds = 100;
+// How long a job of a run being stopped may still take to go out (its last
+// lines and the end of its form): a printer that takes nothing meanwhile
+// gets nothing more.
+constexpr auto kStopGrace = std::chrono::seconds(1);
 
 // A pipe or FIFO is written without blocking (only this end of it: the
 // reader's end is its own open file).
@@ -44,15 +49,21 @@ struct PrinterDevice::Job {
     // Writes the buffer out whole. A pipe or FIFO is written without
     // blocking and waited for in short polls, so a stop signal is seen even
     // when the printer takes nothing (a signal just before a blocking write
-    // would otherwise wait as long as the printer does). A stop signal ends
-    // the job's sending: the program stops at once.
+    // would otherwise wait as long as the printer does). Once a stop signal
+    // is seen the rest has a short grace to go out; a printer that has not
+    // taken it by then gets nothing more, and the program stops.
     Status Send() {
         if (!failure.ok()) return failure;
         std::string_view rest = buffer;
+        std::optional<std::chrono::steady_clock::time_point> stopBy;
         while (!rest.empty()) {
             if (StopSignal() != 0) {
-                failure = Status::Fail("The print job was stopped by a signal");
-                break;
+                const auto now = std::chrono::steady_clock::now();
+                if (!stopBy) stopBy = now + kStopGrace;
+                if (now >= *stopBy) {
+                    failure = Status::Fail("The print job was stopped by a signal");
+                    break;
+                }
             }
             const ssize_t n = ::write(fd, rest.data(), rest.size());
             if (n > 0) {
@@ -85,11 +96,11 @@ struct PrinterDevice::Job {
     }
 
     // Sends the rest and closes the device; the first failure is the outcome.
-    // A job of a run being stopped sends nothing more and gives its command
-    // only a short while to end.
+    // A job of a run being stopped sends its rest within the stop grace and
+    // gives its command only a short while to end.
     Status Close() {
         const bool stopping = StopSignal() != 0;
-        Status sent = stopping ? failure : Send();
+        Status sent = Send();
         Status closed;
         if (command) {
             closed = stopping ? command->Stop() : command->Finish();
@@ -148,6 +159,19 @@ Status PrinterDevice::Write(std::string_view bytes) {
     Status sent = job_->Send();
     if (!sent.ok()) EndIfStopped();  // interrupted by a stop signal, not a printer failure
     return sent;
+}
+
+Status PrinterDevice::WriteClosing(std::string_view bytes) {
+    if (bytes.empty()) return job_ ? job_->failure : Status::Ok();
+    if (!job_) {
+        // A printer not opened yet is not opened while the run is being
+        // stopped: opening a device that waits (a FIFO) would hold the stop up.
+        if (StopSignal() != 0) return Status::Fail("The print job was stopped by a signal");
+        if (Status opened = OpenJob(); !opened.ok()) return opened;
+    }
+    if (!job_->failure.ok()) return job_->failure;
+    job_->buffer += bytes;
+    return Status::Ok();
 }
 
 Status PrinterDevice::Flush() {

@@ -28,6 +28,12 @@ class PrinterDevice {
     // Adds bytes to the job, opening it at its first byte. After a failed
     // write the job takes no more bytes and every call reports that failure.
     Status Write(std::string_view bytes);
+    // Adds the closing bytes of a job that its run leaves early, without the
+    // stop check of Write (the run is ending already): they go out with the
+    // rest when the job ends; a job not open yet is opened, unless a stop
+    // signal came. Nothing is added after a failed write; that failure is
+    // the outcome.
+    Status WriteClosing(std::string_view bytes);
     // Sends what the job holds so far to the device; nothing to do without a job.
     Status Flush();
     // Sends the rest, closes the device and, for a command, waits for it:

@@ -89,9 +89,33 @@ void Printer::Send() {
     const std::string& bytes = line_.Bytes();
     if (bytes.empty()) return;
     if (copy_) copy_->append(bytes);
+    if (!device_.JobOpen()) writeFailed_ = false;  // a new job begins with these bytes
+    formEnded_ = false;
     auto written = device_.Write(bytes);
     line_.Clear();
+    if (!written) writeFailed_ = true;
     if (!written && onWriteError_) onWriteError_(written.message());
+}
+
+bool Printer::EndFormCutShort(std::string_view normalPitch) {
+    const bool printed = (device_.JobOpen() && !formEnded_) || !line_.Bytes().empty();
+    if (!printed || writeFailed_) {
+        line_.Clear();
+        return false;
+    }
+    // The line composed so far was not taken by the device yet (a stop came
+    // in its write): it goes out first, ended.
+    if (line_.Column() > 1) line_.EndLine();
+    if (!sheet_.SheetBlank()) line_.FormFeed().EndLine();
+    line_.Control(normalPitch);
+    const std::string closing = line_.Take();
+    sheet_ = SheetAccount{};
+    if (!device_.WriteClosing(closing)) {
+        writeFailed_ = true;
+        return false;
+    }
+    formEnded_ = true;
+    return true;
 }
 
 void Printer::EndJob() {

@@ -52,6 +52,16 @@ class Printer {
     void OnSheetRunOnto(std::function<void()> newPage) { onSheetRunOnto_ = std::move(newPage); }
     const SheetAccount& Sheet() const { return sheet_; }
 
+    // The end of a printout that its run leaves early (a damaged index, a
+    // stop signal, a write error of another file): the line composed so far
+    // goes out ended, the current form is fed out unless the paper already
+    // stands at the top of one, then the normal-pitch string, so that the
+    // next job starts at the top of a form in normal pitch. Sent even while
+    // the run is being stopped; nothing is sent when nothing was printed since
+    // the last job ended, or when the printer could not be written to. True
+    // when the form was ended.
+    bool EndFormCutShort(std::string_view normalPitch);
+
     int Column() const { return line_.Column(); }
     // Sends what is composed and closes the print job (the run's end).
     void EndJob();
@@ -69,6 +79,8 @@ class Printer {
     SheetAccount sheet_;
     std::function<void()> onSheetRunOnto_;
     bool startingPage_ = false;
+    bool writeFailed_ = false;  // the device refused a write of the current job
+    bool formEnded_ = false;    // the job's form was ended and nothing sent since
     std::string* copy_ = nullptr;
     TemplateCache templates_;  // each template of the run parsed once
     std::string formatted_;    // a template's text, its storage kept from line to line

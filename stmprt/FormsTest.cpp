@@ -1,5 +1,6 @@
 #include "stmprt/FormsTest.h"
 
+#include "frame/RunCutShort.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
 #include "stmprt/StatementPitch.h"
@@ -46,6 +47,7 @@ void FormsTest(StatementSession& session) {
     s.input.ExitKeyTables = "10005";
     screen::InputField(s, 44, 24, "K", 1, 0);
     if (s.input.LastEntry == "ESC") return;
+    const print::CutShortPrintout printout = frame::GuardPrintout(session.data);
     PrintMasks(session.data.printer, session.settings.PrintPitch);
     session.data.printer.EndJob();
 }

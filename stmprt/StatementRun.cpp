@@ -3,6 +3,7 @@
 #include "data/ArItem.h"
 #include "data/ArItemWalk.h"
 #include "data/FileTable.h"
+#include "frame/RunCutShort.h"
 #include "platform/WorkFile.h"
 #include "screen/BoxStyle.h"
 #include "screen/FieldEditor.h"
@@ -118,6 +119,9 @@ void RunStatements(StatementSession& session) {
     state = RunState{};
     state.RunChoice = choice;
 
+    // A run cut short ends the statement it is printing with a form feed
+    // alone: the foot of totals is left off, as its entries are missing.
+    const print::CutShortPrintout printout = frame::GuardPrintout(session.data);
     OpenRunFiles(session);
     bool chosen = true;  // false when the operator left the customer or cycle prompt
     switch (choice) {

@@ -1,7 +1,8 @@
 # Runs over an index damaged in a table of ways (a child beyond the last node,
 # a child that leads back to the root, a record number above 32766): the
 # report's ticket walk and the statement run's item walk each stop with the
-# index's message and what to do, and the program ends with status 2.
+# index's message and what to do, the form on the printer is fed out in
+# normal pitch, and the program ends with status 2.
 source "$(dirname "$0")/lib.bash" "$@"
 
 byte() { od -An -tu1 -j"$2" -N1 "$1" | tr -d ' '; }
@@ -35,6 +36,8 @@ damage() {
 }
 
 escs="<ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>"
+# A form feed on its line, then the normal pitch of the fixture's printer (PCL).
+end_of_form=$(printf '\f\r\n\033(8U\033(s0p10h12v0s0b3T')
 for way in child loop record; do
     for program in cusrep stmprt; do
         fixture_install "$program-$way"
@@ -62,6 +65,19 @@ N N Y N <TAB>
         esac
         check '[[ "$bar" == *"$want"* ]]' "$what: the last key bar is '$bar'"
         check '[ ! -f "$dir/ran-MENU0" ] && [ ! -f "$dir/ran-ARMENU" ]' "$what: handed over as if done"
+        # The printout ends cleanly: the form it stopped in is fed out (a
+        # statement without its foot), then the printer type's normal pitch,
+        # and the screen says that the last form is incomplete.
+        check 'tail -c ${#end_of_form} "$dir/printer.prn" | cmp -s - <(printf %s "$end_of_form")' \
+            "$what: the printout ends in $(tail -c 40 "$dir/printer.prn" | od -An -c | tr -s ' ')"
+        if [ $program = stmprt ]; then
+            # The first statement stops at its first entry: its heading, then
+            # the form feed alone, with no foot (which ends in a form feed).
+            check '[ "$(grep -ac "$(printf "\f")" "$dir/printer.prn")" -eq 1 ]' \
+                "$what: $(grep -ac "$(printf "\f")" "$dir/printer.prn") form feeds"
+        fi
+        check 'last_snapshot_row "$dir/screen.txt" 23 | grep -qF "The last form on the printer is incomplete"' \
+            "$what: the info line is '$(last_snapshot_row "$dir/screen.txt" 23)'"
     done
 done
 

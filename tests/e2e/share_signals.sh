@@ -18,6 +18,8 @@ for i in $(seq 600); do [ -e release ] && break; sleep 0.05; done
 exec cat > slow.prn
 SH
 HELD_PRINTER="|sh $WORK/held_printer.sh"
+# A form feed on its line, then the normal pitch of station 1's printer type (PCL).
+END_OF_FORM=$(printf '\f\r\n\033(8U\033(s0p10h12v0s0b3T')
 # A printer that takes nothing and does not end by itself (a stuck spooler).
 cat >"$WORK/stuck_printer.sh" <<'SH'
 echo $$ > printer.pid
@@ -64,6 +66,12 @@ stop_run() {
     check '[ ! -e "$dir/$workFile" ]' "$program $signal: $workFile left behind"
     check '[ ! -e "$dir/ran-MENU0" ] && [ ! -e "$dir/ran-ARMENU" ]' "$program $signal: exit program started"
     check '[ -s "$dir/screen.txt" ]' "$program $signal: no last snapshot"
+    # What was printed ends cleanly: the form it stopped in fed out, then
+    # the normal pitch of the station's printer (PCL); the screen says so.
+    check 'tail -c ${#END_OF_FORM} "$dir/slow.prn" | cmp -s - <(printf %s "$END_OF_FORM")' \
+        "$program $signal: the printout ends in $(tail -c 40 "$dir/slow.prn" | od -An -c | tr -s ' ')"
+    check 'last_snapshot_row "$dir/screen.txt" 23 | grep -qF "The last form on the printer is incomplete"' \
+        "$program $signal: the info line is '$(last_snapshot_row "$dir/screen.txt" 23)'"
     check_installation "$dir" "$program $signal"
 }
 

@@ -1,8 +1,10 @@
-#include "print/Printer.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/DosFileSystem.h"
+#include "print/CutShortPrintout.h"
+#include "print/Printer.h"
 #include "support/TempDir.h"
 
 namespace kw::print {
@@ -17,7 +19,9 @@ TEST(PrinterTest, LinesReachTheDeviceAsTheyEndAndTheJobClosesAtTheEnd) {
     printer.Control("\x1b(s1B").Text("AB").Tab(6).Text("C").EndLine();
     printer.Text("tail");
     printer.EndJob();
-    EXPECT_EQ(dir.Read("LPT1.PRN"), "\x1b(s1B" "AB   C\r\ntail");
+    EXPECT_EQ(dir.Read("LPT1.PRN"),
+              "\x1b(s1B"
+              "AB   C\r\ntail");
     EXPECT_TRUE(errors.empty());
 }
 
@@ -32,8 +36,8 @@ TEST(PrinterTest, EveryLineReachesTheDeviceAndTheCopyOnceInTurn) {
     for (int i = 0; i < 3000; ++i) {
         const std::string text = std::string(i % 7 == 0 ? 200 : 1 + i % 13, 'a' + i % 26);
         printer.Text(text).Tab(3).EndLine();
-        expected += text + (text.size() <= 2 ? std::string(2 - text.size(), ' ') : "\r\n  ") +
-                    "\r\n";
+        expected +=
+            text + (text.size() <= 2 ? std::string(2 - text.size(), ' ') : "\r\n  ") + "\r\n";
     }
     printer.CopyTo(nullptr);
     printer.Text("end").EndLine();
@@ -126,6 +130,91 @@ TEST_F(PagePrinterTest, ATabBackCountsItsLineEnd) {
     EXPECT_EQ(printer.Sheet().SheetLine(), 0);  // two line ends: the form of 2 is full
     printer.FormFeedLine();
     EXPECT_EQ(Printed(), "ABC\r\n D\r\n\r\n");
+}
+
+// A printout that its run leaves early ends its form: the line composed so
+// far goes out ended, a form feed unless the paper stands at the top of a
+// followed form, then the normal-pitch string; a job that printed nothing
+// gets nothing.
+TEST_F(PagePrinterTest, APrintoutCutShortEndsItsForm) {
+    const std::string normal = "\x1b(s10H";
+    const struct {
+        const char* name;
+        std::function<void(Printer&)> print;
+        bool ended;
+        std::string printed;
+    } cases[] = {
+        {"a statement at line 3", [](Printer& p) { p.Text("A").EndLine().Text("B").EndLine(); },
+         true, "A\r\nB\r\n\f\r\n" + normal},
+        {"a line composed, not ended",
+         [](Printer& p) { p.Control("\x0f").Text("A").EndLine().Text("B").Tab(4).Text("C"); }, true,
+         "\x0f"
+         "A\r\nB  C\r\n\f\r\n" +
+             normal},
+        {"a followed form in its middle",
+         [](Printer& p) {
+             p.StartForm(3);
+             p.Text("A").EndLine();
+         },
+         true, "A\r\n\f\r\n" + normal},
+        {"a followed form just filled: the paper at the top of the next",
+         [](Printer& p) {
+             p.StartForm(2);
+             p.Text("A").EndLine().Text("B").EndLine();
+         },
+         true, "A\r\nB\r\n" + normal},
+        {"only control bytes after the form was set",
+         [](Printer& p) {
+             p.Control("\x0f");
+             p.StartForm(66);
+         },
+         true, "\x0f" + normal},
+        {"nothing printed", [](Printer&) {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        test::TempDir here;
+        platform::DosFileSystem hereFs({}, here.Path());
+        platform::PrinterDevice hereDevice("LPT1.PRN", hereFs);
+        Printer p(hereDevice, nullptr);
+        c.print(p);
+        EXPECT_EQ(p.EndFormCutShort(normal), c.ended) << c.name;
+        EXPECT_FALSE(p.EndFormCutShort(normal)) << c.name << ": ended once";
+        p.EndJob();
+        EXPECT_EQ(here.Exists("LPT1.PRN") ? here.Read("LPT1.PRN") : "", c.printed) << c.name;
+    }
+}
+
+// A printer that could not be written to gets nothing more.
+TEST(PrinterTest, APrinterThatFailedGetsNoEndOfForm) {
+    test::TempDir dir;
+    platform::DosFileSystem fs({}, dir.Path());
+    platform::PrinterDevice device("|exit 3", fs);
+    int errors = 0;
+    Printer printer(device, [&](const std::string&) { ++errors; });
+    std::string line(70 * 1024, 'x');  // more than the device keeps before it writes
+    for (int i = 0; i < 4 && errors == 0; ++i) printer.Text(line).EndLine();
+    ASSERT_GT(errors, 0);
+    EXPECT_FALSE(printer.EndFormCutShort("\x12"));
+}
+
+// The guard ends the form only while its run unwinds from an early end, and
+// then says so; a run that ends normally is left as it ended.
+TEST_F(PagePrinterTest, TheGuardEndsTheFormOfARunLeftEarly) {
+    struct EarlyEnd {};
+    int told = 0;
+    {
+        CutShortPrintout guard(printer, "N", [&] { ++told; });
+        printer.Text("done").EndLine();
+    }
+    EXPECT_EQ(told, 0);
+    try {
+        CutShortPrintout guard(printer, "N", [&] { ++told; });
+        printer.Text("half").EndLine();
+        throw EarlyEnd{};
+    } catch (const EarlyEnd&) {
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Printed(), "done\r\nhalf\r\n\f\r\nN");
 }
 
 }  // namespace
