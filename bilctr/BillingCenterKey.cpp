@@ -1,7 +1,6 @@
 #include "bilctr/BillingCenterKey.h"
 
 #include "data/CustomerKeys.h"
-#include "data/FileTable.h"
 #include "data/TicketRecord.h"
 
 namespace kw::bilctr {
@@ -13,7 +12,10 @@ bool IsBillingCenter(const data::CustomerRecord& c) {
 std::string MakeBillingCenterKey(const data::CustomerRecord& c) {
     std::string account;
     data::MakeCustomerKey(c.Code, account);
-    if (data::NumericValueOf(c.Code.substr(0, 7)) > 0)
+    // A telephone key (its first 7 characters read as a number above 0,
+    // decimals included) is shorter than 10: it is blank-padded to 10, so
+    // the name code always starts at position 13.
+    if (data::LeadingCodeValue(account) > base::DecimalReal())
         account = data::JustifiedText(account, 10, false);
     std::string last = c.LastName, first = c.FirstName, name;
     data::MakeNameKey(last, first, name);

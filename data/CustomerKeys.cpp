@@ -30,11 +30,6 @@ bool BlankOnly(const std::string& text) { return text.find_first_not_of(' ') == 
 
 bool IsKeyCharacter(char c) { return c == ' ' || (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
-// The numeric value of the first 7 characters of a text.
-base::DecimalReal PhoneValue(const std::string& text) {
-    return base::DecimalReal::FromText(std::string_view(text).substr(0, kPhoneDigits));
-}
-
 std::string PaddedStart(const std::string& text, std::size_t width) {
     std::string out = text.substr(0, width);
     out.resize(width, ' ');
@@ -59,6 +54,10 @@ bool PartBreaksRules(int mode, const std::string& part) {
 }
 
 }  // namespace
+
+base::DecimalReal LeadingCodeValue(const std::string& text) {
+    return base::DecimalReal::FromText(std::string_view(text).substr(0, kPhoneDigits));
+}
 
 void SplitLastFirst(const std::string& text, std::string& last, std::string& first) {
     const std::size_t comma = text.find(',');
@@ -86,7 +85,7 @@ void MakeNameKey(std::string& last, std::string& first, std::string& key) {
 }
 
 bool IsTelephoneEntry(const std::string& text) {
-    return PhoneValue(Trimmed(Upper(text))) > base::DecimalReal();
+    return LeadingCodeValue(Trimmed(Upper(text))) > base::DecimalReal();
 }
 
 void MakeCustomerKey(const std::string& text, std::string& key) {
@@ -124,7 +123,7 @@ void CheckPhoneEntry(int mode, std::string& text, bool& error) {
         error = true;
         return;
     }
-    const base::DecimalReal value = PhoneValue(PaddedStart(text, kPhoneDigits));
+    const base::DecimalReal value = LeadingCodeValue(PaddedStart(text, kPhoneDigits));
     error =
         value < base::DecimalReal::FromInt(1000000) || value > base::DecimalReal::FromInt(9999999);
 }

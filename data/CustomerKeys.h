@@ -8,7 +8,14 @@
 // name, blank-padded, upper case, every other character a blank.
 #include <string>
 
+#include "base/DecimalReal.h"
+
 namespace kw::data {
+
+// The numeric value of the first 7 characters of a code or a typed entry:
+// the value of the decimal number they begin with (DecimalReal::FromText),
+// decimals included, so "0.12345" is above 0.
+base::DecimalReal LeadingCodeValue(const std::string& text);
 
 // Splits at the first ",": last = the part before it with surrounding blanks
 // removed, first = the rest as typed. Without a comma: last = text in upper

@@ -1,6 +1,6 @@
 #include "stmprt/CustomerPanel.h"
 
-#include "data/FileTable.h"
+#include "data/CustomerKeys.h"
 #include "print/PrintTemplate.h"
 #include "screen/Messages.h"
 #include "screen/TextFormat.h"
@@ -15,7 +15,7 @@ const std::string kLabelBlanks(30, ' ');
 std::string PanelCodeText(const std::string& code) {
     // Padded so that every piece exists; the fields cut and pad the rest.
     const std::string padded = code + "          ";
-    if (data::NumericValueOf(code.substr(0, 7)) != 0)
+    if (!data::LeadingCodeValue(code).IsZero())
         return print::FormatTemplate("\\ \\_-\\     \\",
                                      {padded.substr(0, 3), padded.substr(3, 7)});
     return print::FormatTemplate("\\     \\ \\ \\", {padded.substr(0, 7), padded.substr(7, 3)});

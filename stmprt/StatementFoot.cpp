@@ -32,7 +32,7 @@ void PrintMessages(StatementSession& session, int m) {
     auto& ctx = session.ctx;
     Printer& printer = session.data.printer;
     const std::string& code = session.data.customerState.Customer.MessageCode;
-    if (data::NumericValueOf(code) == 0) {
+    if (DecimalReal::FromText(code).IsZero()) {
         for (int i = 7; i <= 9; ++i) printer.Tab(m).Text(session.settings.StmtTexts[i]).EndLine();
         return;
     }

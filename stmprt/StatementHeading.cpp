@@ -42,7 +42,8 @@ std::string ReadTermsLine(StatementSession& session) {
     } else {
         // Without the file only a code of value 0 has a text.
         screen::ShowFileError(ctx.screen, paths.DataPath);
-        if (data::NumericValueOf(code) == 0) text = session.ar.TermsText(kTermsFileNo, code);
+        if (base::DecimalReal::FromText(code).IsZero())
+            text = session.ar.TermsText(kTermsFileNo, code);
     }
     ctx.network.ClearFile(paths.DataPath);
     return text;

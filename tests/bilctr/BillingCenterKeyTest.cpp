@@ -33,6 +33,11 @@ TEST(BillingCenterKeyTest, ClassAccountAndNameCodes) {
         // characters and 3 blanks.
         {"name code", "O BRIENPAT", "7", "O'BRIEN", "PAT", " 7O BRIEN   O BRIENPAT"},
         {"empty class", "5551234", "", "ADAMS", "MARGARET", "  5551234   ADAMS  MAR"},
+        // Its first 7 characters read as a number above 0, its decimals
+        // included: a telephone key, blank-padded to 10.
+        {"code with a decimal point", "0.12345", "12", "HARBOR DENTAL GROUP", "",
+         "120.12345   HARBOR    "},
+        {"code of a point and digits", ".5", "3", "LEE", "ANN", " 3.5        LEE    ANN"},
     };
     for (const KeyCase& k : cases) {
         const auto c = Customer(k.code, k.last, k.first, "A", k.classCode, "", "BT");
@@ -61,7 +66,8 @@ TEST(BillingCenterKeyTest, BillingCentersAndMembers) {
         {"a cash member", "C", "5", "5", "07", false, true},
         {"bill cycle empty", "A", "", "", "07", false, false},
         {"bill cycle of another class", "A", "12", "1", "07", false, false},
-        {"class and bill cycle equal, whatever the billing centers", "A", "7", "7", "07", false, true},
+        {"class and bill cycle equal, whatever the billing centers", "A", "7", "7", "07", false,
+         true},
         {"a billing center whose bill cycle equals its class", "A", "12", "12", "BT", true, true},
         {"cash customer with rep BT, class = cycle", "C", "12", "12", "BT", false, true},
     };

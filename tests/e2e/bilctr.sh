@@ -31,4 +31,26 @@ check '[ "$(od -An -tx1 "$dir/KWC1.DAT" | md5sum)" = "$customers_before" ]' "the
 # Esc on the menu: "Please Stand By..." on the key-help bar of the last screen.
 check 'last_snapshot_row "$dir/screen.txt" 22 | grep -qF "Please Stand By..."' "no stand-by on Esc"
 
+# A billing center whose code reads as a decimal number (0.12345): a
+# telephone key, blank-padded to 10 in positions 3-12 of its key and record,
+# the name code in 13-22, in the index (kwidx dump) and in Kwc3.Mas alike.
+fixture_install bilctr-decimal
+python3 - "$dir/KWC1.DAT" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.find(b"HARBOR    ")
+assert at >= 0 and at % 248 == 1, at
+data[at:at + 10] = b"0.12345   "
+open(path, "wb").write(data)
+PY
+(cd "$dir" && "$BIN/kwidx" rebuild KWC1.IDX >/dev/null 2>&1) || fail "kwidx rebuild of the changed customer file"
+run_program bilctr "$dir" "1 + <ESC>"
+handed_over "$dir" "build with a decimal code"
+want="120.12345   HARBOR    "
+dump=$("$BIN/kwidx" dump "$dir/Kwc3.Idx" 2>&1)
+check '[ "$(printf "%s\n" "$dump" | cut -f2)" = "$want" ]' "decimal code: Kwc3.Idx holds '$dump'"
+check '[ "$(printf "%s\n" "$dump" | cut -f3)" = 1 ]' "decimal code: the key's record: '$dump'"
+check '[ "$(head -c 22 "$dir/Kwc3.Mas")" = "$want" ]' "decimal code: Kwc3.Mas holds '$(head -c 32 "$dir/Kwc3.Mas" | od -An -c)'"
+
 finish

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "stmprt/CustomerPanel.h"
 #include "stmprt/StatementFixture.h"
 #include "stmprt/StatementHeading.h"
 #include "stmprt/StatementWanted.h"
@@ -407,6 +408,20 @@ TEST_F(StatementPrinterTest, PrintOrSkipPrompt) {
         EXPECT_EQ(one.ScreenRow(4).substr(4, 16), "Name:SMITH JOHN ");
         EXPECT_EQ(one.ScreenRow(4).substr(59, 11), "Fin. Chrg:Y");
     }
+}
+
+// The code on the customer panel: a code whose first 7 characters read as a
+// number other than 0, decimals included, shows as a telephone number; any
+// other as a name key.
+TEST(PanelCodeText, TelephoneOrNameKey) {
+    const struct {
+        const char* code;
+        const char* shown;
+    } cases[] = {
+        {"5551234", "555-1234   "},    {"5550199B", "555-0199B  "},   {"0.12345", "0.1-2345   "},
+        {"SMITH  JOH", "SMITH   JOH"}, {"0000000ABC", "0000000 ABC"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PanelCodeText(c.code), c.shown) << c.code;
 }
 
 // Who gets a statement: balances 0 and below 0.02 never; credits only in a
