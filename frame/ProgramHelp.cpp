@@ -69,18 +69,4 @@ base::ProgramHelp BilctrHelp() {
                    "CUSMNT", false);
 }
 
-base::ProgramHelp CurshapeHelp() {
-    return base::ProgramHelp{
-        "curshape", "curshape",
-        "Sets the terminal's text cursor to the normal shape of the other programs\n"
-        "(scan lines 12 to 13) and leaves it so; draws nothing else.\n"
-        "\nSettings (environment variables, all optional):\n"
-        "  KW_DISPLAY  terminal or headless (default: terminal when standard output\n"
-        "              is a terminal)\n"
-        "  KW_SCREEN   file that receives the screen snapshot\n",
-        "  0  the cursor was set\n"
-        "  1  the program failed\n"
-        "  2  a bad argument\n"};
-}
-
 }  // namespace kw::frame

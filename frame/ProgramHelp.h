@@ -1,5 +1,6 @@
 #pragma once
-// The --help texts of the four programs: what each does, the settings they
+// The --help texts of the three programs of the installation (curshape keeps
+// its own): what each does, the settings they
 // read and their exit statuses.
 #include "base/CommandLine.h"
 
@@ -8,6 +9,5 @@ namespace kw::frame {
 base::ProgramHelp CusrepHelp();
 base::ProgramHelp StmprtHelp();
 base::ProgramHelp BilctrHelp();
-base::ProgramHelp CurshapeHelp();
 
 }  // namespace kw::frame

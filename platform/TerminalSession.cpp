@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/CodePage437.h"
+#include "platform/TerminalCursor.h"
 
 namespace kw::platform {
 namespace {
@@ -29,31 +30,8 @@ void UseUtf8Locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Terminals known to take the DECSCUSR cursor-shape sequence.
-bool TakesCursorShapes() {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr) return false;
-    for (const char* prefix : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty",
-                               "vte", "konsole", "st-"}) {
-        if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
-    }
-    return false;
-}
-
-// DECSCUSR for a visible cursor: a few scan lines at the bottom of the cell
-// are an underline, anything taller a block; both blink like the PC's.
-std::string ShapeSequence(int startLine, int endLine) {
-    bool underline = startLine >= 4 && endLine - startLine <= 3;
-    return underline ? "\033[3 q" : "\033[1 q";
-}
-
-std::string ShapeSequence(const ScreenImage& image) {
+std::string ImageShapeSequence(const ScreenImage& image) {
     return ShapeSequence(image.cursorStart, image.cursorEnd);
-}
-
-void SendToTerminal(const std::string& sequence) {
-    std::fputs(sequence.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 // The keypad sequence (smkx) of most terminals also puts the keypad into
@@ -276,7 +254,7 @@ void TerminalSession::Present(const ScreenImage& image) {
     PlaceCursor();
     refresh();
     if (cursorShapes_ && wanted_.cursorVisible()) {
-        std::string shape = ShapeSequence(wanted_);
+        std::string shape = ImageShapeSequence(wanted_);
         if (shape != shownShape_) {
             SendToTerminal(shape);
             shownShape_ = shape;
@@ -342,15 +320,6 @@ void TerminalSession::RedrawAll() {
     } else {
         refresh();
     }
-}
-
-void SetTerminalCursorShape(int startLine, int endLine) {
-    if (isatty(STDOUT_FILENO) == 0 || !TakesCursorShapes()) return;
-    ScreenImage shape;
-    shape.cursorStart = startLine;
-    shape.cursorEnd = endLine;
-    SendToTerminal(shape.cursorVisible() ? "\033[?25h" + ShapeSequence(startLine, endLine)
-                                         : std::string("\033[?25l"));
 }
 
 }  // namespace kw::platform

@@ -38,7 +38,9 @@ platform::DateTime DateOf(const std::string& mmddyy) {
     platform::DateTime date;
     date.month = number(0);
     date.day = number(3);
-    date.year = base::FullYear(number(6));
+    // The all-zero date names no day of any century: its year stays 0.
+    const bool noDate = date.month == 0 && date.day == 0 && number(6) == 0;
+    date.year = noDate ? 0 : base::FullYear(number(6));
     return date;
 }
 

@@ -58,4 +58,15 @@ for name in cusrep stmprt bilctr curshape; do
         check '[ ! -s "$WORK/out" ] && [ ! -e "$WORK/screen" ]' "$name $args: the program ran"
     done
 done
+
+# curshape links what the cursor needs and nothing else: none of the
+# libraries of the screens, the printouts or the PDFs is named in it, so a
+# machine without them still sets its cursor.
+needed=$(readelf -d "$BIN/curshape" | grep NEEDED)
+check '! printf "%s\n" "$needed" | grep -Eq "ncurses|tinfo|cairo|fontconfig"' "curshape needs: $needed"
+check 'readelf -d "$BIN/cusrep" | grep NEEDED | grep -q ncurses' "cusrep names no terminal library: the check above proves nothing"
+(cd "$inst" && env -u KW_DISPLAY KW_SCREEN="$WORK/cursor" "$BIN/curshape" </dev/null >"$WORK/out" 2>"$WORK/err")
+rc=$?
+check '[ $rc -eq 0 ] && head -n 1 "$WORK/cursor" | grep -q "cursor 1,1 visible"' \
+    "curshape: status $rc, snapshot $(head -n 1 "$WORK/cursor" 2>/dev/null) $(cat "$WORK/err")"
 finish

@@ -30,6 +30,12 @@ TEST(StatementPdf, FileNamesComeFromTheAccountAndTheStatementDate) {
         {"%a.pdf", "12/24/26", "../../ETC", "______ETC.pdf"},
         {"%a.pdf", "12/24/26", "A/B%n", "A_B_n.pdf"},
         {"100%%-%a.pdf", "12/24/26", "X", "100%-X.pdf"},
+        // The all-zero statement date names its files with zeros, not with
+        // a day it does not name; the weekday of a calendar date is filled.
+        {"%a-%Y%m%d.pdf", "00/00/00", "5358802", "5358802-00000000.pdf"},
+        {"%a-%y-%m-%d.pdf", "00/00/00", "5358802", "5358802-00-00-00.pdf"},
+        {"%a-%Y%m%d-%a.pdf", "02/29/00", "X", "X-20000229-X.pdf"},
+        {"%Y%m%d-%A.pdf", "12/24/26", "X", "20261224-Thursday.pdf"},
     };
     for (const Case& c : cases) EXPECT_EQ(StatementPdfName(c.pattern, c.date, c.code), c.name);
 }
