@@ -55,6 +55,9 @@ class ProgramContext {
     data::Network network;
     print::PrinterStrings printerStrings;
     SharedState shared;
+    // A word on how a run that ended early left things, for standard error
+    // as well as the last screen (the terminal is restored before it is read).
+    std::string endNote;
 
     const platform::Clock& Clock() const { return *clockOwner; }
     platform::Display& Display() { return *displayOwner; }

@@ -20,6 +20,8 @@ ProgramOutcome RunProgramIn(ProgramContext& ctx, const ProgramProfile& profile,
         outcome.status = end.status;
         outcome.message = end.message;
         outcome.exitProgram = end.exitProgram;
+        if (!ctx.endNote.empty())
+            outcome.message += (outcome.message.empty() ? "" : "\n") + ctx.endNote;
     }
     ctx.files.CloseAll();
     ctx.printer.EndJob();

@@ -26,9 +26,11 @@ void EndRunCutShort(screen::Screen& s, const std::string& run, const data::WalkE
 }
 
 print::CutShortPrintout GuardPrintout(ProgramData& data) {
-    screen::Screen& s = data.ctx.screen;
-    return print::CutShortPrintout(data.printer, data.ctx.printerStrings.PrnPitchNormal,
-                                   [&s] { screen::ShowInfoLine(s, kLastFormIncomplete); });
+    ProgramContext& ctx = data.ctx;
+    return print::CutShortPrintout(data.printer, ctx.printerStrings.PrnPitchNormal, [&ctx] {
+        screen::ShowInfoLine(ctx.screen, kLastFormIncomplete);
+        ctx.endNote = kLastFormIncomplete;
+    });
 }
 
 }  // namespace kw::frame

@@ -26,7 +26,8 @@ constexpr const char* kLastFormIncomplete =
 
 // The guard of a print run's printout: when the run ends early, the current
 // form is fed out, the printer type's normal-pitch string sent, and the info
-// line says that the last form is incomplete.
+// line says that the last form is incomplete (so does standard error at the
+// program's end).
 print::CutShortPrintout GuardPrintout(ProgramData& data);
 
 }  // namespace kw::frame

@@ -78,6 +78,8 @@ N N Y N <TAB>
         fi
         check 'last_snapshot_row "$dir/screen.txt" 23 | grep -qF "The last form on the printer is incomplete"' \
             "$what: the info line is '$(last_snapshot_row "$dir/screen.txt" 23)'"
+        check 'grep -qF "The last form on the printer is incomplete" "$dir/err.txt"' \
+            "$what: standard error holds $(cat "$dir/err.txt")"
     done
 done
 

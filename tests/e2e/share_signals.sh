@@ -72,6 +72,8 @@ stop_run() {
         "$program $signal: the printout ends in $(tail -c 40 "$dir/slow.prn" | od -An -c | tr -s ' ')"
     check 'last_snapshot_row "$dir/screen.txt" 23 | grep -qF "The last form on the printer is incomplete"' \
         "$program $signal: the info line is '$(last_snapshot_row "$dir/screen.txt" 23)'"
+    check 'grep -qF "The last form on the printer is incomplete" "$dir/err.txt"' \
+        "$program $signal: standard error holds $(cat "$dir/err.txt")"
     check_installation "$dir" "$program $signal"
 }
 
