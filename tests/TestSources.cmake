@@ -141,6 +141,7 @@ set(e2e_scripts
   e2e/kwexport.sh
   e2e/kwidx_rebuild.sh
   e2e/kwidx_tool.sh
+  e2e/nfs_bilctr_zeroing.sh
   e2e/nfs_index_soak.sh
   e2e/nfs_kill.sh
   e2e/nfsfs.sh
