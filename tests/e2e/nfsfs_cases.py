@@ -31,7 +31,7 @@ def fail(message):
 
 def expect(what, got, wanted):
     if got != wanted:
-        fail(f"{what}: {got!r}, expected {wanted!r}")
+        fail(f"{what}: {got!r:.120}, expected {wanted!r:.120}")
 
 
 def flock_struct(kind, start=LOCK_AT, length=1):
