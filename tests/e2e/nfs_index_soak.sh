@@ -47,7 +47,7 @@ soak() {
         local rc2=$?
         [ $rc1 -eq 124 ] || [ $rc2 -eq 124 ] && fail "$layout KW_SYNC=$sync run $run: a workstation ran 5 minutes"
         local line
-        line=$("$BIN/kwsoak" verify "$SERVER/soak" "$WORK"/logs/* 2>"$WORK/problems")
+        line=$(timeout 120 "$BIN/kwsoak" verify "$SERVER/soak" "$WORK"/logs/* 2>"$WORK/problems")
         local d=0 l=0 e=0 field
         for field in $line; do
             case $field in
@@ -57,7 +57,7 @@ soak() {
                 keys=*) keys=$((keys + ${field#*=})) ;;
             esac
         done
-        "$BIN/kwidx" check "$SERVER/soak/SOAK.IDX" >>"$WORK/problems" 2>&1 || d=1
+        timeout 120 "$BIN/kwidx" check "$SERVER/soak/SOAK.IDX" >>"$WORK/problems" 2>&1 || d=1
         [ -e "$SERVER/soak/.kwlock/SOAK.IDX" ] && old_locks=1
         if [ "$d" != 0 ] || [ "$l" != 0 ] || [ "$e" != 0 ]; then
             wrong=$((wrong + 1))

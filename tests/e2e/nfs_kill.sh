@@ -51,7 +51,7 @@ for layout in $LAYOUTS; do
     # The next command, on the other machine, then the judgement on the server.
     timeout 60 "$BIN/kwsoak" verify "$second/soak" "$WORK"/logs/* >/dev/null 2>&1
     line=$(timeout 60 "$BIN/kwsoak" verify "$SERVER/soak" "$WORK"/logs/* 2>"$WORK/problems")
-    "$BIN/kwidx" check "$SERVER/soak/SOAK.IDX" >>"$WORK/problems" 2>&1 || line="$line check=failed"
+    timeout 120 "$BIN/kwidx" check "$SERVER/soak/SOAK.IDX" >>"$WORK/problems" 2>&1 || line="$line check=failed"
     [ -e "$SERVER/soak/.kwlock/SOAK.IDX" ] && old_locks=1
     echo "$layout: $KILLS kills, $cut cut a command short: $line"
     if ! grep -q 'damaged=0 lost=0 keys=[0-9]* errors=0$' <<<"$line"; then
