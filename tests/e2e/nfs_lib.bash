@@ -20,8 +20,13 @@ machine_names=()
 machine_pids=()
 
 mounted() { grep -qs " $1 fuse" /proc/self/mounts; }
-# A process that has not ended (an ended child not yet waited for has not run).
-running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
+# A process that is still running (a child that ended and was not waited for
+# yet is a zombie: not running).
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ $stat != *") Z "* ]]
+}
 
 unmount_machines() {
     local i name pid
