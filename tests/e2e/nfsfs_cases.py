@@ -55,6 +55,17 @@ def ofd_holder(fd):
     return struct.unpack("hhxxxxqqixxxx", got)[0]
 
 
+def eventually(attempt, seconds=3.0):
+    """attempt() until it is true or the time is up; its last answer. A close's
+    release reaches the file system after close() has returned."""
+    deadline = time.time() + seconds
+    while True:
+        got = attempt()
+        if got or time.time() > deadline:
+            return got
+        time.sleep(0.02)
+
+
 def put(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -164,7 +175,7 @@ fcntl.flock(kb, fcntl.LOCK_UN)
 # A lock's owner closing its last descriptor gives the lock back.
 ofd(ka, fcntl.F_WRLCK)
 os.close(ka)
-expect("B's lock once A closed the file it locked", ofd(kb, fcntl.F_WRLCK), True)
+expect("B's lock once A closed the file it locked", eventually(lambda: ofd(kb, fcntl.F_WRLCK)), True)
 ofd(kb, fcntl.F_UNLCK)
 
 # --- A waiter killed while it waits ----------------------------------------
@@ -184,8 +195,8 @@ try:
 except subprocess.TimeoutExpired:
     fail("the killed waiter did not end within 5 s")
 ofd(ka, fcntl.F_UNLCK)
-time.sleep(0.2)
-expect("B's lock after the killed waiter (no lock left to a dead process)", ofd(kb, fcntl.F_WRLCK), True)
+expect("B's lock after the killed waiter (no lock left to a dead process)",
+       eventually(lambda: ofd(kb, fcntl.F_WRLCK)), True)
 ofd(kb, fcntl.F_UNLCK)
 os.close(ka)
 os.close(kb)
