@@ -10,9 +10,8 @@
 
 namespace kw::bilctr {
 
-// The byte of the lock file of "Kwc3.Mas" that stands for the whole file set
-// (beyond the record bytes and the index kit's byte).
-constexpr long kBillingCenterLockByte = 65537;
+// The byte of the lock file of "Kwc3.Mas" that stands for the whole file set.
+constexpr long kBillingCenterLockByte = platform::kFileSetLockByte;
 
 class BillingCenterLock {
   public:

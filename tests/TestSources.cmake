@@ -20,6 +20,7 @@ set(tests_base
   base/DatesTest.cpp
   base/DecimalRealTest.cpp
   base/ItemListTest.cpp
+  base/Sha256Test.cpp
 )
 set(tests_indexkit
   indexkit/IndexKitCheckTest.cpp
