@@ -24,6 +24,8 @@ packages=(
     libfuse3-dev fuse3
     # the sanitizer and fuzz builds (clang with libFuzzer)
     clang libclang-rt-dev
+    # kwbackup and kwrestore (libarchive), the backup tests' spoilt archives (zstd)
+    libarchive-dev zstd
     # the benchmarks
     libbenchmark-dev libsqlite3-dev
 )

@@ -124,6 +124,7 @@ set(tests_kwprint
   tools/kwprint/ReportSheetsTest.cpp
 )
 set(e2e_scripts
+  e2e/backup_restore.sh
   e2e/bilctr.sh
   e2e/bilctr_sharing.sh
   e2e/bilctr_sync.sh

@@ -84,9 +84,19 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
         return 4;
     // The customer file's write lock, which every writer takes (waited for
     // as long as it takes: a backup holds it for its copy only).
+    // Each new longest wait for it goes into the log as "w MICROSECONDS".
+    long long longest = 0;
     auto lockFile = [&] {
+        const auto asked = std::chrono::steady_clock::now();
         locks.LogRecord(dataPath, 0);
         while (!locks.LockRecordSet()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const long long waited = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - asked)
+                                     .count();
+        if (waited > longest) {
+            longest = waited;
+            Log(log, "w " + std::to_string(waited));
+        }
     };
     auto unlockFile = [&] { locks.ClearRecord(dataPath, 0); };
     const std::string blank(static_cast<std::size_t>(paths.RecordLength), ' ');

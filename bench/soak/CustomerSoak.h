@@ -10,7 +10,8 @@ namespace kw::soak {
 // beginning with the station tag, two letters or digits, the first a letter):
 // each add or removal is one command under the customer file's write lock
 // (its index entries and its record together). Its log is that of the index
-// soak, keyed by the customer code. N commands, 0: until killed.
+// soak, keyed by the customer code, and "w MICROSECONDS" at each new longest
+// wait for the write lock. N commands, 0: until killed.
 int WorkOnCustomers(const std::string& dir, const std::string& station, const std::string& log,
                     long commands);
 

@@ -12,9 +12,10 @@
 namespace kw::kwbackup {
 namespace {
 
-// How long one lock is waited for within an attempt; a writer's command holds
-// its lock for far less.
-constexpr auto kLockWait = std::chrono::milliseconds(200);
+// How long one lock is waited for within an attempt: a writer's command holds
+// its lock for far less, and a writer waits no longer than this for the
+// locks an attempt that then fails has taken.
+constexpr auto kLockWait = std::chrono::milliseconds(50);
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
 // The record whose lock is the whole data file's write lock.
 constexpr long kFileWriteLockRecord = 0;

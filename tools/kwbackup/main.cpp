@@ -61,7 +61,8 @@ int Report(const std::string& path, const kwbackup::Verification& v) {
             return kExitCannotRun;
         case kwbackup::Verdict::Unsound:
             std::cout << kwbackup::FindingLines(v.findings);
-            std::cout << path << ": not sound, " << v.findings.list.size() << " findings\n";
+            std::cout << path << ": not sound, " << v.findings.list.size()
+                      << (v.findings.list.size() == 1 ? " finding\n" : " findings\n");
             return kExitUnsound;
         case kwbackup::Verdict::Sound:
             break;
