@@ -125,6 +125,7 @@ set(tests_kwprint
 )
 set(e2e_scripts
   e2e/backup_restore.sh
+  e2e/backup_writers.sh
   e2e/bilctr.sh
   e2e/bilctr_sharing.sh
   e2e/bilctr_sync.sh
