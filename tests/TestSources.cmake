@@ -112,6 +112,10 @@ set(tests_kwexport
 set(tests_kwcheck
   tools/kwcheck/KwcheckTest.cpp
 )
+set(tests_kwbackup
+  tools/kwbackup/BackupLocksTest.cpp
+  tools/kwbackup/ManifestTest.cpp
+)
 set(tests_kwidx
   tools/kwidx/IndexRebuildTest.cpp
   tools/kwidx/NewIndexInPlaceTest.cpp

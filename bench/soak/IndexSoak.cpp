@@ -53,7 +53,9 @@ constexpr const char* kIndex = "F:SOAK.IDX";
 struct Kit {
     explicit Kit(const std::string& dir)
         : fs({{'F', dir}}, dir),
-          kit(fs, locks, kw::indexkit::IndexKitOptions{kw::platform::Settings::FromEnvironment().syncIndexes}) {}
+          kit(fs, locks,
+              kw::indexkit::IndexKitOptions{
+                  kw::platform::Settings::FromEnvironment().syncIndexes}) {}
     int Call(const std::string& command, int* record = nullptr) {
         std::string text = command;
         int result = 0, rec = 0, offset = 0;
@@ -131,9 +133,9 @@ int Work(const std::string& dir, const std::string& station, const std::string& 
 
 // What the workstations were told, from their logs.
 struct Told {
-    std::map<std::string, int> keys;     // acknowledged and not deleted: key -> record
-    std::set<std::string> uncertain;     // a command without outcome: either way
-    std::vector<std::string> errors;     // results other than 0 and 25
+    std::map<std::string, int> keys;  // acknowledged and not deleted: key -> record
+    std::set<std::string> uncertain;  // a command without outcome: either way
+    std::vector<std::string> errors;  // results other than 0 and 25
 };
 
 void ReadLog(const std::string& path, Told& told) {
@@ -198,7 +200,8 @@ int Verify(const std::string& dir, const std::vector<std::string>& logs) {
         if (it == found.end() && told.uncertain.count(key)) continue;  // its delete was cut short
         if (it == found.end() || it->second != rec) {
             std::cerr << "kwsoak: " << key << " (record " << rec << ") "
-                      << (it == found.end() ? "is missing" : "has record " + std::to_string(it->second))
+                      << (it == found.end() ? "is missing"
+                                            : "has record " + std::to_string(it->second))
                       << "\n";
             ++lost;
         }
