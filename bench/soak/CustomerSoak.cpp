@@ -104,7 +104,8 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
     std::vector<std::pair<int, std::string>> mine;  // (record, code) acknowledged
     long made = 0;
     for (long i = 0; commands == 0 || i < commands; ++i) {
-        const bool insert = mine.empty() || random() % 10 < 6;
+        // More adds than removals up to a few hundred customers, then fewer.
+        const bool insert = mine.empty() || random() % 10 < (mine.size() < 500 ? 6 : 4);
         if (insert) {
             const std::string code = CodeOf(station, made++);
             const std::string bytes = RecordOf(code, station);
@@ -183,14 +184,15 @@ std::vector<Step> ReadSteps(const std::string& path, std::size_t& acknowledged) 
     return steps;
 }
 
-// The same customers, each with the record it was acknowledged with (0: an
-// outcome not in the log, any record).
-bool SameCustomers(const std::map<std::string, int>& state,
-                   const std::map<std::string, int>& found) {
-    if (state.size() != found.size()) return false;
-    for (auto s = state.begin(), f = found.begin(); s != state.end(); ++s, ++f)
-        if (s->first != f->first || (s->second != 0 && s->second != f->second)) return false;
-    return true;
+// Whether one code stands in the state as in the copy: in both or in
+// neither, with the record it was acknowledged with (0: an outcome not in the
+// log, any record).
+bool Agrees(const std::map<std::string, int>& state, const std::map<std::string, int>& found,
+            const std::string& code) {
+    const auto s = state.find(code);
+    const auto f = found.find(code);
+    if (s == state.end() || f == found.end()) return s == state.end() && f == found.end();
+    return s->second == 0 || s->second == f->second;
 }
 
 }  // namespace
@@ -218,21 +220,24 @@ int JudgeCustomerMoment(const std::string& dir, const std::vector<std::string>& 
         for (const auto& e : index.entries)
             if (e.keyNo == 1 && e.key.compare(0, 2, tag) == 0)
                 found[e.key.substr(0, 10)] = static_cast<int>(e.record);
-        // The state after each prefix of the steps, compared where allowed.
+        // The state after each prefix of the steps, compared where allowed:
+        // disagreeing counts the codes on which state and copy differ.
         std::map<std::string, int> state;
+        std::size_t disagreeing = found.size();
         bool matched = false;
-        std::size_t k = 0, first = before;
-        for (;; ++k) {
-            if (k >= first && SameCustomers(state, found)) {
+        for (std::size_t k = 0;; ++k) {
+            if (k >= before && disagreeing == 0) {
                 matched = true;
                 break;
             }
             if (k == steps.size()) break;
             const Step& s = steps[k];
-            if (s.kind == 'I')
-                state[s.code] = s.record;
-            else
-                state.erase(s.code);
+            const bool agreed = Agrees(state, found, s.code);
+            if (s.kind == 'I') state[s.code] = s.record;
+            else state.erase(s.code);
+            const bool agrees = Agrees(state, found, s.code);
+            if (agreed && !agrees) ++disagreeing;
+            if (!agreed && agrees) --disagreeing;
         }
         if (!matched) {
             sound = false;

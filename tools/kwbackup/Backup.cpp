@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <iterator>
+#include <vector>
 #include <sstream>
 
 #include "base/CommandLine.h"
@@ -22,9 +22,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 platform::Result<std::string> ReadWhole(const std::string& path) {
+    // Read in large pieces: this runs while every writer waits.
     std::ifstream in(path, std::ios::binary);
     if (!in) return platform::Error{"cannot open " + path};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::vector<char> piece(1 << 20);
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return platform::Error{"cannot read " + path};
     return bytes;
 }
@@ -40,6 +44,37 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
+bool SameLocks(const InstallationFileSet& a, const InstallationFileSet& b) {
+    if (a.dataFiles != b.dataFiles || a.billingCenterData != b.billingCenterData ||
+        a.indexes.size() != b.indexes.size())
+        return false;
+    for (std::size_t i = 0; i < a.indexes.size(); ++i)
+        if (a.indexes[i].node != b.indexes[i].node || a.indexes[i].map != b.indexes[i].map)
+            return false;
+    return true;
+}
+
+// The locks of the installation's files, and the files as they are under
+// them: which files are there (and how their names are spelled) is read
+// again once the locks are held, since a rebuild putting a new index in
+// place may have had a file away a moment before. Should the files call for
+// other locks by then (the billing-center files were just built), the locks
+// are taken again for those.
+platform::Status TakeLocksOfFiles(const installation::Installation& inst, InstallationLocks& locks,
+                                  InstallationFileSet& set, std::chrono::milliseconds patience) {
+    constexpr int kAttempts = 5;
+    InstallationFileSet wanted = FilesOfInstallation(inst);
+    for (int attempt = 1;; ++attempt) {
+        if (auto s = locks.Take(wanted, patience); !s) return s;
+        set = FilesOfInstallation(inst);
+        if (SameLocks(set, wanted)) return platform::Status::Ok();
+        locks.Release();
+        if (attempt == kAttempts)
+            return platform::Status::Fail("the installation's files changed while it was locked");
+        wanted = set;
+    }
+}
+
 }  // namespace
 
 std::string DefaultArchiveName() {
@@ -50,7 +85,6 @@ std::string DefaultArchiveName() {
 platform::Result<BackupFacts> TakeBackup(const installation::Installation& inst,
                                          const std::string& archivePath,
                                          std::chrono::milliseconds patience) {
-    const InstallationFileSet set = FilesOfInstallation(inst);
     BackupFacts facts;
     std::vector<ArchiveMember> members(1);
     members[0].name = kManifestMember;
@@ -59,7 +93,8 @@ platform::Result<BackupFacts> TakeBackup(const installation::Installation& inst,
 
     const auto asked = Clock::now();
     InstallationLocks locks;
-    if (auto s = locks.Take(set, patience); !s) return platform::Error{s.message()};
+    InstallationFileSet set;
+    if (auto s = TakeLocksOfFiles(inst, locks, set, patience); !s) return platform::Error{s.message()};
     const auto had = Clock::now();
     manifest.time = TimeText(platform::MakeSystemClock()->Now(), "%04d-%02d-%02d %02d:%02d:%02d");
     for (const InstallationFile& f : set.files) {
