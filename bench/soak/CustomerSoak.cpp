@@ -98,7 +98,12 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
             Log(log, "w " + std::to_string(waited));
         }
     };
-    auto unlockFile = [&] { locks.ClearRecord(dataPath, 0); };
+    // A workstation's next command comes a moment later, so that the others
+    // (a zeroing polling for the lock) get their turn.
+    auto unlockFile = [&] {
+        locks.ClearRecord(dataPath, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     const std::string blank(static_cast<std::size_t>(paths.RecordLength), ' ');
     std::mt19937 random(static_cast<unsigned>(::getpid()));
     std::vector<std::pair<int, std::string>> mine;  // (record, code) acknowledged

@@ -27,7 +27,7 @@ constexpr int kExitCannotRun = 2;
 constexpr auto kLockPatience = std::chrono::minutes(5);
 
 const base::ProgramHelp kHelp{
-    "kwbackup", "kwbackup [--output FILE]\nkwbackup --verify FILE",
+    "kwbackup", "kwbackup [--output FILE]\n       kwbackup --verify FILE",
     "Writes a backup of the installation in the current folder: one archive (a tar,\n"
     "compressed with zstd, else gzip) of its configuration files, key tables, data\n"
     "files and indexes, and a manifest of each file's size and SHA-256. The files\n"
