@@ -86,8 +86,13 @@ int IndexKit::OpenIndex(const IndexCommand& c) {
         if (int r = LockIndex(nodePath)) return r;
         hold.Held();
     }
+    // Under the lock the names are found again: a rebuild that held it may
+    // have put a new pair in place, spelled otherwise than the names found
+    // before (a header that was away a moment is there again).
+    const std::string nodeNow = Shared() ? fs_.Resolve(c.path) : nodePath;
+    const std::string mapNow = Shared() ? fs_.Resolve(mapName) : mapPath;
     IndexTree tree;
-    if (int r = IndexTree::Open(nodePath, mapPath, options_, tree)) return r;
+    if (int r = IndexTree::Open(nodeNow, mapNow, options_, tree)) return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;
 }
@@ -102,8 +107,8 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
         hold.Held();
     }
     IndexTree tree;
-    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType,
-                                  options_, tree))
+    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType, options_,
+                                  tree))
         return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;

@@ -30,6 +30,7 @@ set(tests_indexkit
   indexkit/IndexKitFaultTest.cpp
   indexkit/IndexKitFormatTest.cpp
   indexkit/IndexKitModelTest.cpp
+  indexkit/IndexKitOpenUnderLockTest.cpp
   indexkit/IndexKitRecoverTest.cpp
   indexkit/IndexKitSameBytesTest.cpp
   indexkit/IndexKitTest.cpp

@@ -32,7 +32,8 @@ zero_runs="$WORK/zero-runs"
         printf '%s\n' "3 + <ESC> <ESC>" >"$WORK/zero-keys.txt"
         (cd "$shop" && env -u KW_STATION KW_STATION=2 KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
             KW_KEYS="$WORK/zero-keys.txt" KW_SCREEN="$WORK/zero-screen.txt" timeout 60 \
-            "$BIN/bilctr" </dev/null >/dev/null 2>>"$WORK/zero.err") || echo "zeroing $n: status $?" >>"$WORK/zero.err"
+            "$BIN/bilctr" </dev/null >/dev/null 2>>"$WORK/zero.err") ||
+            { echo "zeroing $n: status $?"; cp "$WORK/zero-screen.txt" "$WORK/zero-failed.txt"; } >>"$WORK/zero.err"
         echo "$n" >"$zero_runs"
     done
 ) &
@@ -85,7 +86,8 @@ end_writers
 for w in W1 W2; do
     check '! grep -q "^e " "$WORK/$w.log"' "worker $w failed: $(grep -m1 '^e ' "$WORK/$w.log")"
 done
-check '! grep -q "status" "$WORK/zero.err" 2>/dev/null' "a zeroing failed: $(head -3 "$WORK/zero.err" 2>/dev/null)"
+check '! grep -q "status" "$WORK/zero.err" 2>/dev/null' "a zeroing failed: $(head -3 "$WORK/zero.err" 2>/dev/null)
+$(grep -a "\*" "$WORK/zero-failed.txt" 2>/dev/null | grep -av "^[0-9?]*$" | sort -u | head -20)"
 check '! grep -q "status" "$WORK/rebuild.err" 2>/dev/null' "a rebuild failed: $(head -3 "$WORK/rebuild.err" 2>/dev/null)"
 waited=$(cat "$WORK"/W?.log | sed -n 's/^w //p' | sort -n | tail -1)
 commands=$(cat "$WORK"/W?.log | grep -c '^[+-] ')

@@ -23,6 +23,11 @@ struct EntryDeleter {
     void operator()(archive_entry* e) const { archive_entry_free(e); }
 };
 
+// Far above any installation (65,535 records of a file at most), far below
+// what would exhaust the memory of a workstation: an archive claiming more
+// is refused rather than read.
+constexpr std::size_t kMostBytes = std::size_t{1} << 30;
+
 bool HasZstd() {
     std::unique_ptr<archive, WriterDeleter> probe(archive_write_new());
     return archive_write_add_filter_zstd(probe.get()) == ARCHIVE_OK;
@@ -91,6 +96,7 @@ platform::Result<std::vector<ArchiveMember>> ReadArchive(const std::string& path
     if (archive_read_open_filename(in.get(), path.c_str(), 1 << 16) != ARCHIVE_OK)
         return platform::Error{"cannot read " + path + ": " + Why(in.get())};
     std::vector<ArchiveMember> members;
+    std::size_t total = 0;
     archive_entry* entry = nullptr;
     for (;;) {
         const int r = archive_read_next_header(in.get(), &entry);
@@ -108,6 +114,10 @@ platform::Result<std::vector<ArchiveMember>> ReadArchive(const std::string& path
             const la_ssize_t n = archive_read_data(in.get(), buffer, sizeof buffer);
             if (n < 0) return platform::Error{"cannot read " + path + ": " + Why(in.get())};
             if (n == 0) break;
+            total += static_cast<std::size_t>(n);
+            if (total > kMostBytes)
+                return platform::Error{"cannot read " + path + ": it holds more than " +
+                                       std::to_string(kMostBytes >> 20) + " MiB"};
             m.bytes.append(buffer, static_cast<std::size_t>(n));
         }
         members.push_back(std::move(m));
