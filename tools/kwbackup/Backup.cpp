@@ -4,9 +4,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "base/CommandLine.h"
 #include "base/Sha256.h"
@@ -26,6 +27,8 @@ platform::Result<std::string> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return platform::Error{"cannot open " + path};
     std::string bytes;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
     std::vector<char> piece(1 << 20);
     while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
         bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
@@ -94,7 +97,8 @@ platform::Result<BackupFacts> TakeBackup(const installation::Installation& inst,
     const auto asked = Clock::now();
     InstallationLocks locks;
     InstallationFileSet set;
-    if (auto s = TakeLocksOfFiles(inst, locks, set, patience); !s) return platform::Error{s.message()};
+    if (auto s = TakeLocksOfFiles(inst, locks, set, patience); !s)
+        return platform::Error{s.message()};
     const auto had = Clock::now();
     manifest.time = TimeText(platform::MakeSystemClock()->Now(), "%04d-%02d-%02d %02d:%02d:%02d");
     for (const InstallationFile& f : set.files) {
@@ -112,7 +116,8 @@ platform::Result<BackupFacts> TakeBackup(const installation::Installation& inst,
     locks.Release();
     const auto released = Clock::now();
     facts.lockWait = std::chrono::duration_cast<std::chrono::microseconds>(had - asked);
-    facts.lockHeld = std::chrono::duration_cast<std::chrono::microseconds>(released - had);
+    facts.lockHeld =
+        std::chrono::duration_cast<std::chrono::microseconds>(released - locks.HeldSince());
 
     for (const InstallationFile& f : set.files)
         manifest.driveIsFolder[f.drive] = DriveIsInstallationFolder(inst, f.drive);

@@ -108,6 +108,7 @@ platform::Status InstallationLocks::Take(const InstallationFileSet& set,
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         held_ = std::make_unique<Held>();
+        heldSince_ = std::chrono::steady_clock::now();
         std::string why;
         const Attempt attempt = held_->TakeAll(set, why);
         if (attempt == Attempt::Granted) break;

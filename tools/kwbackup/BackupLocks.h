@@ -33,8 +33,12 @@ class InstallationLocks {
     // lock, or a journal, fails in itself.
     platform::Status Take(const InstallationFileSet& set, std::chrono::milliseconds patience);
     void Release();
+    // When the attempt that had every lock took its first: from then on
+    // writers wait.
+    std::chrono::steady_clock::time_point HeldSince() const { return heldSince_; }
 
   private:
+    std::chrono::steady_clock::time_point heldSince_;
     struct Held;
     std::unique_ptr<Held> held_;
 };
