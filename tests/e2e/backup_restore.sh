@@ -118,6 +118,14 @@ done
 "$BIN/kwrestore" "$WORK/shop.tar.zst" >/dev/null 2>&1
 check '[ $? -eq 2 ]' "kwrestore with one argument is not refused"
 
+# A lock folder that cannot be used is said at once, not waited on for minutes.
+new_install nolocks
+rm -rf "$dir/.kwlock" && touch "$dir/.kwlock"
+(cd "$dir" && timeout 20 "$BIN/kwbackup" --output "$WORK/nolocks.tar.zst" >"$WORK/nolocks.out" 2>&1)
+rc=$?
+check '[ $rc -eq 2 ] && [ ! -e "$WORK/nolocks.tar.zst" ]' "kwbackup without a lock folder: status $rc"
+check 'grep -q "kwlock" "$WORK/nolocks.out"' "the lock folder is not named: $(cat "$WORK/nolocks.out")"
+
 # --- A drive of its own -----------------------------------------------------
 new_install drives
 mkdir "$dir/f"

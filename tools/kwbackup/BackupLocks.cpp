@@ -1,10 +1,13 @@
 #include "tools/kwbackup/BackupLocks.h"
 
+#include <filesystem>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "indexkit/IndexKitJournal.h"
 #include "indexkit/IndexKitRecovery.h"
+#include "platform/LockFolderCheck.h"
 #include "platform/RecordLocks.h"
 #include "platform/Settings.h"
 #include "platform/SpanLock.h"
@@ -105,6 +108,14 @@ InstallationLocks::~InstallationLocks() = default;
 
 platform::Status InstallationLocks::Take(const InstallationFileSet& set,
                                          std::chrono::milliseconds patience) {
+    // A lock folder this account cannot use is said at once, not waited on.
+    std::set<std::string> folders;
+    for (const std::string& data : set.dataFiles)
+        folders.insert(std::filesystem::path(data).parent_path().string());
+    for (const IndexFiles& index : set.indexes)
+        folders.insert(std::filesystem::path(index.node).parent_path().string());
+    for (const std::string& folder : folders)
+        if (auto s = platform::CheckLockFolder(folder); !s) return s;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         held_ = std::make_unique<Held>();
