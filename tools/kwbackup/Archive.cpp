@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
 
 namespace kw::kwbackup {
 namespace {
@@ -81,6 +82,10 @@ platform::Status WriteArchive(const std::string& path, const std::vector<Archive
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         std::remove(partial.c_str());
         return platform::Status::Fail("cannot write " + partial);
+    }
+    if (platform::StopSignal() != 0) {
+        std::remove(partial.c_str());
+        return platform::Status::Fail("stopped before the archive was put in place");
     }
     if (std::rename(partial.c_str(), path.c_str()) != 0) {
         std::remove(partial.c_str());

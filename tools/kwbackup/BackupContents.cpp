@@ -10,6 +10,7 @@
 
 #include "base/Sha256.h"
 #include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
 #include "tools/installation/Installation.h"
 #include "tools/kwcheck/ConfigCheck.h"
 #include "tools/kwcheck/IndexCheck.h"
@@ -126,12 +127,23 @@ platform::Status WriteFiles(const BackupContents& contents, const std::string& f
             if (auto s = platform::MakeSharedDirectory(dir); !s) return s;
     }
     for (const ArchiveMember* m : contents.files) {
+        if (platform::StopSignal() != 0) return platform::Status::Fail("stopped");
         const std::string dir = DriveFolder(contents.manifest, folder, m->name[0]);
         if (auto s = WriteWhole(dir + "/" + m->name.substr(2), m->bytes, sync); !s) return s;
     }
     if (sync)
         for (const std::string& dir : folders) SyncFolder(dir);
     return platform::Status::Ok();
+}
+
+void RemoveFiles(const BackupContents& contents, const std::string& folder) {
+    for (const ArchiveMember* m : contents.files) {
+        const std::string path =
+            DriveFolder(contents.manifest, folder, m->name[0]) + "/" + m->name.substr(2);
+        ::unlink(path.c_str());
+    }
+    for (const auto& [drive, here] : contents.manifest.driveIsFolder)
+        if (!here) ::rmdir(DriveFolder(contents.manifest, folder, drive).c_str());
 }
 
 void CheckInstallation(const Manifest& manifest, const std::string& folder,

@@ -37,8 +37,12 @@ platform::Settings SettingsFor(const Manifest& manifest, const std::string& fold
 
 // Writes the files into folder (which is empty): made new, never through a
 // link, group-readable and -writable like everything the programs make;
-// sync: each file and folder to the disk.
+// sync: each file and folder to the disk. A stop signal ends it between
+// two files.
 platform::Status WriteFiles(const BackupContents& contents, const std::string& folder, bool sync);
+
+// Removes what WriteFiles wrote into folder (a restore cut short).
+void RemoveFiles(const BackupContents& contents, const std::string& folder);
 
 // The installation in folder checked as kwcheck checks one.
 void CheckInstallation(const Manifest& manifest, const std::string& folder,

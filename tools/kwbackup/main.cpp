@@ -10,6 +10,7 @@
 #include "base/CommandLine.h"
 #include "data/FileTable.h"
 #include "platform/Settings.h"
+#include "platform/StopSignals.h"
 #include "tools/installation/Installation.h"
 #include "tools/kwbackup/ArchiveVerify.h"
 #include "tools/kwbackup/Backup.h"
@@ -107,5 +108,9 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     if (auto answered = base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout)) return *answered;
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    // A stop signal ends the backup at its next step: no archive left half
+    // written, the temporary folder removed, the locks given back.
+    const platform::StopSignals stopSignals;
+    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    return platform::StopSignal() != 0 ? 128 + platform::StopSignal() : status;
 }

@@ -1,5 +1,7 @@
 // kwrestore: a backup written back as an installation, into an empty folder
 // only, then checked as kwcheck checks an installation (see kwrestore(1)).
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "base/CommandLine.h"
 #include "platform/SharedFiles.h"
+#include "platform/StopSignals.h"
 #include "tools/kwbackup/ArchiveVerify.h"
 
 namespace {
@@ -60,6 +63,8 @@ int Restore(const std::string& archive, const std::string& dir) {
         std::cout << archive << ": not sound, nothing restored\n";
         return kExitUnsound;
     }
+    std::error_code ec;
+    const bool madeHere = !fs::exists(fs::symlink_status(dir, ec));
     if (auto s = platform::MakeSharedDirectory(dir); !s) {
         std::cerr << "kwrestore: " << s.message() << "\n";
         return kExitCannotRun;
@@ -71,8 +76,11 @@ int Restore(const std::string& archive, const std::string& dir) {
     }
     const std::string folder = fs::absolute(dir).lexically_normal().string();
     if (auto s = kwbackup::WriteFiles(v.contents, folder, true); !s) {
-        std::cerr << "kwrestore: " << s.message() << "\n";
-        return kExitCannotRun;
+        // Half an installation is no restore: what was written goes again.
+        kwbackup::RemoveFiles(v.contents, folder);
+        if (madeHere) ::rmdir(folder.c_str());
+        std::cerr << "kwrestore: " << s.message() << "; nothing restored\n";
+        return platform::StopSignal() != 0 ? 128 + platform::StopSignal() : kExitCannotRun;
     }
     const kwbackup::Manifest& manifest = v.contents.manifest;
     for (const auto& [drive, here] : manifest.driveIsFolder)
@@ -92,6 +100,7 @@ int Restore(const std::string& archive, const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (auto answered = base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout)) return *answered;
+    const platform::StopSignals stopSignals;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-') {
         std::cerr << "kwrestore: expected FILE DIR\n" << base::UsageText(kHelp);
