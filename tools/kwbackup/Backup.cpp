@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "base/CommandLine.h"
 #include "base/Sha256.h"
 #include "platform/Clock.h"
+#include "platform/FileIdentity.h"
+#include "platform/StopSignals.h"
 #include "tools/kwbackup/Archive.h"
 #include "tools/kwbackup/BackupLocks.h"
 #include "tools/kwbackup/InstallationFiles.h"
@@ -57,25 +60,83 @@ bool SameLocks(const InstallationFileSet& a, const InstallationFileSet& b) {
     return true;
 }
 
-// The locks of the installation's files, and the files as they are under
-// them: which files are there (and how their names are spelled) is read
-// again once the locks are held, since a rebuild putting a new index in
-// place may have had a file away a moment before. Should the files call for
-// other locks by then (the billing-center files were just built), the locks
-// are taken again for those.
-platform::Status TakeLocksOfFiles(const installation::Installation& inst, InstallationLocks& locks,
-                                  InstallationFileSet& set, std::chrono::milliseconds patience) {
-    constexpr int kAttempts = 5;
-    InstallationFileSet wanted = FilesOfInstallation(inst);
-    for (int attempt = 1;; ++attempt) {
-        if (auto s = locks.Take(wanted, patience); !s) return s;
-        set = FilesOfInstallation(inst);
-        if (SameLocks(set, wanted)) return platform::Status::Ok();
-        locks.Release();
-        if (attempt == kAttempts)
-            return platform::Status::Fail("the installation's files changed while it was locked");
-        wanted = set;
+// Each file of the set as it is now.
+std::vector<platform::FileIdentity> Identities(const InstallationFileSet& set) {
+    std::vector<platform::FileIdentity> ids;
+    for (const InstallationFile& f : set.files) ids.push_back(platform::IdentityOf(f.path));
+    return ids;
+}
+
+// An index with one of its two files away: a rebuild putting a new pair in
+// place (its steps have the header away for a moment).
+bool HalfAnIndex(const InstallationFileSet& set) {
+    for (const IndexFiles& index : set.indexes) {
+        bool node = false, map = false;
+        for (const InstallationFile& f : set.files) {
+            if (f.path == index.node) node = f.present;
+            if (f.path == index.map) map = f.present;
+        }
+        if (node != map) return true;
     }
+    return false;
+}
+
+// One copy of the installation under its locks, or why there is none yet.
+enum class Copy { Done, Again, Failed };
+
+// Takes the locks of the files, then reads again which files there are and
+// how their names are spelled (a rebuild may have had a file away a moment
+// before, or the billing-center files may just have been built: then the
+// locks are taken again for what is there now), reads every file into
+// memory, and makes sure no file was put in place of another meanwhile (a
+// rename is not a write that a lock keeps out). The locks are given back at
+// the end.
+Copy CopyUnderLocks(const installation::Installation& inst, InstallationFileSet& wanted,
+                    bool halfIndexIsBusy, std::chrono::milliseconds patience,
+                    std::vector<ArchiveMember>& copied, InstallationFileSet& set,
+                    BackupFacts& facts, std::string& why) {
+    InstallationLocks locks;
+    if (auto s = locks.Take(wanted, patience); !s) {
+        why = s.message();
+        return Copy::Failed;
+    }
+    set = FilesOfInstallation(inst);
+    if (!SameLocks(set, wanted)) {
+        wanted = set;
+        why = "the installation's files changed while it was locked";
+        return Copy::Again;
+    }
+    if (halfIndexIsBusy && HalfAnIndex(set)) {
+        why = "an index was being put in place";
+        return Copy::Again;
+    }
+    const auto before = Identities(set);
+    copied.clear();
+    facts.missing.clear();
+    for (const InstallationFile& f : set.files) {
+        if (!f.present) {
+            facts.missing.push_back(f.Member());
+            continue;
+        }
+        auto bytes = ReadWhole(f.path);
+        if (!bytes) {
+            why = bytes.message();
+            return Copy::Failed;
+        }
+        ArchiveMember m;
+        m.name = f.Member();
+        m.bytes = std::move(*bytes);
+        copied.push_back(std::move(m));
+    }
+    const bool same = Identities(set) == before;
+    locks.Release();
+    facts.lockHeld =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - locks.HeldSince());
+    if (!same) {
+        why = "a file was put in place of another during the copy";
+        return Copy::Again;
+    }
+    return Copy::Done;
 }
 
 }  // namespace
@@ -94,30 +155,29 @@ platform::Result<BackupFacts> TakeBackup(const installation::Installation& inst,
     Manifest manifest;
     manifest.version = Trimmed(base::VersionText("kwbackup"));
 
+    // A copy that something got in the way of is taken again, a little
+    // later; an index still half there after a while is copied as it is
+    // (the check of the archive then says so).
+    constexpr int kHalfIndexAttempts = 20;
+    constexpr int kAttempts = 40;
+    constexpr auto kPause = std::chrono::milliseconds(50);
     const auto asked = Clock::now();
-    InstallationLocks locks;
+    InstallationFileSet wanted = FilesOfInstallation(inst);
     InstallationFileSet set;
-    if (auto s = TakeLocksOfFiles(inst, locks, set, patience); !s)
-        return platform::Error{s.message()};
-    const auto had = Clock::now();
-    manifest.time = TimeText(platform::MakeSystemClock()->Now(), "%04d-%02d-%02d %02d:%02d:%02d");
-    for (const InstallationFile& f : set.files) {
-        if (!f.present) {
-            facts.missing.push_back(f.Member());
-            continue;
-        }
-        auto bytes = ReadWhole(f.path);
-        if (!bytes) return platform::Error{bytes.message()};
-        ArchiveMember m;
-        m.name = f.Member();
-        m.bytes = std::move(*bytes);
-        members.push_back(std::move(m));
+    std::vector<ArchiveMember> copied;
+    for (int attempt = 1;; ++attempt) {
+        std::string why;
+        const Copy copy = CopyUnderLocks(inst, wanted, attempt <= kHalfIndexAttempts, patience,
+                                         copied, set, facts, why);
+        if (copy == Copy::Done) break;
+        if (copy == Copy::Failed || attempt == kAttempts || platform::StopSignal() != 0)
+            return platform::Error{why};
+        std::this_thread::sleep_for(kPause);
     }
-    locks.Release();
-    const auto released = Clock::now();
-    facts.lockWait = std::chrono::duration_cast<std::chrono::microseconds>(had - asked);
-    facts.lockHeld =
-        std::chrono::duration_cast<std::chrono::microseconds>(released - locks.HeldSince());
+    facts.lockWait = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked) -
+                     facts.lockHeld;
+    manifest.time = TimeText(platform::MakeSystemClock()->Now(), "%04d-%02d-%02d %02d:%02d:%02d");
+    for (ArchiveMember& m : copied) members.push_back(std::move(m));
 
     for (const InstallationFile& f : set.files)
         manifest.driveIsFolder[f.drive] = DriveIsInstallationFolder(inst, f.drive);
