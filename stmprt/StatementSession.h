@@ -43,6 +43,10 @@ struct RunState {
     unsigned ListCount = 0;
     bool RunCancelled = false;  // Esc at a pause prompt
     std::string ItemKeyCode;    // the customer's Code padded to 10: the key of its items
+    // The statement PDFs: why the first one failed (no more are tried in
+    // the run after it), and how many printed statements have none.
+    std::string PdfFailure;
+    unsigned StatementsWithoutPdf = 0;
 };
 
 // The state of the statement being printed.
