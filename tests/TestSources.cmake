@@ -144,6 +144,7 @@ set(e2e_scripts
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
   e2e/damaged_index.sh
+  e2e/failure_messages.sh
   e2e/help_version.sh
   e2e/install_package.sh
   e2e/kwexport.sh
