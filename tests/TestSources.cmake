@@ -159,6 +159,7 @@ set(e2e_scripts
   e2e/share_files.sh
   e2e/share_lockwait.sh
   e2e/share_signals.sh
+  e2e/share_work_folder.sh
   e2e/startup.sh
   e2e/startup_refusals.sh
   e2e/stmprt_menus.sh
