@@ -5,6 +5,7 @@ set(tests_platform
   platform/CodePage437Test.cpp
   platform/DosFileSystemTest.cpp
   platform/FileSetTest.cpp
+  platform/FolderAccessTest.cpp
   platform/KeyScriptTest.cpp
   platform/PrinterCommandTest.cpp
   platform/PrinterDeviceTest.cpp
@@ -17,6 +18,7 @@ set(tests_platform
   platform/TerminalTest.cpp
 )
 set(tests_base
+  base/CommandLineTest.cpp
   base/DatesTest.cpp
   base/DecimalRealTest.cpp
   base/ItemListTest.cpp
