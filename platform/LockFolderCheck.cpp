@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "platform/DirectoryNames.h"
 #include "platform/FolderAccess.h"
 #include "platform/SharedFiles.h"

@@ -84,7 +84,7 @@ class Printer {
     bool writeFailed_ = false;  // the device refused a write of the current job
     bool formEnded_ = false;    // the job's form was ended and nothing sent since
     std::string* copy_ = nullptr;
-    bool failed_ = false;  // the handler was told of this job's failure
+    bool failed_ = false;      // the handler was told of this job's failure
     TemplateCache templates_;  // each template of the run parsed once
     std::string formatted_;    // a template's text, its storage kept from line to line
 };
