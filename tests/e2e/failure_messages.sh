@@ -86,6 +86,13 @@ check '[[ $(snap_row 1 23 "$dir/screen.txt") == "Printer file: /dev/full "* ]]' 
     "full printer: info line '$(snap_row 1 23 "$dir/screen.txt")'"
 handed_over "$dir" "full printer"
 
+# A run that ends the program keeps its status: the key script running out
+# at the printer's failure is status 3, the failure on the last screen.
+fixture_install printer-keys-out
+run_program stmprt "$dir" "4 -" KW_PRINTER=/dev/full
+check '[ $rc -eq 3 ] && [[ $(last_snapshot_row "$dir/screen.txt" 25) == " Cannot write to the printer file:"* ]]' \
+    "keys out at the printer failure: status $rc, '$(last_snapshot_row "$dir/screen.txt" 25)'"
+
 # A missing data file: the run ends with status 2 and its last snapshot is
 # the file-error screen.
 fixture_install missing-data
