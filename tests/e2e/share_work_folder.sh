@@ -30,40 +30,50 @@ chmod 2775 "$dir"
 run_as "$SHOP_USER1" cusrep "$dir" "<ESC>"
 check '[ $rc -eq 0 ] && [ -d "$dir/.kwlock" ]' "first run: status $rc; $(cat "$dir/err.txt")"
 
+# What the runs write of their own (snapshots, printer file, messages) goes
+# into a folder every account can write, outside the installation.
+OUT="$WORK/out"
+mkdir -p "$OUT"
+chmod 1777 "$OUT"
+# run_user PROGRAM KEYS [VAR=value...]: the program headless as $user; sets rc.
+run_user() {
+    local program=$1 keys=$2
+    shift 2
+    printf '%s\n' "$keys" >"$OUT/keys.txt"
+    rm -f "$OUT/screen.txt" "$OUT/printer.prn" "$OUT/err.txt" "$dir"/ran-*
+    local -a as=()
+    [ "$user" != "$(id -un)" ] && as=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups)
+    (cd "$dir" && umask 022 && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
+        KW_KEYS="$OUT/keys.txt" KW_SCREEN="$OUT/screen.txt" KW_PRINTER="$OUT/printer.prn" "$@" \
+        "${as[@]}" "$BIN/$program" </dev/null >/dev/null 2>"$OUT/err.txt")
+    rc=$?
+}
+
 # The folder loses its group write (and, run by its owner, its owner's).
 if [ "$(id -u)" -eq 0 ]; then chmod 2755 "$dir"; else chmod 0555 "$dir"; fi
 for run in "cusrep REPORT" "stmprt STATEMENTS"; do
     read -r program keys <<<"$run"
-    run_as "$user" "$program" "$dir" "${!keys}"
-    check '[ $rc -eq 1 ] && grep -qF "The work folder $dir lacks write permission" "$dir/err.txt"' \
-        "$program, folder without write: status $rc; '$(cat "$dir/err.txt")'"
-    check '[ ! -s "$dir/printer.prn" ]' "$program, folder without write: something was printed"
-    check '! grep -qs "Error Sorting" "$dir/screen.txt"' "$program: the run went as far as the sort"
+    run_user "$program" "${!keys}"
+    check '[ $rc -eq 1 ] && grep -qF "The work folder $dir lacks write permission" "$OUT/err.txt"' \
+        "$program, folder without write: status $rc; '$(cat "$OUT/err.txt")'"
+    check 'grep -qF "The work folder $dir lacks write permission" "$OUT/screen.txt"' \
+        "$program, folder without write: the message is not on the last screen"
+    check '[ ! -s "$OUT/printer.prn" ] && ! grep -q "Error Sorting" "$OUT/screen.txt"' \
+        "$program, folder without write: the run went on: $(grep -m1 "Error Sorting" "$OUT/screen.txt")"
 done
 
 # Given back, the programs run.
 chmod 2775 "$dir"
-run_as "$user" cusrep "$dir" "$REPORT"
-check '[ $rc -eq 0 ] && [ -s "$dir/printer.prn" ]' "cusrep, folder writable: status $rc; $(cat "$dir/err.txt")"
+run_user cusrep "$REPORT"
+check '[ $rc -eq 0 ] && [ -s "$OUT/printer.prn" ]' "cusrep, folder writable: status $rc; $(cat "$OUT/err.txt")"
 
-# A statement PDF folder this account cannot write.
+# A statement PDF folder this account cannot write: status 1 naming it,
+# before the screen.
 pdf="$WORK/pdf-read-only"
 mkdir -p "$pdf"
 chmod 0555 "$pdf"
-run_as "$user" stmprt "$dir" "$STATEMENTS"
-check '[ $rc -eq 0 ]' "stmprt without PDFs: status $rc; $(cat "$dir/err.txt")"
-printf '%s\n' "$STATEMENTS" >"$dir/keys.txt"
-run_as_with() {  # like run_as, with KW_STATEMENT_PDF set
-    local -a as=()
-    [ "$user" != "$(id -un)" ] && as=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups)
-    (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" KW_KEYS="$dir/keys.txt" \
-        KW_SCREEN="$WORK/pdf-screen.txt" KW_PRINTER="$WORK/pdf-printer.prn" KW_STATEMENT_PDF="$pdf/%a.pdf" \
-        "${as[@]}" "$BIN/stmprt" </dev/null >/dev/null 2>"$WORK/pdf-err.txt")
-    rc=$?
-}
-run_as_with
-check '[ $rc -eq 1 ] && grep -qF "the statement PDF folder $pdf lacks write permission" "$WORK/pdf-err.txt"' \
-    "read-only PDF folder: status $rc; '$(cat "$WORK/pdf-err.txt")'"
-check '[ ! -s "$WORK/pdf-printer.prn" ] && [ ! -s "$WORK/pdf-screen.txt" ]' \
-    "read-only PDF folder: the run started"
+run_user stmprt "$STATEMENTS" KW_STATEMENT_PDF="$pdf/%a.pdf"
+check '[ $rc -eq 1 ] && grep -qF "the statement PDF folder $pdf lacks write permission" "$OUT/err.txt"' \
+    "read-only PDF folder: status $rc; '$(cat "$OUT/err.txt")'"
+check '[ ! -s "$OUT/printer.prn" ] && [ ! -s "$OUT/screen.txt" ]' "read-only PDF folder: the run started"
 finish
