@@ -62,9 +62,10 @@ TEST(PrinterCommand, ItsLastErrorLineIsKeptAndTheLogHoldsAll) {
         ASSERT_EQ(::write(command->Input(), "job\r\n", 5), 5);
         command->Finish();
         EXPECT_EQ(command->ErrorLine(), c.line) << c.command;
-        if (*c.line != 0)
+        if (*c.line != 0) {
             EXPECT_NE(ReadAll(log).find(c.line), std::string::npos)
                 << c.command << ": " << ReadAll(log);
+        }
     }
     TempDir work;
     auto command = PrinterCommand::Start("echo out; echo err >&2; echo out2", work.File("log"));
