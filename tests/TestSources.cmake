@@ -115,6 +115,7 @@ set(tests_kwexport
   tools/kwexport/IndexWalkTest.cpp
 )
 set(tests_kwcheck
+  tools/kwcheck/DriveCheckTest.cpp
   tools/kwcheck/KwcheckTest.cpp
 )
 set(tests_kwbackup
