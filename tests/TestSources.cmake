@@ -110,6 +110,7 @@ set(tests_kwdemo
 set(tests_kwexport
   tools/kwexport/CsvTextTest.cpp
   tools/kwexport/CustomerSelectionTest.cpp
+  tools/kwexport/ExportCommandLineTest.cpp
   tools/kwexport/IndexWalkTest.cpp
 )
 set(tests_kwcheck
@@ -146,10 +147,12 @@ set(e2e_scripts
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
   e2e/damaged_index.sh
+  e2e/debian_package.sh
   e2e/failure_messages.sh
   e2e/help_version.sh
   e2e/install_package.sh
   e2e/kwexport.sh
+  e2e/kwexport_xlsx.sh
   e2e/kwidx_rebuild.sh
   e2e/kwidx_tool.sh
   e2e/nfs_bilctr_zeroing.sh
