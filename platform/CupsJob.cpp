@@ -55,12 +55,15 @@ Result<CupsJob> CupsJob::Start(const std::string& queue, const std::string& logP
                            kConnectMilliseconds, nullptr);
     if (!c->http)
         return Error{CupsError(std::string("Cannot reach the CUPS scheduler ") + cupsServer())};
-    c->queue = queue;
-    if (c->queue.empty()) {
-        const char* fallback = cupsGetDefault2(c->http);
-        if (!fallback) return Error{CupsError("No default CUPS destination")};
-        c->queue = fallback;
-    }
+    // The destination is looked up first: its answer names what is wrong
+    // (no such queue, no default destination) where the job's creation
+    // would not.
+    cups_dest_t* dest = cupsGetNamedDest(c->http, queue.empty() ? nullptr : queue.c_str(), nullptr);
+    if (!dest)
+        return Error{CupsError(queue.empty() ? std::string("No default CUPS destination")
+                                             : "CUPS queue " + queue)};
+    c->queue = dest->name;
+    cupsFreeDests(1, dest);
     c->jobId = cupsCreateJob(c->http, c->queue.c_str(), "kw print run", 0, nullptr);
     if (c->jobId <= 0) return Error{CupsError("CUPS queue " + c->queue)};
     if (cupsStartDocument(c->http, c->queue.c_str(), c->jobId, "print run", CUPS_FORMAT_RAW, 1) !=

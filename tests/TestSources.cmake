@@ -146,6 +146,7 @@ set(e2e_scripts
   e2e/cusrep_screens.sh
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
+  e2e/cups_printing.sh
   e2e/damaged_index.sh
   e2e/debian_package.sh
   e2e/failure_messages.sh
