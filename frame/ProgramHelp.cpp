@@ -6,7 +6,8 @@ namespace kw::frame {
 namespace {
 
 constexpr const char* kInstallation =
-    "Run it in the directory of an installation (Kw1.Mas, Kw2.Mas, KwB1.Mas, KW3.MAS).\n";
+    "Run it in the directory of an installation (Kw1.Mas, Kw2.Mas, KwB1.Mas,\n"
+    "KW3.MAS).\n";
 
 std::string Settings(bool statements) {
     std::string text =

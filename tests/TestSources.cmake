@@ -138,6 +138,7 @@ set(e2e_scripts
   e2e/bilctr_sharing.sh
   e2e/bilctr_sync.sh
   e2e/bilctr_tmux.sh
+  e2e/command_lines.sh
   e2e/cusrep_demo_pages.sh
   e2e/cusrep_formats.sh
   e2e/cusrep_installation.sh

@@ -18,6 +18,8 @@ struct Options {
     int firstPage = 1;               // --pages A-B (or A): the pages drawn, from 1
     int lastPage = 0;                // 0: to the last page
     std::string input;               // "" for standard input
+    bool help = false;               // --help, -h
+    bool version = false;            // --version, -V
 };
 
 const char* Usage();

@@ -11,10 +11,10 @@
 #include "platform/Clock.h"
 #include "platform/DosFileSystem.h"
 #include "platform/Settings.h"
-#include "tools/kwprint/CommandLine.h"
 #include "render/FileNamePattern.h"
 #include "render/PageRenderer.h"
 #include "render/PrinterStream.h"
+#include "tools/kwprint/CommandLine.h"
 #include "tools/kwprint/StationPrinter.h"
 
 namespace {
@@ -67,11 +67,25 @@ void ReportSkipped(const render::Printout& printout, int printerType) {
     }
 }
 
+}  // namespace
+
+kw::base::ProgramHelp Help();
+
+namespace {
+
 int Run(int argc, char** argv) {
     auto options = kwprint::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr << "kwprint: " << options.message() << "\n" << kwprint::Usage();
         return 2;
+    }
+    if (options->help) {
+        std::cout << base::HelpText(Help());
+        return 0;
+    }
+    if (options->version) {
+        std::cout << base::VersionText("kwprint");
+        return 0;
     }
     const platform::Settings settings = platform::Settings::FromEnvironment();
 
@@ -158,8 +172,6 @@ kw::base::ProgramHelp Help() {
 }
 
 int main(int argc, char** argv) {
-    if (auto answered = kw::base::AnswerHelpOrVersion(argc, argv, Help(), std::cout))
-        return *answered;
     const int status = Run(argc, argv);
     render::ReleaseRendererCaches();
     return status;
