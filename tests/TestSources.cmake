@@ -172,6 +172,7 @@ set(e2e_scripts
   e2e/stmprt_menus.sh
   e2e/stmprt_statements.sh
   e2e/stmprt_tmux.sh
+  e2e/terminal_locale_tmux.sh
   e2e/windemo_tmux.sh
 )
 set(fuzz_sources
