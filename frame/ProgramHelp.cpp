@@ -28,7 +28,8 @@ std::string Settings(bool statements) {
         "  KW_KEYS           key script read instead of the keyboard\n"
         "  KW_SCREEN         file that receives screen snapshots\n";
     if (statements)
-        text += "  KW_STATEMENT_PDF  file-name pattern: each statement also as its own PDF\n";
+        text += "  KW_STATEMENT_PDF  file-name pattern: each statement also as its own PDF\n"
+                "  KW_PAPER          letter or a4: the sheet of those PDFs (default: letter)\n";
     text += "  KW_SYNC           1: the index kit syncs its journal and index to disk\n";
     return text;
 }

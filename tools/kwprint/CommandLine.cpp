@@ -1,5 +1,6 @@
 #include "tools/kwprint/CommandLine.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -26,8 +27,8 @@ std::string Given(const std::string& value) { return " \"" + value + "\""; }
 }  // namespace
 
 const char* Usage() {
-    return "usage: kwprint -t N [-p FILE] [-i PREFIX] [-r D] [-P A-B] [INPUT]\n"
-           "       kwprint -s S [-p FILE] [-i PREFIX] [-r D] [-P A-B] [INPUT]\n"
+    return "usage: kwprint -t N [-p FILE] [-i PREFIX] [-r D] [-P A-B] [--paper a4] [INPUT]\n"
+           "       kwprint -s S [-p FILE] [-i PREFIX] [-r D] [-P A-B] [--paper a4] [INPUT]\n"
            "  Draws the pages that printer type N (1-14) prints from the print stream\n"
            "  INPUT (standard input when left out). --station takes the printer type of\n"
            "  station S from Kw2.Mas in the current directory. --pdf writes every page\n"
@@ -40,7 +41,9 @@ const char* Usage() {
            "  -p, --pdf FILE      every page into one PDF\n"
            "  -i, --png PREFIX    one PNG image a page\n"
            "  -r, --dpi D         the images' resolution\n"
-           "  -P, --pages A-B     the pages drawn\n";
+           "  -P, --pages A-B     the pages drawn\n"
+           "      --paper a4      the PDF on A4 sheets, each page centred (letter: as\n"
+           "                      printed)\n";
 }
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -49,7 +52,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
                                          {"pdf", 'p', true},
                                          {"png", 'i', true},
                                          {"dpi", 'r', true},
-                                         {"pages", 'P', true}});
+                                         {"pages", 'P', true},
+                                         {"paper", 0, true}});
     if (!read) return Fail(read.message());
     Options options;
     options.help = read->Has("help");
@@ -78,6 +82,13 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             if (!n || *n < 10 || *n > 1200)
                 return Fail("--dpi must be from 10 to 1200, not" + Given(value));
             options.dpi = static_cast<double>(*n);
+        } else if (o.name == "paper") {
+            std::string lower;
+            for (char c : value)
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower != "letter" && lower != "a4")
+                return Fail("--paper is letter or a4, not \"" + value + "\"");
+            options.paper = lower;
         } else if (o.name == "pages") {
             const std::size_t dash = value.find('-');
             auto first = WholeNumber(value.substr(0, dash));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/CommandLine.h"
+#include "base/ProgramVersion.h"
 #include "platform/BlockFile.h"
 #include "platform/Clock.h"
 #include "platform/DosFileSystem.h"
@@ -133,7 +134,12 @@ int Run(int argc, char** argv) {
 
     if (!options->pdf.empty()) {
         const std::string name = render::ExpandTimeFields(options->pdf, now);
-        auto pdf = render::RenderPdf(chosen);
+        render::PdfDocument document;
+        document.title = options->input.empty() ? "standard input" : options->input;
+        document.author = kwprint::InstallationBusinessName(platform::DosFileSystem(settings));
+        document.creator = std::string("kw ") + base::ProjectVersion();
+        document.paper = options->paper == "a4" ? render::Paper::A4 : render::Paper::AsPrinted;
+        auto pdf = render::RenderPdf(chosen, document);
         if (!pdf) return Fail(pdf.message());
         if (auto written = WriteOutput(name, *pdf); !written)
             return Fail("cannot write " + name + ": " + written.message());
