@@ -87,10 +87,8 @@ int main(int argc, char** argv) {
         if (words.size() == 3) {
             auto given = kw::base::OptionNumber("KEYNO", words[2], 1, 255);
             if (!given) {
-                std::cerr << "kwidx: " << given.message()
-                          << "
-                             ";
-                    return Usage();
+                std::cerr << "kwidx: " << given.message() << "\n";
+                return Usage();
             }
             keyNo = static_cast<int>(*given);
         }
