@@ -131,10 +131,20 @@ handed_over "$dir" "report to the default destination"
 check 'completed 3' "CUPS did not complete the job to the default destination"
 check '[ "$(stat -c %s "$printed" 2>/dev/null)" = $((3 * size)) ]' "the default destination's job is missing"
 
-# A queue that does not exist: CUPS's own words, as for any printer failure.
-run_program cusrep "$dir" "$keys" KW_PRINTER=cups:nosuchqueue KW_PRINTER_LOG="$log"
-said=$(cat "$dir/screen.txt" "$dir/err.txt")
-check '[[ $said == *"CUPS queue nosuchqueue: The printer or class does not exist."* ]]' \
-    "no CUPS error for a missing queue: $(cat "$dir/err.txt")"
+# A queue that does not exist: CUPS's own words on the message line, as for
+# any printer failure; the run ends, Esc brings the menu back, and Esc there
+# ends the program as usual.
+failing="3 5 <TAB> <TAB>
+Y Y Y N <TAB>
+N 000000 <TAB>
+-
+<SNAP>
+<ESC>
+<ESC>"
+run_program cusrep "$dir" "$failing" KW_PRINTER=cups:nosuchqueue KW_PRINTER_LOG="$log"
+handed_over "$dir" "cusrep after the CUPS failure"
+said=$(awk '/^=== screen/{n=0; next} {n++} n==25' "$dir/screen.txt")
+check '[[ $said == *"The printer or class does not exist."* ]]' \
+    "no CUPS error on the screen for a missing queue: $(grep -a -m 3 -i "printer\|cups" "$dir/screen.txt")"
 check '[ "$(stat -c %s "$printed" 2>/dev/null)" = $((3 * size)) ]' "a job reached the file from a missing queue"
 finish
