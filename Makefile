@@ -23,8 +23,12 @@ asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Writes a demo installation into demo/ and starts the report program there.
+# It builds only what the demo runs: the four programs and kwdemo.
+DEMO_TARGETS := cusrep stmprt bilctr curshape kwdemo
+
 demo: setup
-	$(MAKE) --no-print-directory build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	rm -rf demo
 	$(BUILD)/bin/kwdemo demo
 	cd demo && KW_PRINTER=LPT1.PRN ../$(BUILD)/bin/cusrep

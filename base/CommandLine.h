@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -44,5 +45,31 @@ std::optional<int> AnswerNoArguments(int argc, const char* const* argv, const Pr
 // "--customers: \"abc\" is not a whole number from 1 to 32766".
 platform::Result<long> OptionNumber(std::string_view option, std::string_view text, long low,
                                     long high);
+
+// Options read the GNU way, with getopt_long: "--name value", "--name=value",
+// "-n value", "-nvalue", short options combined ("-ab"), a unique beginning of
+// a long name, options and operands in any order, and "--" ending the options.
+struct OptionSpec {
+    const char* longName;  // "output"
+    char shortName;        // 'o', or 0 for a long option only
+    bool takesValue;
+};
+struct GivenOption {
+    std::string name;   // the long name, whichever form was given
+    std::string value;  // "" for an option without a value
+};
+struct ReadCommandLine {
+    std::vector<GivenOption> options;  // in the order given
+    std::vector<std::string> operands;
+    bool Has(const std::string& name) const;
+};
+// The options and operands of args (without the program name); an error
+// names the option that is unknown or lacks its value. "help" and "version"
+// are always known (-h and -V).
+platform::Result<ReadCommandLine> ReadOptions(const std::vector<std::string>& args,
+                                              const std::vector<OptionSpec>& specs);
+// --help or --version among the options read: answered on out (status 0).
+std::optional<int> AnswerHelpOrVersion(const ReadCommandLine& read, const ProgramHelp& help,
+                                       std::ostream& out);
 
 }  // namespace kw::base

@@ -6,7 +6,8 @@ namespace kw::frame {
 namespace {
 
 constexpr const char* kInstallation =
-    "Run it in the directory of an installation (Kw1.Mas, Kw2.Mas, KwB1.Mas, KW3.MAS).\n";
+    "Run it in the directory of an installation (Kw1.Mas, Kw2.Mas, KwB1.Mas,\n"
+    "KW3.MAS).\n";
 
 std::string Settings(bool statements) {
     std::string text =
@@ -14,9 +15,12 @@ std::string Settings(bool statements) {
         "  KW_DRIVE_<L>      directory that DOS drive letter L stands for (default: the\n"
         "                    current directory)\n"
         "  KW_STATION        this workstation's connection number (default: station 1)\n"
-        "  KW_PRINTER        printer device: a file (output appended) or |command, each\n"
-        "                    print run piped into a new run of it (default: LPT1.PRN)\n"
-        "  KW_PRINTER_LOG    file that receives a printer command's output and errors\n"
+        "  KW_PRINTER        printer device: a file (output appended), |command (each\n"
+        "                    print run piped into a new run of it) or cups:QUEUE (each\n"
+        "                    run one raw CUPS job; cups: the default destination)\n"
+        "                    (default: LPT1.PRN)\n"
+        "  KW_PRINTER_LOG    file that receives a printer command's output and errors,\n"
+        "                    and the CUPS job ids\n"
         "  KW_CLOCK          fixed date and time, YYYY-MM-DD or YYYY-MM-DD HH:MM:SS\n"
         "  KW_DISPLAY        terminal or headless (default: terminal when standard\n"
         "                    output is a terminal, headless when KW_KEYS is set;\n"
@@ -24,7 +28,8 @@ std::string Settings(bool statements) {
         "  KW_KEYS           key script read instead of the keyboard\n"
         "  KW_SCREEN         file that receives screen snapshots\n";
     if (statements)
-        text += "  KW_STATEMENT_PDF  file-name pattern: each statement also as its own PDF\n";
+        text += "  KW_STATEMENT_PDF  file-name pattern: each statement also as its own PDF\n"
+                "  KW_PAPER          letter or a4: the sheet of those PDFs (default: letter)\n";
     text += "  KW_SYNC           1: the index kit syncs its journal and index to disk\n";
     return text;
 }

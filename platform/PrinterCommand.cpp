@@ -37,7 +37,9 @@ int AboveStandard(int fd) {
     return moved;
 }
 
-Result<int> OpenLog(const std::string& logPath) {
+}  // namespace
+
+Result<int> OpenPrinterLog(const std::string& logPath) {
     if (logPath.empty()) {
         const int fd = AboveStandard(::open("/dev/null", O_WRONLY | O_CLOEXEC));
         if (fd < 0) return Error{"Cannot open /dev/null: " + SystemError(errno)};
@@ -51,6 +53,8 @@ Result<int> OpenLog(const std::string& logPath) {
     if (fd < 0) return Error{"Cannot open the printer log " + logPath + ": " + SystemError(errno)};
     return fd;
 }
+
+namespace {
 
 // The command starts with no signal blocked and SIGPIPE at its default, as
 // a command started from a shell would, whatever this program has set, in a
@@ -114,7 +118,7 @@ Result<PrinterCommand> PrinterCommand::Start(const std::string& command,
                                              const std::string& logPath) {
     if (command.find_first_not_of(" \t") == std::string::npos)
         return Error{"The printer command is empty"};
-    auto log = OpenLog(logPath);
+    auto log = OpenPrinterLog(logPath);
     if (!log) return Error{log.message()};
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {

@@ -14,6 +14,10 @@
 
 namespace kw::platform {
 
+// The printer log opened for appending (its folder made when missing), kept
+// off the standard descriptors; /dev/null when logPath is empty.
+Result<int> OpenPrinterLog(const std::string& logPath);
+
 class PrinterCommand {
   public:
     // Starts "/bin/sh -c command" with its output appended to logPath (the

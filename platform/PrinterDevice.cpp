@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/CupsJob.h"
 #include "platform/PipeSignalGuard.h"
 #include "platform/PrinterCommand.h"
 #include "platform/SharedFiles.h"
@@ -43,6 +44,9 @@ struct PrinterDevice::Job {
     int fd = -1;                            // the printer file, or the command's input
     std::optional<PrinterCommand> command;  // a piped job
     std::optional<PipeSignalGuard> guard;   // a piped job: SIGPIPE blocked throughout
+#ifdef KW_HAVE_CUPS
+    std::optional<CupsJob> cups;  // a job of a CUPS queue
+#endif
     std::string buffer;
     Status failure;  // the first failed write; the job then takes no more bytes
 
@@ -54,6 +58,16 @@ struct PrinterDevice::Job {
     // taken it by then gets nothing more, and the program stops.
     Status Send() {
         if (!failure.ok()) return failure;
+#ifdef KW_HAVE_CUPS
+        if (cups) {
+            if (StopSignal() != 0)
+                failure = Status::Fail("The print job was stopped by a signal");
+            else if (!buffer.empty())
+                failure = cups->Write(buffer);
+            buffer.clear();
+            return failure;
+        }
+#endif
         std::string_view rest = buffer;
         std::optional<std::chrono::steady_clock::time_point> stopBy;
         while (!rest.empty()) {
@@ -102,6 +116,17 @@ struct PrinterDevice::Job {
         const bool stopping = StopSignal() != 0;
         Status sent = Send();
         Status closed;
+#ifdef KW_HAVE_CUPS
+        if (cups) {
+            // A job that failed or is being stopped is cancelled: nothing of it prints.
+            if (stopping || !sent.ok())
+                cups->Cancel();
+            else
+                closed = cups->Finish();
+            cups.reset();
+            return sent.ok() ? closed : sent;
+        }
+#endif
         if (command) {
             closed = stopping ? command->Stop() : command->Finish();
             fd = -1;
@@ -138,6 +163,18 @@ std::string PrinterDevice::FailureDetail() const {
 Status PrinterDevice::OpenJob() {
     auto job = std::make_unique<Job>();
     lastErrorLine_.clear();
+    if (IsCupsSetting(setting_)) {
+#ifdef KW_HAVE_CUPS
+        auto cups = CupsJob::Start(setting_.substr(5), logPath_);
+        if (!cups) return cups.status();
+        job->cups.emplace(std::move(*cups));
+        job->buffer.reserve(kBufferBytes);
+        job_ = std::move(job);
+        return Status::Ok();
+#else
+        return Status::Fail("This build cannot print through CUPS (built without libcups)");
+#endif
+    }
     if (IsCommand()) {
         auto command = PrinterCommand::Start(setting_.substr(1), logPath_);
         if (!command) return command.status();

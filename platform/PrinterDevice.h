@@ -1,7 +1,8 @@
 #pragma once
 // The workstation's printer device (KW_PRINTER): a file that print runs are
-// appended to, or "|command" that each run is piped into. A print run is one
-// job: the device is opened at its first byte and closed when it ends.
+// appended to, "|command" that each run is piped into, or "cups:QUEUE" that
+// each run is sent to as one raw job. A print run is one job: the device is
+// opened at its first byte and closed when it ends.
 //
 // The job's bytes collect in one buffer that goes out when it is full, when
 // the job ends, and on Flush (called wherever the screen waits for a key, so

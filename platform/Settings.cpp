@@ -58,6 +58,7 @@ Settings Settings::FromEnvironment() {
     settings.screenPath = Variable("KW_SCREEN");
     settings.syncIndexes = Variable("KW_SYNC") == std::optional<std::string>("1");
     settings.statementPdf = Variable("KW_STATEMENT_PDF");
+    settings.paper = Variable("KW_PAPER").value_or("");
     return settings;
 }
 

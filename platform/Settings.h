@@ -12,16 +12,18 @@ namespace kw::platform {
 enum class DisplayKind { Terminal, Headless, Unchosen };
 
 struct Settings {
-    std::map<char, std::string> drives;      // KW_DRIVE_<L>: drive letter (upper case) -> directory
-    std::optional<int> station;              // KW_STATION
-    std::string printer = "LPT1.PRN";        // KW_PRINTER: a file path or "|command"
-    std::string printerLog;  // KW_PRINTER_LOG: a printer command's output, "" drops it
-    std::optional<std::string> clock;        // KW_CLOCK: "YYYY-MM-DD[ HH:MM:SS]"
+    std::map<char, std::string> drives;  // KW_DRIVE_<L>: drive letter (upper case) -> directory
+    std::optional<int> station;          // KW_STATION
+    std::string printer = "LPT1.PRN";    // KW_PRINTER: a file path or "|command"
+    std::string printerLog;              // KW_PRINTER_LOG: a printer command's output, "" drops it
+    std::optional<std::string> clock;    // KW_CLOCK: "YYYY-MM-DD[ HH:MM:SS]"
     DisplayKind display = DisplayKind::Unchosen;  // KW_DISPLAY, else KW_KEYS, else isatty(stdout)
-    std::optional<std::string> keysPath;     // KW_KEYS
-    std::optional<std::string> screenPath;   // KW_SCREEN
-    bool syncIndexes = false;                // KW_SYNC=1: the index kit syncs its journal and index
-    std::optional<std::string> statementPdf;  // KW_STATEMENT_PDF: file-name pattern of statement PDFs
+    std::optional<std::string> keysPath;          // KW_KEYS
+    std::optional<std::string> screenPath;        // KW_SCREEN
+    bool syncIndexes = false;  // KW_SYNC=1: the index kit syncs its journal and index
+    std::optional<std::string>
+        statementPdf;   // KW_STATEMENT_PDF: file-name pattern of statement PDFs
+    std::string paper;  // KW_PAPER: "letter" (or "") or "a4", the sheet of statement PDFs
 
     // Reads the KW_* variables of this process.
     static Settings FromEnvironment();

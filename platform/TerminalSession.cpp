@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/CodePage437.h"
+#include "platform/TerminalCharacters.h"
 #include "platform/TerminalCursor.h"
 
 namespace kw::platform {
@@ -23,15 +24,50 @@ constexpr int kEscapeDelayMs = 25;  // Esc answers at once; keypad sequences sti
 constexpr short kCgaToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// UTF-8 output needs a UTF-8 character type; fall back on C.UTF-8 when the
-// environment names none.
-void UseUtf8Locale() {
+// The terminal's character set is the locale's: whether it is UTF-8.
+bool UseTerminalLocale() {
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// NO_COLOR set and not empty: no colours (see no-color.org).
+bool ColoursRefused() {
+    const char* refused = std::getenv("NO_COLOR");
+    return refused != nullptr && *refused != '\0';
 }
 
 std::string ImageShapeSequence(const ScreenImage& image) {
     return ShapeSequence(image.cursorStart, image.cursorEnd);
+}
+
+// The terminal's answer to the text-area size request (CSI 18 t), CSI 8 ;
+// rows ; columns t, read for a short while; other bytes that arrive meanwhile
+// (keys typed) go back to curses in their order. Rows 0 when none came.
+struct WindowSize {
+    int rows = 0;
+    int cols = 0;
+};
+WindowSize AskWindowSize() {
+    constexpr int kAnswerMilliseconds = 300;
+    SendToTerminal("\033[18t");
+    std::string got;
+    WindowSize size;
+    for (;;) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, kAnswerMilliseconds) <= 0) break;
+        char c = 0;
+        if (::read(STDIN_FILENO, &c, 1) != 1) break;
+        got += c;
+        const std::size_t at = got.find("\033[8;");
+        if (at != std::string::npos && c == 't') {
+            if (std::sscanf(got.c_str() + at, "\033[8;%d;%dt", &size.rows, &size.cols) != 2)
+                size = {};
+            got.erase(at);
+            break;
+        }
+    }
+    for (auto it = got.rbegin(); it != got.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+    return size.rows > 0 && size.cols > 0 ? size : WindowSize{};
 }
 
 // The keypad sequence (smkx) of most terminals also puts the keypad into
@@ -99,7 +135,7 @@ std::string UnusableTerminal(const char* term) {
 }  // namespace
 
 std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
-    UseUtf8Locale();
+    const bool utf8 = UseTerminalLocale();
     std::fflush(stdout);
     const char* term = std::getenv("TERM");
     SCREEN* screen = CanPlaceCursor(term) ? newterm(nullptr, stdout, stdin) : nullptr;
@@ -110,6 +146,7 @@ std::shared_ptr<TerminalSession> TerminalSession::Start(std::string& whyNot) {
     std::shared_ptr<TerminalSession> session(new TerminalSession());
     session->screen_ = screen;
     session->active_ = true;
+    session->utf8_ = utf8;
     set_term(screen);
     cbreak();
     noecho();
@@ -131,7 +168,9 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::SetUpColours() {
-    if (!has_colors() || start_color() == ERR) return;
+    // Without colours the page is drawn as on a monochrome screen: bright as
+    // bold, a coloured background as reverse.
+    if (ColoursRefused() || !has_colors() || start_color() == ERR) return;
     colours16_ = COLORS >= 16 && COLOR_PAIRS > 128;
     colours_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 64);
 }
@@ -175,8 +214,21 @@ void TerminalSession::DrawCell(int row, int col, std::uint8_t character, std::ui
             style |= A_INVIS;
         if (foreground & 8) style |= A_BOLD;
     }
-    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(character)), L'\0'};
     cchar_t cell;
+    if (!utf8_) {
+        if (const cchar_t* drawing = LineDrawingCell(character)) {
+            wchar_t drawn[CCHARW_MAX + 1] = {};
+            attr_t set = A_NORMAL;
+            short ignored = 0;
+            getcchar(drawing, drawn, &set, &ignored, nullptr);
+            setcchar(&cell, drawn, style | set, pair, nullptr);
+            mvadd_wch(row, col, &cell);
+            return;
+        }
+    }
+    wchar_t text[2] = {
+        utf8_ ? static_cast<wchar_t>(Cp437ToUnicode(character)) : InLocaleCharacterSet(character),
+        L'\0'};
     setcchar(&cell, text, style, pair, nullptr);
     mvadd_wch(row, col, &cell);
 }
@@ -273,6 +325,10 @@ void TerminalSession::Restore() {
     curs_set(1);
     endwin();
     if (shapeChanged_) SendToTerminal("\033[0 q");
+    // The size the terminal had before it was asked to grow, when it told it.
+    if (originalRows_ > 0)
+        SendToTerminal("\033[8;" + std::to_string(originalRows_) + ";" +
+                       std::to_string(originalCols_) + "t");
     std::fflush(stdout);
 }
 
@@ -297,8 +353,15 @@ void TerminalSession::AskForPageSize() {
     }
     if (askedForSize_) return;
     // The xterm window-size request (CSI 8 ; rows ; columns t), which most
-    // terminal emulators honour; a terminal that does sends a resize.
+    // terminal emulators honour; a terminal that does sends a resize. Its
+    // size is asked for first, the first time, to be given back at the end.
     askedForSize_ = true;
+    if (!sizeAsked_) {
+        sizeAsked_ = true;
+        const WindowSize original = AskWindowSize();
+        originalRows_ = original.rows;
+        originalCols_ = original.cols;
+    }
     SendToTerminal("\033[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
                    std::to_string(std::max(COLS, kScreenCols)) + "t");
 }

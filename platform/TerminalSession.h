@@ -61,6 +61,10 @@ class TerminalSession {
     bool haveShown_ = false;
     bool noticeShown_ = false;
     bool askedForSize_ = false;
+    bool sizeAsked_ = false;  // the terminal was asked for its own size
+    int originalRows_ = 0;    // its answer (0: none), given back at the end
+    int originalCols_ = 0;
+    bool utf8_ = true;  // the locale's character set is UTF-8
     int shownCursor_ = -1;  // curs_set state last sent
     std::string shownShape_;
 };

@@ -9,7 +9,9 @@
 namespace kw::render {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kPageWidth = 8.5 * kPointsPerInch;  // US letter
+constexpr double kPageWidth = 8.5 * kPointsPerInch;       // US letter
+constexpr double kA4Width = 210 / 25.4 * kPointsPerInch;  // A4, for PDFs asked for on it
+constexpr double kA4Height = 297 / 25.4 * kPointsPerInch;
 // The fanfold paper of a wide carriage (132 columns at 10 pitch).
 constexpr double kWidePageWidth = 14.875 * kPointsPerInch;
 // The widest line the programs print: the 124-column report.

@@ -4,8 +4,11 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/CodePage437.h"
 
@@ -89,16 +92,48 @@ platform::Status Check(cairo_status_t status, const char* what) {
 
 }  // namespace
 
-platform::Result<std::string> RenderPdf(const Printout& printout) {
+platform::Result<Paper> PaperNamed(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.empty() || lower == "letter") return Paper::AsPrinted;
+    if (lower == "a4") return Paper::A4;
+    return platform::Error{"the paper is letter or a4, not \"" + name + "\""};
+}
+
+platform::Result<std::string> RenderPdf(const Printout& printout, const PdfDocument& document) {
     std::string bytes;
     if (printout.pages.empty()) return platform::Error{"The printout has no pages"};
-    const Page& first = printout.pages.front();
+    // The sheet of a page, and where the page lies on it.
+    struct Sheet {
+        double width, height, left, top;
+    };
+    auto sheetOf = [&](const Page& page) {
+        // A letter page is centred on the sheet (A4 is a little narrower and
+        // taller: the sides lose what a letter sheet's margins hold); the
+        // wide fanfold of a wide carriage keeps its own size.
+        if (document.paper != Paper::A4 || page.width > kPageWidth + 1e-3)
+            return Sheet{page.width, page.height, 0, 0};
+        return Sheet{kA4Width, kA4Height, (kA4Width - page.width) / 2,
+                     (kA4Height - page.height) / 2};
+    };
+    const Sheet first = sheetOf(printout.pages.front());
     Surface surface(
         cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, first.width, first.height));
+    const std::pair<cairo_pdf_metadata_t, const std::string*> metadata[] = {
+        {CAIRO_PDF_METADATA_TITLE, &document.title},
+        {CAIRO_PDF_METADATA_AUTHOR, &document.author},
+        {CAIRO_PDF_METADATA_CREATOR, &document.creator},
+    };
+    for (const auto& [key, value] : metadata)
+        if (!value->empty()) cairo_pdf_surface_set_metadata(surface.get(), key, value->c_str());
     Context cr(cairo_create(surface.get()));
     for (const Page& page : printout.pages) {
-        cairo_pdf_surface_set_size(surface.get(), page.width, page.height);
+        const Sheet sheet = sheetOf(page);
+        cairo_pdf_surface_set_size(surface.get(), sheet.width, sheet.height);
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), sheet.left, sheet.top);
         DrawPage(cr.get(), page);
+        cairo_restore(cr.get());
         cairo_show_page(cr.get());
     }
     if (auto s = Check(cairo_status(cr.get()), "Cannot draw the PDF"); !s)

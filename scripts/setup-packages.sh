@@ -12,7 +12,9 @@ packages=(
     # the build
     build-essential cmake pkg-config git libncurses-dev
     # kwprint: pages drawn with Cairo in the DejaVu font
-    libcairo2-dev fonts-dejavu-core
+    libcairo2-dev libfontconfig-dev fonts-dejavu-core
+    # kwexport's workbooks; printing through CUPS
+    libxlsxwriter-dev libcups2-dev
     # the tests: unit tests, terminal tests, bar codes read back, PDF text,
     # peak-memory figures, the Debian package's dependencies, man pages
     libgtest-dev libgmock-dev tmux zbar-tools poppler-utils python3 time dpkg-dev file man-db
@@ -22,6 +24,9 @@ packages=(
     strace
     # the tests of workstations on several machines (an NFS-like FUSE file system)
     libfuse3-dev fuse3
+    # the workbook read back; a CUPS scheduler of the printing test's own;
+    # the Debian package built and checked
+    python3-openpyxl cups-daemon cups-client debhelper lintian
     # the sanitizer and fuzz builds (clang with libFuzzer)
     clang libclang-rt-dev
     # kwbackup and kwrestore (libarchive), the backup tests' spoilt archives (zstd)

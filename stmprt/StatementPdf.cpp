@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/Dates.h"
+#include "base/ProgramVersion.h"
 #include "platform/BlockFile.h"
 #include "platform/FolderAccess.h"
 #include "screen/FileErrors.h"
@@ -16,6 +17,10 @@
 #endif
 
 namespace kw::stmprt {
+
+// Why KW_PAPER cannot be drawn on ("" when it can).
+std::string StatementPdfPaperRefusal(const std::string& paper);
+
 namespace {
 
 // The account code as a part of a file name.
@@ -83,10 +88,19 @@ std::string StatementPdfName(const std::string& pattern, const std::string& stat
     return render::ExpandTimeFields(withAccount, DateOf(statementDate));
 }
 
-platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream) {
+platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream,
+                                                const StatementPdfFacts& facts) {
     const render::Printout printout = render::InterpretPrinterStream(printerType, stream);
     if (printout.pages.empty()) return platform::Error{"the statement printed nothing"};
-    return render::RenderPdf(printout);
+    auto paper = render::PaperNamed(facts.paper);
+    if (!paper) return platform::Error{"KW_PAPER: " + paper.message()};
+    return render::RenderPdf(
+        printout, {facts.title, facts.author, std::string("kw ") + base::ProjectVersion(), *paper});
+}
+
+std::string StatementPdfPaperRefusal(const std::string& paper) {
+    auto named = render::PaperNamed(paper);
+    return named ? "" : "KW_PAPER: " + named.message();
 }
 #else
 bool StatementPdfAvailable() { return false; }
@@ -97,10 +111,27 @@ std::string StatementPdfName(const std::string&, const std::string&, const std::
     return "";
 }
 
-platform::Result<std::string> StatementPdfBytes(int, std::string_view) {
+platform::Result<std::string> StatementPdfBytes(int, std::string_view, const StatementPdfFacts&) {
     return platform::Error{"this build draws no PDFs (it was built without Cairo)"};
 }
+
+std::string StatementPdfPaperRefusal(const std::string&) { return ""; }
 #endif
+
+namespace {
+
+// Blanks at both ends dropped.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string StatementPdfTitle(const std::string& accountCode, const std::string& statementDate) {
+    return "Statement " + Trimmed(accountCode) + " " + Trimmed(statementDate);
+}
 
 std::string StatementPdfFolder(const std::string& pattern) {
     const std::string fixed = pattern.substr(0, pattern.find('%'));
@@ -114,6 +145,8 @@ std::string StatementPdfRefusal(const platform::Settings& settings) {
     if (!StatementPdfAvailable())
         return "KW_STATEMENT_PDF is set, but this build cannot write PDF files (it was built "
                "without Cairo); unset KW_STATEMENT_PDF or use a build with Cairo";
+    if (const std::string paper = StatementPdfPaperRefusal(settings.paper); !paper.empty())
+        return paper;
     const std::string folder = StatementPdfFolder(*settings.statementPdf);
     if (const std::string why = platform::WhyNoFilesIn(folder); !why.empty())
         return "the statement PDF folder " + folder + " " + why +
@@ -160,7 +193,10 @@ void StatementPdfCopy::Finish() {
     const std::string name =
         StatementPdfName(*session_.ctx.settings.statementPdf, session_.run.StatementDate,
                          session_.data.customerState.Customer.Code);
-    auto pdf = StatementPdfBytes(session_.ctx.shared.PrinterType, stream_);
+    const StatementPdfFacts facts{
+        StatementPdfTitle(session_.data.customerState.Customer.Code, session_.run.StatementDate),
+        Trimmed(session_.ctx.shared.BusinessName()), session_.ctx.settings.paper};
+    auto pdf = StatementPdfBytes(session_.ctx.shared.PrinterType, stream_, facts);
     platform::Status written = pdf ? WriteFile(name, *pdf) : pdf.status();
     if (written) return;
     // Told once: the reason of the system, and that the run goes on without PDFs.

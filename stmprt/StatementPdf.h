@@ -20,7 +20,7 @@ void ReleaseStatementPdfCaches();
 
 // Why the settings cannot be run with ("" when they can): KW_STATEMENT_PDF in
 // a build without Cairo, or a pattern whose folder is missing, is not a
-// folder or cannot be written by this account.
+// folder or cannot be written by this account, or a KW_PAPER that names no paper.
 std::string StatementPdfRefusal(const platform::Settings& settings);
 
 // The folder a file-name pattern writes into: its part before the last "/"
@@ -39,8 +39,19 @@ void ReportStatementsWithoutPdf(StatementSession& session);
 std::string StatementPdfName(const std::string& pattern, const std::string& statementDate,
                              const std::string& accountCode);
 
+// What the PDF says of itself, and its sheet.
+struct StatementPdfFacts {
+    std::string title;   // "Statement 5210677 12/22/26"
+    std::string author;  // the business name of the installation ("" for none)
+    std::string paper;   // KW_PAPER: "letter" (or "") or "a4"
+};
+
+// The title of an account's statement of a date.
+std::string StatementPdfTitle(const std::string& accountCode, const std::string& statementDate);
+
 // The PDF of one statement's print stream for a printer type.
-platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream);
+platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream,
+                                                const StatementPdfFacts& facts = {});
 
 // Copies the printer stream of one statement while it lives; Finish draws it
 // into its file. A statement that is not finished (skipped, cancelled) gets

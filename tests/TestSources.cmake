@@ -112,6 +112,7 @@ set(tests_kwdemo
 set(tests_kwexport
   tools/kwexport/CsvTextTest.cpp
   tools/kwexport/CustomerSelectionTest.cpp
+  tools/kwexport/ExportCommandLineTest.cpp
   tools/kwexport/IndexWalkTest.cpp
 )
 set(tests_kwcheck
@@ -140,6 +141,7 @@ set(e2e_scripts
   e2e/bilctr_sharing.sh
   e2e/bilctr_sync.sh
   e2e/bilctr_tmux.sh
+  e2e/command_lines.sh
   e2e/cusrep_demo_pages.sh
   e2e/cusrep_formats.sh
   e2e/cusrep_installation.sh
@@ -148,11 +150,14 @@ set(e2e_scripts
   e2e/cusrep_screens.sh
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
+  e2e/cups_printing.sh
   e2e/damaged_index.sh
+  e2e/debian_package.sh
   e2e/failure_messages.sh
   e2e/help_version.sh
   e2e/install_package.sh
   e2e/kwexport.sh
+  e2e/kwexport_xlsx.sh
   e2e/kwidx_rebuild.sh
   e2e/kwidx_tool.sh
   e2e/nfs_bilctr_zeroing.sh
@@ -170,6 +175,7 @@ set(e2e_scripts
   e2e/stmprt_menus.sh
   e2e/stmprt_statements.sh
   e2e/stmprt_tmux.sh
+  e2e/terminal_locale_tmux.sh
   e2e/windemo_tmux.sh
 )
 set(fuzz_sources

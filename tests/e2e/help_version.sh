@@ -44,6 +44,16 @@ for name in "${executables[@]}"; do
         check 'grep -q "^\.SH EXIT STATUS" "$page"' "$name.1 has no EXIT STATUS"
     fi
 done
+# Each program's page names its keys: the menus' and forms' keys, the exit
+# key of the first menu, Ctrl-L and Ctrl-C.
+for name in cusrep stmprt bilctr; do
+    page="$BUILD/share/man/man1/$name.1"
+    keys=$(sed -n '/^\.SH KEYS/,/^\.SH /p' "$page")
+    for key in Esc Tab Enter Up Down '\\-' 'Ctrl\\-L' 'Ctrl\\-C' "$(exit_program_of "$name")"; do
+        check 'grep -q -- "$key" <<<"$keys"' "$name.1: KEYS does not name $key"
+    done
+done
+check 'grep -q "^\.SH KEYS" "$BUILD/share/man/man1/curshape.1"' "curshape.1 has no KEYS section"
 check '[ -f "$BUILD/share/man/man7/kw.7" ]' "no man page kw.7 for the settings and the layout"
 
 # The four programs take no arguments: anything else is refused, nothing runs.

@@ -18,7 +18,7 @@ for name in "${executables[@]}"; do
     check '[ -f "$prefix/share/man/man1/$name.1" ]' "$name.1 not installed"
 done
 check '[ -f "$prefix/share/man/man7/kw.7" ]' "kw.7 not installed"
-check '[ -f "$prefix/share/doc/kw/README.md" ]' "README not installed"
+check '[ -f "$prefix/share/doc/kw/README" ]' "README not installed"
 out=$("$prefix/bin/cusrep" --version 2>&1)
 check '[[ $out == "cusrep (kw) "* ]]' "installed cusrep --version: $out"
 if command -v man >/dev/null 2>&1; then

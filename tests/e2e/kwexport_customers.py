@@ -76,4 +76,5 @@ def main():
     print("%d customers, every field equal" % len(rows))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "base/ProgramVersion.h"
 #include "data/ArItem.h"
 #include "stmprt/StatementPdf.h"
 #include "support/InstallationDamage.h"
@@ -179,6 +180,16 @@ TEST(StatementPdf, AStatementRunWritesOnePdfPerPrintedStatement) {
     std::smatch pdfPages;
     ASSERT_TRUE(std::regex_search(info, pdfPages, std::regex("Pages: +([0-9]+)"))) << info;
     EXPECT_EQ(std::stoi(pdfPages[1]), pages) << "pages of her PDF";
+    // What a print-to-PDF driver records: the statement's account and date,
+    // the business of the installation, the program and its version; letter
+    // paper, as the forms are.
+    EXPECT_NE(info.find("Title:           Statement " + rosa + " 12/22/26\n"), std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Author:          Kingsway Cleaners\n"), std::string::npos) << info;
+    EXPECT_NE(info.find(std::string("Creator:         kw ") + base::ProjectVersion() + "\n"),
+              std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
     const std::string text = Collapsed(Output("pdftotext -layout '" + pdf + "' -"));
     EXPECT_NE(text.find(rosa), std::string::npos) << "the account number";
     for (int i = 0; i < 70; ++i)
@@ -238,6 +249,38 @@ TEST(StatementPdf, AFolderThatCannotTakeThePdfsIsRefusedBeforeTheScreen) {
         EXPECT_FALSE(std::filesystem::exists(inst.dir.File("printer.prn"))) << c.pattern;
     }
     EXPECT_FALSE(std::filesystem::exists(inst.dir.File("no-such-folder")));
+}
+
+TEST(StatementPdf, KwPaperA4DrawsTheStatementsOnA4AndABadPaperIsRefused) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0)
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    test::DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    inst.dir.Write("keys.txt", "1 <DOWN> <DOWN> N Y N Y <TAB> 1 - P S P P P P P <ESC>\n");
+    std::filesystem::create_directory(inst.dir.File("pdf"));
+    const std::string run = "cd '" + inst.dir.Path() +
+                            "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 "
+                            "09:05:00' KW_KEYS=keys.txt KW_PRINTER=printer.prn "
+                            "KW_STATEMENT_PDF='pdf/%a.pdf' KW_PAPER=";
+    const std::string program =
+        " '" + std::string(KW_BIN_DIR) + "/stmprt' </dev/null >out.txt 2>&1";
+    ASSERT_EQ(std::system((run + "A4" + program).c_str()), 0) << inst.dir.Read("out.txt");
+    int files = 0;
+    for (const auto& f : std::filesystem::directory_iterator(inst.dir.File("pdf"))) {
+        ++files;
+        const std::string info = Output("pdfinfo '" + f.path().string() + "'");
+        EXPECT_NE(info.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos)
+            << info;
+        const std::string text = Output("pdftotext -layout '" + f.path().string() + "' -");
+        EXPECT_NE(text.find("Kingsway Cleaners"), std::string::npos) << text;
+    }
+    EXPECT_GT(files, 0);
+    const int refused = std::system((run + "legal" + program).c_str());
+    EXPECT_EQ(WEXITSTATUS(refused), 1);
+    EXPECT_NE(inst.dir.Read("out.txt").find("KW_PAPER: the paper is letter or a4, not \"legal\""),
+              std::string::npos)
+        << inst.dir.Read("out.txt");
 }
 
 }  // namespace

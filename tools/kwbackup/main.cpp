@@ -28,7 +28,7 @@ constexpr int kExitCannotRun = 2;
 constexpr auto kLockPatience = std::chrono::minutes(5);
 
 const base::ProgramHelp kHelp{
-    "kwbackup", "kwbackup [--output FILE]\n       kwbackup --verify FILE",
+    "kwbackup", "kwbackup [-o|--output FILE]\n       kwbackup --verify FILE",
     "Writes a backup of the installation in the current folder: one archive (a tar,\n"
     "compressed with zstd, else gzip) of its configuration files, key tables, data\n"
     "files and indexes, and a manifest of each file's size and SHA-256. The files\n"
@@ -36,8 +36,8 @@ const base::ProgramHelp kHelp{
     "archive holds one moment at which no command was half done; the workstations\n"
     "wait for the time of the copy only. The archive is then unpacked into a\n"
     "temporary folder and checked as kwcheck checks an installation.\n"
-    "  --output FILE  the archive (default kw-backup-DATE-TIME.tar.zst here)\n"
-    "  --verify FILE  checks an archive: sizes and sums, then the installation\n"
+    "  -o, --output FILE  the archive (default kw-backup-DATE-TIME.tar.zst here)\n"
+    "      --verify FILE  checks an archive: sizes and sums, then the installation\n"
     "Settings: KW_DRIVE_<L> (the drives, as for the programs), TMPDIR.\n",
     "  0  the backup was written and is sound (--verify: the archive is sound)\n"
     "  1  it is not sound (each finding listed, the file named)\n"
@@ -96,10 +96,19 @@ int Backup(const std::string& output) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    if (args.empty()) return Backup("");
-    if (args.size() == 2 && args[0] == "--output" && !args[1].empty()) return Backup(args[1]);
-    if (args.size() == 2 && args[0] == "--verify" && !args[1].empty())
-        return Report(args[1], kwbackup::VerifyArchive(args[1]));
+    auto read = base::ReadOptions(args, {{"output", 'o', true}, {"verify", 0, true}});
+    if (!read) {
+        std::cerr << "kwbackup: " << read.message() << "\n" << base::UsageText(kHelp);
+        return kExitCannotRun;
+    }
+    if (auto answered = base::AnswerHelpOrVersion(*read, kHelp, std::cout)) return *answered;
+    const bool one = read->options.size() == 1 && !read->options.front().value.empty();
+    if (read->operands.empty() && read->options.empty()) return Backup("");
+    if (read->operands.empty() && one && read->Has("output"))
+        return Backup(read->options.front().value);
+    if (read->operands.empty() && one && read->Has("verify"))
+        return Report(read->options.front().value,
+                      kwbackup::VerifyArchive(read->options.front().value));
     std::cerr << "kwbackup: unexpected arguments\n" << base::UsageText(kHelp);
     return kExitCannotRun;
 }
@@ -107,7 +116,6 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answered = base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout)) return *answered;
     // A stop signal ends the backup at its next step: no archive left half
     // written, the temporary folder removed, the locks given back.
     const platform::StopSignals stopSignals;

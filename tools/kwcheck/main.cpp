@@ -25,10 +25,11 @@ constexpr int kExitUnsound = 1;
 constexpr int kExitCannotRun = 2;
 
 const base::ProgramHelp kHelp{
-    "kwcheck", "kwcheck [--json]",
+    "kwcheck", "kwcheck [-j]",
     "Checks the installation in the current folder: its configuration files, every\n"
     "index of the file table, each index against its data file, and the drives\n"
-    "its folders are on (a mount option that keeps locks on one machine).\n",
+    "its folders are on (a mount option that keeps locks on one machine).\n"
+    "\n  -j, --json  the findings as JSON\n",
     "  0  the installation is sound\n"
     "  1  it is not (each finding listed)\n"
     "  2  it cannot be checked here, or bad usage\n"};
@@ -39,21 +40,17 @@ std::string CurrentDirectory() {
 }
 
 int Run(const std::vector<std::string>& args) {
-    bool json = false;
-    for (const std::string& a : args) {
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--help" || a == "-h") {
-            std::cout << base::HelpText(kHelp);
-            return kExitSound;
-        } else if (a == "--version") {
-            std::cout << base::VersionText("kwcheck");
-            return kExitSound;
-        } else {
-            std::cerr << "kwcheck: unexpected argument \"" << a << "\"\n" << base::UsageText(kHelp);
-            return kExitCannotRun;
-        }
+    auto read = base::ReadOptions(args, {{"json", 'j', false}});
+    if (!read || !read->operands.empty()) {
+        std::cerr << "kwcheck: "
+                  << (read ? "unexpected argument \"" + read->operands.front() + "\""
+                           : read.message())
+                  << "\n"
+                  << base::UsageText(kHelp);
+        return kExitCannotRun;
     }
+    if (auto answered = base::AnswerHelpOrVersion(*read, kHelp, std::cout)) return *answered;
+    const bool json = read->Has("json");
     const platform::Settings settings = platform::Settings::FromEnvironment();
     const std::string folder = CurrentDirectory();
     kwcheck::Findings findings;

@@ -6,7 +6,9 @@
 // the fixture's from 12/22/26 whatever the day.
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/CommandLine.h"
 #include "platform/Clock.h"
@@ -22,13 +24,16 @@
 namespace {
 
 const kw::base::ProgramHelp kHelp{
-    "kwdemo", "kwdemo DIR [--customers N] [--seed S]\n       kwdemo DIR --fixture",
+    "kwdemo", "kwdemo [-n N] [-s S] DIR\n       kwdemo --fixture DIR",
     "Writes a complete, deterministic demo installation into DIR: configuration\n"
     "files, customers, tickets and A/R entries with their indexes, departments,\n"
     "the A/R tables and the statement settings. The same count (1-32766, 400\n"
     "when left out) and seed (1 when left out) give the same customers; the\n"
     "tickets and A/R entries are dated from today. --fixture writes the small\n"
     "fixed installation of the end-to-end tests instead, dated around 12/22/26.\n"
+    "\n  -n, --customers N  how many customers (1-32766)\n"
+    "  -s, --seed S       the seed of the names and figures\n"
+    "  -f, --fixture      the end-to-end tests' installation\n"
     "\nSettings: KW_CLOCK (YYYY-MM-DD[ HH:MM:SS]) is today instead of the clock.\n",
     "  0  the installation was written\n"
     "  1  a file could not be written, or KW_CLOCK is malformed\n"
@@ -52,28 +57,30 @@ int Failed(const kw::platform::Status& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answered = kw::base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout))
-        return *answered;
-    std::string dir;
+    auto read = kw::base::ReadOptions(
+        std::vector<std::string>(argv + 1, argv + argc),
+        {{"customers", 'n', true}, {"seed", 's', true}, {"fixture", 'f', false}});
+    if (!read) {
+        std::cerr << "kwdemo: " << read.message() << "\n";
+        return Usage();
+    }
+    if (auto answered = kw::base::AnswerHelpOrVersion(*read, kHelp, std::cout)) return *answered;
     long customers = 400;
     long seed = 1;
     bool fixture = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if ((arg == "--customers" || arg == "--seed") && i + 1 < argc) {
-            const bool count = arg == "--customers";
-            auto value =
-                kw::base::OptionNumber(arg, argv[++i], count ? 1 : 0, count ? 32766 : 2147483647);
-            if (!value) return Refused(value.message());
-            (count ? customers : seed) = *value;
-        } else if (arg == "--fixture") {
+    for (const kw::base::GivenOption& o : read->options) {
+        if (o.name == "fixture") {
             fixture = true;
-        } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
-            dir = arg;
-        } else {
-            return Usage();
+            continue;
         }
+        const bool count = o.name == "customers";
+        auto value = kw::base::OptionNumber("--" + o.name, o.value, count ? 1 : 0,
+                                            count ? 32766 : 2147483647);
+        if (!value) return Refused(value.message());
+        (count ? customers : seed) = *value;
     }
+    if (read->operands.size() != 1) return Usage();
+    const std::string dir = read->operands.front();
     if (dir.empty() || customers < 1 || customers > 32766) return Usage();
     auto clock = kw::platform::MakeClock(kw::platform::Settings::FromEnvironment().clock);
     if (!clock) return Failed(kw::platform::Status::Fail("KW_CLOCK: " + clock.message()));

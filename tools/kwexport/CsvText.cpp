@@ -76,12 +76,13 @@ std::string TimeCell(std::string_view stored) {
     return TextCell(stored);
 }
 
-std::string CsvRow(const std::vector<std::string>& cells) {
+std::string CsvRow(const std::vector<std::string>& cells, char delimiter) {
+    const char mustQuote[] = {delimiter, '"', '\r', '\n', '\0'};
     std::string row;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) row += ',';
+        if (i > 0) row += delimiter;
         const std::string& cell = cells[i];
-        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        if (cell.find_first_of(mustQuote) == std::string::npos) {
             row += cell;
             continue;
         }
@@ -94,6 +95,18 @@ std::string CsvRow(const std::vector<std::string>& cells) {
     }
     row += "\r\n";
     return row;
+}
+
+std::string CsvDocument(const Table& table, const CsvStyle& style) {
+    std::string text = style.byteOrderMark ? kUtf8ByteOrderMark : "";
+    text += CsvRow(table.header, style.delimiter);
+    std::vector<std::string> texts;
+    for (const Cells& row : table.rows) {
+        texts.clear();
+        for (const Cell& cell : row) texts.push_back(cell.text);
+        text += CsvRow(texts, style.delimiter);
+    }
+    return text;
 }
 
 }  // namespace kw::kwexport

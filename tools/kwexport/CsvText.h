@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/DecimalReal.h"
+#include "tools/kwexport/Cell.h"
 
 namespace kw::kwexport {
 
@@ -28,8 +29,21 @@ DateAndRest SplitDateCell(std::string_view stored);
 // HHMM as "14:30"; anything else trimmed as it stands.
 std::string TimeCell(std::string_view stored);
 
-// One CSV row: cells separated by commas, a cell quoted when it holds a comma,
-// a double quote, CR or LF (quotes doubled), the row ended by CR LF.
-std::string CsvRow(const std::vector<std::string>& cells);
+// One CSV row: cells separated by the delimiter, a cell quoted when it holds
+// the delimiter, a double quote, CR or LF (quotes doubled), the row ended by
+// CR LF.
+std::string CsvRow(const std::vector<std::string>& cells, char delimiter = ',');
+
+// How a whole export is written as CSV: the delimiter, and whether the text
+// begins with the UTF-8 byte-order mark that some spreadsheet imports need
+// to take it as UTF-8.
+struct CsvStyle {
+    char delimiter = ',';
+    bool byteOrderMark = false;
+};
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The header row and every row of the table.
+std::string CsvDocument(const Table& table, const CsvStyle& style);
 
 }  // namespace kw::kwexport

@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "tools/kwexport/CsvText.h"
 #include "tools/kwexport/Exports.h"
 
 namespace kw::kwexport {
 
+enum class OutputFormat { Csv, Xlsx };
+
 struct ExportOptions {
     ExportRequest request;
+    OutputFormat format = OutputFormat::Csv;
+    CsvStyle csv;
     std::string output;  // "" for standard output
     bool help = false;
     bool version = false;

@@ -12,7 +12,6 @@
 #include "platform/RecordLocks.h"
 #include "sortkit/SortKit.h"
 #include "tools/installation/IndexWalk.h"
-#include "tools/kwexport/CsvText.h"
 #include "tools/kwexport/CustomerQuery.h"
 #include "tools/kwexport/RecordCells.h"
 
@@ -47,8 +46,7 @@ class RecordRows {
                                     " cannot be read (" + bytes.message() + "); left out");
             return;
         }
-        out_.csv += CsvRow(make(record, key, *bytes));
-        ++out_.rows;
+        out_.table.rows.push_back(make(record, key, *bytes));
     }
 
   private:
@@ -69,12 +67,12 @@ platform::Status CheckEntry(const installation::Installation& inst, int entry,
 
 // Every record the index reaches under keyNo, in key order.
 platform::Result<ExportOutcome> ExportByIndex(installation::Installation& inst, int entry,
-                                              int keyNo, const Cells& header,
+                                              int keyNo, std::vector<std::string> header,
                                               const RowMaker& make) {
     const data::FilePaths paths = inst.Paths(entry);
     if (auto s = CheckEntry(inst, entry, paths, true); !s) return platform::Error{s.message()};
     ExportOutcome out;
-    out.csv = CsvRow(header);
+    out.table.header = std::move(header);
     RecordRows rows(inst, paths, out);
     if (auto s = rows.Open(); !s) return platform::Error{s.message()};
 
@@ -119,7 +117,7 @@ platform::Result<ExportOutcome> ExportSelection(installation::Installation& inst
         return platform::Error{"the sort kit cannot select the customers (error " +
                                std::to_string(error) + ")"};
     ExportOutcome out;
-    out.csv = CsvRow(CustomerHeader());
+    out.table.header = CustomerHeader();
     RecordRows rows(inst, paths, out);
     if (auto s = rows.Open(); !s) return platform::Error{s.message()};
     for (std::uint16_t record : selected) rows.Add(record, "", CustomerRow);
@@ -145,7 +143,7 @@ platform::Result<ExportOutcome> Export(installation::Installation& inst,
             if (query) break;
             return ExportByIndex(inst, data::kItemFileEntry, 1, ItemHeader(),
                                  [](int record, const std::string& key, const std::string& bytes) {
-                                     return ItemCells(record, key, data::DecodeItemRecord(bytes));
+                                     return ItemCells(record, {key, data::DecodeItemRecord(bytes)});
                                  });
     }
     return platform::Error{"--where and --order select customers only"};

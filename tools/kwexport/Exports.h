@@ -1,12 +1,13 @@
 #pragma once
 // The three exports: customers, tickets and A/R items of an installation as
-// CSV text, each record read through its record module and reached through
-// its index (or, for a customer selection, through the sort kit).
+// tables of typed cells (for CSV or a workbook), each record read through its record module and
+// reached through its index (or, for a customer selection, through the sort kit).
 #include <string>
 #include <vector>
 
 #include "platform/Result.h"
 #include "tools/installation/Installation.h"
+#include "tools/kwexport/Cell.h"
 
 namespace kw::kwexport {
 
@@ -20,8 +21,7 @@ struct ExportRequest {
 };
 
 struct ExportOutcome {
-    std::string csv;                    // the header row and one row per record
-    long rows = 0;                      // records exported
+    Table table;                        // the header and one row per record
     std::vector<std::string> warnings;  // records that could not be read (left out)
 };
 

@@ -1,5 +1,5 @@
 // kwexport: the customers, tickets or A/R items of the installation in the
-// current folder as CSV (see kwexport(1)).
+// current folder as CSV or an xlsx workbook (see kwexport(1)).
 #include <unistd.h>
 
 #include <iostream>
@@ -12,6 +12,9 @@
 #include "tools/installation/Installation.h"
 #include "tools/kwexport/ExportCommandLine.h"
 #include "tools/kwexport/Exports.h"
+#ifdef KW_HAVE_XLSXWRITER
+#include "tools/kwexport/XlsxWorkbook.h"
+#endif
 
 namespace {
 
@@ -26,7 +29,8 @@ base::ProgramHelp Help() {
     const std::size_t synopsisEnd = usage.find("\nWrites");
     return base::ProgramHelp{"kwexport", usage.substr(0, synopsisEnd),
                              synopsisEnd == std::string::npos ? "" : usage.substr(synopsisEnd + 1),
-                             "  0  the CSV was written\n"
+                             "  0  the export was written\n"
+                             "  1  written, but records that could not be read were left out\n"
                              "  2  bad usage, no installation here, or the export failed\n"};
 }
 
@@ -37,6 +41,14 @@ std::string CurrentDirectory() {
 
 // The file is written whole under a temporary name and then renamed, so that
 // a failed export never leaves half a file under the name asked for.
+platform::Status PutInPlace(const std::string& temporary, const std::string& path) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return platform::Status::Fail("cannot rename " + temporary);
+    }
+    return platform::Status::Ok();
+}
+
 platform::Status WriteOutput(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".part";
     {
@@ -47,11 +59,35 @@ platform::Status WriteOutput(const std::string& path, const std::string& bytes) 
             return s;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return platform::Status::Fail("cannot rename " + temporary);
+    return PutInPlace(temporary, path);
+}
+
+const char* SheetName(kwexport::ExportKind kind) {
+    switch (kind) {
+        case kwexport::ExportKind::Customers:
+            return "customers";
+        case kwexport::ExportKind::Tickets:
+            return "tickets";
+        case kwexport::ExportKind::Items:
+            return "items";
     }
-    return platform::Status::Ok();
+    return "export";
+}
+
+platform::Status WriteWorkbook(const std::string& path, const kwexport::ExportOptions& options,
+                               const kwexport::Table& table) {
+#ifdef KW_HAVE_XLSXWRITER
+    const std::string temporary = path + ".part";
+    if (auto s = kwexport::WriteXlsxWorkbook(temporary, SheetName(options.request.kind), table);
+        !s) {
+        std::remove(temporary.c_str());
+        return s;
+    }
+    return PutInPlace(temporary, path);
+#else
+    (void)path, (void)options, (void)table;
+    return platform::Status::Fail("this kwexport was built without libxlsxwriter");
+#endif
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -81,10 +117,17 @@ int Run(const std::vector<std::string>& args) {
         return kExitFailed;
     }
     for (const std::string& w : outcome->warnings) std::cerr << "kwexport: " << w << "\n";
-    if (options->output.empty()) {
-        std::cout << outcome->csv << std::flush;
+    if (options->format == kwexport::OutputFormat::Xlsx) {
+        if (auto s = WriteWorkbook(options->output, *options, outcome->table); !s) {
+            std::cerr << "kwexport: " << s.message() << "\n";
+            return kExitFailed;
+        }
+    } else if (options->output.empty()) {
+        std::cout << kwexport::CsvDocument(outcome->table, options->csv) << std::flush;
         if (!std::cout) return kExitFailed;
-    } else if (auto s = WriteOutput(options->output, outcome->csv); !s) {
+    } else if (auto s = WriteOutput(options->output,
+                                    kwexport::CsvDocument(outcome->table, options->csv));
+               !s) {
         std::cerr << "kwexport: cannot write " << options->output << ": " << s.message() << "\n";
         return kExitFailed;
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "base/CommandLine.h"
 #include "indexkit/IndexKitCheck.h"
@@ -20,7 +21,7 @@ namespace {
 const kw::base::ProgramHelp kHelp{
     "kwidx",
     "kwidx check FILE.IDX\n       kwidx dump FILE.IDX [KEYNO]\n       kwidx rebuild FILE.IDX\n"
-    "       kwidx recover FILE.IDX [--discard]",
+    "       kwidx recover [-d] FILE.IDX",
     "Works on a B-tree index: the node file FILE.IDX and the header file beside\n"
     "it, both names matched without regard to case.\n"
     "  check    verifies entry order, node links, counts, the free node chain, the\n"
@@ -29,7 +30,7 @@ const kw::base::ProgramHelp kHelp{
     "           number KEYNO only when given)\n"
     "  rebuild  makes a damaged index anew from its data file\n"
     "  recover  puts the index back as it was before a command that was cut short\n"
-    "           (--discard: drops a journal that no longer matches the files)\n",
+    "           (-d, --discard: drops a journal that no longer matches the files)\n",
     "  0  the index is sound (rebuild: rebuilt; recover: put back or nothing to do)\n"
     "  1  the index is unsound (recover: the journal no longer matches)\n"
     "  2  a file cannot be opened, a rebuild was refused or failed, or bad usage\n"};
@@ -45,22 +46,33 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answered = kw::base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout))
-        return *answered;
-    if (argc < 3) return Usage();
-    std::string what = argv[1];
-    if (what == "rebuild") return kw::kwidx::RebuildCommand({argv + 2, argv + argc});
-    std::string nodePath = argv[2];
+    auto read = kw::base::ReadOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                      {{"discard", 'd', false}});
+    if (!read) {
+        std::cerr << "kwidx: " << read.message() << "\n";
+        return Usage();
+    }
+    if (auto answered = kw::base::AnswerHelpOrVersion(*read, kHelp, std::cout)) return *answered;
+    const std::vector<std::string>& words = read->operands;
+    const bool discard = read->Has("discard");
+    if (words.size() < 2) return Usage();
+    const std::string& what = words[0];
+    if (discard && what != "recover") return Usage();
+    if (what == "rebuild") return kw::kwidx::RebuildCommand({words.begin() + 1, words.end()});
+    const std::string& nodePath = words[1];
     auto files = kw::kwidx::OpenableIndexFiles(nodePath);
     if (!files) {
         std::cerr << "kwidx: " << files.message() << "\n";
         return kCannotOpen;
     }
-    if (what == "recover")
-        return kw::kwidx::Recover(files->nodePath, files->mapPath, {argv + 3, argv + argc});
+    if (what == "recover") {
+        std::vector<std::string> rest(words.begin() + 2, words.end());
+        if (discard) rest.push_back("--discard");
+        return kw::kwidx::Recover(files->nodePath, files->mapPath, rest);
+    }
     kw::indexkit::IndexCheckReport report =
         kw::indexkit::CheckIndex(files->nodePath, files->mapPath);
-    if (what == "check" && argc == 3) {
+    if (what == "check" && words.size() == 2) {
         for (const std::string& p : report.problems) std::cout << nodePath << ": " << p << "\n";
         if (!report.Sound()) return kUnsound;
         std::cout << nodePath << ": sound: " << report.entries.size() << " entries under "
@@ -70,10 +82,10 @@ int main(int argc, char** argv) {
                   << report.header.highestRecord << "\n";
         return 0;
     }
-    if (what == "dump" && (argc == 3 || argc == 4)) {
+    if (what == "dump" && (words.size() == 2 || words.size() == 3)) {
         int keyNo = 0;
-        if (argc == 4) {
-            auto given = kw::base::OptionNumber("KEYNO", argv[3], 1, 255);
+        if (words.size() == 3) {
+            auto given = kw::base::OptionNumber("KEYNO", words[2], 1, 255);
             if (!given) {
                 std::cerr << "kwidx: " << given.message() << "\n";
                 return Usage();

@@ -18,6 +18,9 @@ struct Options {
     int firstPage = 1;               // --pages A-B (or A): the pages drawn, from 1
     int lastPage = 0;                // 0: to the last page
     std::string input;               // "" for standard input
+    std::string paper;               // --paper letter|a4 ("" for letter)
+    bool help = false;               // --help, -h
+    bool version = false;            // --version, -V
 };
 
 const char* Usage();

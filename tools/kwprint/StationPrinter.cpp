@@ -33,4 +33,20 @@ platform::Result<int> StationPrinterType(const platform::DosFileSystem& fs, int 
     return static_cast<int>(data::NumericValueOf(code));
 }
 
+std::string InstallationBusinessName(const platform::DosFileSystem& fs) {
+    const std::string name = "KwB1.Mas";
+    if (!fs.Exists(name)) return "";
+    platform::FileSet files(fs);
+    if (!files.Open(kFileNo, name, platform::FileMode::Input, 0)) return "";
+    auto bytes = files.ReadAll(kFileNo);
+    files.Close(kFileNo);
+    if (!bytes) return "";
+    base::ItemReader reader(*bytes);
+    reader.NextText();  // the business number
+    std::string business = reader.NextText();
+    const std::size_t first = business.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return business.substr(first, business.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace kw::kwprint

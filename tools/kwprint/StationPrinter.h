@@ -9,4 +9,8 @@ namespace kw::kwprint {
 // The numeric value of the first of the six codes in record station + 1.
 platform::Result<int> StationPrinterType(const platform::DosFileSystem& fs, int station);
 
+// The business name of the installation in the folder (the second item of
+// KwB1.Mas, its blanks trimmed); "" when there is none.
+std::string InstallationBusinessName(const platform::DosFileSystem& fs);
+
 }  // namespace kw::kwprint

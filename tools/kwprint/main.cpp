@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "base/CommandLine.h"
+#include "base/ProgramVersion.h"
 #include "platform/BlockFile.h"
 #include "platform/Clock.h"
 #include "platform/DosFileSystem.h"
 #include "platform/Settings.h"
-#include "tools/kwprint/CommandLine.h"
 #include "render/FileNamePattern.h"
 #include "render/PageRenderer.h"
 #include "render/PrinterStream.h"
+#include "tools/kwprint/CommandLine.h"
 #include "tools/kwprint/StationPrinter.h"
 
 namespace {
@@ -67,11 +68,25 @@ void ReportSkipped(const render::Printout& printout, int printerType) {
     }
 }
 
+}  // namespace
+
+kw::base::ProgramHelp Help();
+
+namespace {
+
 int Run(int argc, char** argv) {
     auto options = kwprint::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr << "kwprint: " << options.message() << "\n" << kwprint::Usage();
         return 2;
+    }
+    if (options->help) {
+        std::cout << base::HelpText(Help());
+        return 0;
+    }
+    if (options->version) {
+        std::cout << base::VersionText("kwprint");
+        return 0;
     }
     const platform::Settings settings = platform::Settings::FromEnvironment();
 
@@ -119,7 +134,12 @@ int Run(int argc, char** argv) {
 
     if (!options->pdf.empty()) {
         const std::string name = render::ExpandTimeFields(options->pdf, now);
-        auto pdf = render::RenderPdf(chosen);
+        render::PdfDocument document;
+        document.title = options->input.empty() ? "standard input" : options->input;
+        document.author = kwprint::InstallationBusinessName(platform::DosFileSystem(settings));
+        document.creator = std::string("kw ") + base::ProjectVersion();
+        document.paper = options->paper == "a4" ? render::Paper::A4 : render::Paper::AsPrinted;
+        auto pdf = render::RenderPdf(chosen, document);
         if (!pdf) return Fail(pdf.message());
         if (auto written = WriteOutput(name, *pdf); !written)
             return Fail("cannot write " + name + ": " + written.message());
@@ -158,8 +178,6 @@ kw::base::ProgramHelp Help() {
 }
 
 int main(int argc, char** argv) {
-    if (auto answered = kw::base::AnswerHelpOrVersion(argc, argv, Help(), std::cout))
-        return *answered;
     const int status = Run(argc, argv);
     render::ReleaseRendererCaches();
     return status;

@@ -99,10 +99,15 @@ int Restore(const std::string& archive, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answered = base::AnswerHelpOrVersion(argc, argv, kHelp, std::cout)) return *answered;
+    auto read = base::ReadOptions(std::vector<std::string>(argv + 1, argv + argc), {});
+    if (!read) {
+        std::cerr << "kwrestore: " << read.message() << "\n" << base::UsageText(kHelp);
+        return kExitCannotRun;
+    }
+    if (auto answered = base::AnswerHelpOrVersion(*read, kHelp, std::cout)) return *answered;
     const platform::StopSignals stopSignals;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-') {
+    const std::vector<std::string>& args = read->operands;
+    if (args.size() != 2 || args[0].empty() || args[1].empty()) {
         std::cerr << "kwrestore: expected FILE DIR\n" << base::UsageText(kHelp);
         return kExitCannotRun;
     }

@@ -60,5 +60,29 @@ TEST(CsvText, RowsQuoteOnlyWhatMustBeQuoted) {
     EXPECT_EQ(CsvRow({"two\nlines", "cr\r"}), "\"two\nlines\",\"cr\r\"\r\n");
 }
 
+TEST(CsvText, AnotherDelimiterIsQuotedWhereTheCommaIsNot) {
+    struct Case {
+        std::vector<std::string> cells;
+        char delimiter;
+        const char* row;
+    } cases[] = {
+        {{"a,b", "c"}, ';', "a,b;c\r\n"},
+        {{"a;b", "c"}, ';', "\"a;b\";c\r\n"},
+        {{"a\tb", "c,d"}, '\t', "\"a\tb\"\tc,d\r\n"},
+        {{"say \"hi\"", ""}, '|', "\"say \"\"hi\"\"\"|\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CsvRow(c.cells, c.delimiter), c.row) << c.row;
+}
+
+TEST(CsvText, ADocumentIsItsHeaderAndRowsWithTheByteOrderMarkWhenAsked) {
+    Table table{{"Code", "Name"},
+                {{{CellKind::Text, "007"}, {CellKind::Text, "=A1"}},
+                 {{CellKind::Text, "010"}, {CellKind::Text, "O'HARA; JR"}}}};
+    EXPECT_EQ(CsvDocument(table, {}), "Code,Name\r\n007,=A1\r\n010,O'HARA; JR\r\n");
+    EXPECT_EQ(CsvDocument(table, {';', true}),
+              "\xEF\xBB\xBF"
+              "Code;Name\r\n007;=A1\r\n010;\"O'HARA; JR\"\r\n");
+}
+
 }  // namespace
 }  // namespace kw::kwexport

@@ -10,6 +10,7 @@
 #include "platform/FileSet.h"
 #include "sortkit/SortKit.h"
 #include "support/TempDir.h"
+#include "tools/kwexport/CsvText.h"
 #include "tools/kwexport/CustomerQuery.h"
 #include "tools/kwexport/Exports.h"
 
@@ -104,8 +105,8 @@ TEST_F(CustomerSelection, WhereAndOrderSelectWhatTheReportsSortKitCommandSelects
         auto out = Export(*inst, request);
         ASSERT_TRUE(out) << out.message();
         const std::vector<int> want = ReportSelection(*inst, ScreenChoices(c.include, c.sort));
-        EXPECT_EQ(ExportedRecords(out->csv), want) << (c.where.empty() ? "" : c.where.front());
-        EXPECT_EQ(out->rows, static_cast<long>(want.size()));
+        EXPECT_EQ(ExportedRecords(CsvDocument(out->table, {})), want) << (c.where.empty() ? "" : c.where.front());
+        EXPECT_EQ(out->table.rows.size(), want.size());
     }
 }
 
