@@ -431,23 +431,7 @@ int IndexTree::CheckKeyNo(int keyNo) const {
 }
 
 int IndexTree::KeyBytes(std::string_view text, std::uint8_t* out) const {
-    std::memset(out, 0, static_cast<std::size_t>(geometry_.keyLength));
-    if (header_.keyType == 'I') {
-        if (text.empty() || text.size() > 5) return R::kWrongIntegerKey;
-        unsigned v = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9') return R::kWrongIntegerKey;
-            v = v * 10 + static_cast<unsigned>(c - '0');
-        }
-        if (v > 0xFFFF) return R::kWrongIntegerKey;
-        // Most significant byte first, so that the byte order is the number order.
-        out[0] = static_cast<std::uint8_t>(v >> 8);
-        out[1] = static_cast<std::uint8_t>(v & 0xFF);
-        return R::kOk;
-    }
-    if (static_cast<int>(text.size()) > geometry_.keyLength) return R::kKeyTooLarge;
-    std::memcpy(out, text.data(), text.size());
-    return R::kOk;
+    return EncodeKey(header_.keyType, geometry_.keyLength, text, out);
 }
 
 IndexTree::Key IndexTree::Target(int keyNo, const std::uint8_t* key, std::uint32_t record) const {

@@ -22,6 +22,7 @@ set(tests_base
   base/ItemListTest.cpp
 )
 set(tests_indexkit
+  indexkit/IndexKitBuildTest.cpp
   indexkit/IndexKitCheckTest.cpp
   indexkit/IndexKitCommandTest.cpp
   indexkit/IndexKitConcurrencyTest.cpp
