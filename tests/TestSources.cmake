@@ -23,6 +23,7 @@ set(tests_base
 )
 set(tests_indexkit
   indexkit/IndexKitBuildTest.cpp
+  indexkit/IndexKitCachedStationTest.cpp
   indexkit/IndexKitCheckTest.cpp
   indexkit/IndexKitCommandTest.cpp
   indexkit/IndexKitConcurrencyTest.cpp
