@@ -9,6 +9,7 @@ set(tests_platform
   platform/PrinterCommandTest.cpp
   platform/PrinterDeviceTest.cpp
   platform/ProgramLauncherTest.cpp
+  platform/EarlierVersionLocksTest.cpp
   platform/RecordLocksTest.cpp
   platform/SettingsTest.cpp
   platform/SharedInstallationTest.cpp

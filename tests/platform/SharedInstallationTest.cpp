@@ -67,21 +67,21 @@ TEST(SharedFiles, WhatTheProgramsCreateIsGroupReadableAndWritable) {
          }},
         {"lock folder",
          [](const TempDir& d) {
-             RecordLocks locks;
-             EXPECT_TRUE(locks.LockIndex(d.File("KWC1.IDX")).ok());
+             StationLock lock;
+             EXPECT_EQ(lock.Take(d.File(".kwlock"), 1), StationLock::Outcome::Held);
              return d.File(".kwlock");
          }},
-        {"lock file",
+        {"node file made by the index lock",
          [](const TempDir& d) {
              RecordLocks locks;
              EXPECT_TRUE(locks.LockIndex(d.File("KWC1.IDX")).ok());
-             return d.File(".kwlock/KWC1.IDX");
+             return d.File("KWC1.IDX");
          }},
         {"station lock file",
          [](const TempDir& d) {
              StationLock lock;
              EXPECT_EQ(lock.Take(d.File(".kwlock"), 1), StationLock::Outcome::Held);
-             return d.File(".kwlock/STATIONS");
+             return d.File(".kwlock/STATIONS.LCK");
          }},
         {"printer file",
          [](const TempDir& d) {
