@@ -78,10 +78,10 @@ int IndexKit::LockIndex(const std::string& nodePath) {
 
 int IndexKit::OpenIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
-    std::string mapName = MapNameFor(c.path);
-    // With one of the two files there, a create may have been cut short: the
+    // The lock lies on the node file: without it there is no index to open.
+    // With only the node file there, a create may have been cut short: the
     // lock is taken and the journal put back before the files are opened.
-    if (!fs_.Exists(c.path) && !fs_.Exists(mapName)) return R::kFileMissing;
+    if (!fs_.Exists(c.path)) return R::kFileMissing;
     std::string nodePath = fs_.Resolve(c.path);
     std::string mapPath = fs_.Resolve(MapNameFor(c.path));
     IndexTree tree;
@@ -95,6 +95,12 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
     std::string nodePath = fs_.Resolve(c.path);
     std::string mapPath = fs_.Resolve(MapNameFor(c.path));
+    // The lock lies on the node file: a create makes it first (empty, which
+    // the create takes for no index at all).
+    if (Shared() && !platform::BlockFile::Exists(nodePath)) {
+        if (!platform::BlockFile::Open(nodePath, platform::BlockFile::Mode::OpenOrCreate))
+            return R::kWriteError;
+    }
     IndexTree tree;
     int r = Locked(nodePath, [&] {
         return IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType, options_,

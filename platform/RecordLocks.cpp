@@ -45,10 +45,10 @@ struct RecordLocks::LockFile {
         if (fd >= 0) ::close(fd);  // closing the description releases its locks
     }
     // Opens the file for its locks when it is not open yet: read-write, else
-    // read-only; create: made (group-writable) when missing.
-    Status Ready(bool create) {
+    // read-only. A file that is not there is not made.
+    Status Ready() {
         if (fd >= 0) return Status::Ok();
-        fd = OpenShared(path, O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0));
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         writable = fd >= 0;
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -126,7 +126,7 @@ Status RecordLocks::LockRecordSet() {
         bool all = true;
         for (const auto& [dataPath, recordNo] : logged_) {
             LockFile& file = LockFileFor(dataPath);
-            if (Status ready = file.Ready(false); !ready) {
+            if (Status ready = file.Ready(); !ready) {
                 for (auto& [f, byte] : taken) f->Release(byte);
                 WaitEnded();
                 return ready;
@@ -189,7 +189,7 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
         return LockOutcome::Failed;
     };
     LockFile& file = LockFileFor(indexPath);
-    if (Status ready = file.Ready(true); !ready) return fail(ready.message());
+    if (Status ready = file.Ready(); !ready) return fail(ready.message());
     const bool shared = kind == LockKind::Shared || !file.writable;
     auto deadline = std::chrono::steady_clock::now() + wait_;
     while (!file.Take(kIndexLockByte, shared)) {
@@ -234,7 +234,7 @@ void RecordLocks::UnlockIndex(const std::string& indexPath) {
 
 Status RecordLocks::Refresh(const std::string& dataPath) {
     LockFile& file = LockFileFor(dataPath);
-    if (Status ready = file.Ready(false); !ready) return ready;
+    if (Status ready = file.Ready(); !ready) return ready;
     if (!file.perMachine) return Status::Ok();
     if (!file.Take(kReadersLockByte, true))
         return Status::Fail("Cannot lock " + file.path + ": " + std::strerror(errno));

@@ -48,8 +48,8 @@ class RecordLocks {
     Status ClearRecord(const std::string& dataPath, long recordNo);
     // Releases every lock this workstation holds on the file and drops its names.
     Status ClearFile(const std::string& dataPath);
-    // The index kit's per-command lock on an index's node file (made empty
-    // when missing, as a create is about to), with the same bounded wait.
+    // The index kit's per-command lock on an index's node file (which must be
+    // there: a create makes it first), with the same bounded wait.
     // Shared for a command that only reads; a node file this workstation may
     // only read is always locked shared.
     enum class LockKind { Shared, Exclusive };

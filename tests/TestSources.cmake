@@ -10,6 +10,7 @@ set(tests_platform
   platform/PrinterDeviceTest.cpp
   platform/ProgramLauncherTest.cpp
   platform/EarlierVersionLocksTest.cpp
+  platform/MountInfoTest.cpp
   platform/RecordLocksTest.cpp
   platform/SettingsTest.cpp
   platform/SharedInstallationTest.cpp

@@ -1,5 +1,3 @@
-#include "frame/Startup.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
+#include "frame/Startup.h"
 #include "platform/ProgramEnd.h"
 #include "platform/RecordLocks.h"
 
@@ -21,7 +20,7 @@ using test::TempDir;
 // One program run on a temporary installation with a fixed clock.
 struct ProgramRun {
     explicit ProgramRun(const TempDir& dir, platform::DateTime date = {2026, 12, 22, 9, 5, 0},
-                 std::optional<int> station = std::nullopt) {
+                        std::optional<int> station = std::nullopt) {
         ProgramEnvironment env;
         env.settings.station = station;
         env.workingDir = dir.Path();
@@ -34,14 +33,16 @@ struct ProgramRun {
         return RunProgramIn(*ctx, profile, nullptr);
     }
     std::string Row(int row) const { return ctx->screen.video.RowText(row); }
-    std::string Text(int row, int col, int length) const { return Row(row).substr(col - 1, length); }
+    std::string Text(int row, int col, int length) const {
+        return Row(row).substr(col - 1, length);
+    }
     bool RowBlank(int row) const { return Row(row).find_first_not_of(' ') == std::string::npos; }
 
     std::unique_ptr<ProgramContext> ctx;
 };
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::WriteSmallInstallation(dir); }
     TempDir dir;
 };
@@ -76,8 +77,9 @@ TEST_F(StartupTest, EachProgramHasItsOwnExitProgramAndBusinessItems) {
         std::string item13;
         int printerType;
     };
-    for (const auto& c : {Case{CusrepProfile(), "MENU0", "", 7}, Case{StmprtProfile(), "ARMENU", "Thirteen", 7},
-                          Case{BilctrProfile(), "CUSMNT", "", 0}}) {
+    for (const auto& c :
+         {Case{CusrepProfile(), "MENU0", "", 7}, Case{StmprtProfile(), "ARMENU", "Thirteen", 7},
+          Case{BilctrProfile(), "CUSMNT", "", 0}}) {
         ProgramRun run(dir);
         auto outcome = run.Start(c.profile);
         EXPECT_EQ(outcome.status, 0);
@@ -92,8 +94,9 @@ TEST_F(StartupTest, RefusesOnlyDatesBefore1986) {
         platform::DateTime date;
         bool refused;
     };
-    for (const auto& c : {Case{{1985, 6, 1}, true}, Case{{1985, 12, 31}, true}, Case{{1986, 1, 1}, false},
-                          Case{{2000, 2, 29}, false}, Case{{2026, 12, 22}, false}, Case{{2085, 1, 1}, false}}) {
+    for (const auto& c :
+         {Case{{1985, 6, 1}, true}, Case{{1985, 12, 31}, true}, Case{{1986, 1, 1}, false},
+          Case{{2000, 2, 29}, false}, Case{{2026, 12, 22}, false}, Case{{2085, 1, 1}, false}}) {
         ProgramRun run(dir, c.date);
         auto outcome = run.Start();
         EXPECT_EQ(outcome.status, c.refused ? 1 : 0) << c.date.year;
@@ -151,7 +154,7 @@ TEST_F(StartupTest, ShortConfigurationFileNamesTheFileAndItsCount) {
     {
         ProgramRun cusrep(dir);
         EXPECT_EQ(cusrep.Start(CusrepProfile()).status, 0);  // reads 8 items
-    }  // its station is free again
+    }                                                        // its station is free again
     ProgramRun stmprt(dir);
     auto statement = stmprt.Start(StmprtProfile());  // reads 15
     EXPECT_EQ(statement.message, "File KwB1.Mas Holds 8 Of 15 Items");
@@ -167,7 +170,8 @@ TEST_F(StartupTest, StationNumberInUseIsRefused) {
     ProgramRun second(dir, {2026, 12, 22, 9, 5, 0}, 1);
     auto refused = second.Start(StmprtProfile());
     EXPECT_EQ(refused.status, platform::kExitFatal);
-    const std::string problem = "Station 1 is in use by another program running on this installation.";
+    const std::string problem =
+        "Station 1 is in use by another program running on this installation.";
     EXPECT_EQ(refused.message.substr(0, refused.message.find('\n')), problem);
     EXPECT_NE(refused.message.find("KW_STATION"), std::string::npos);
     EXPECT_EQ(second.Text(10, 1, problem.size()), problem);
@@ -198,13 +202,13 @@ TEST_F(StartupTest, UnusableLockFolderIsNamedAtStartUp) {
         bool needsUnprivileged;
     };
     const Case cases[] = {
-        {"a file in its place",
-         [](const std::string& f) { std::ofstream(f) << "x"; }, " is not a folder", false},
+        {"a file in its place", [](const std::string& f) { std::ofstream(f) << "x"; },
+         " is not a folder", false},
         {"no write permission",
          [](const std::string& f) {
              std::filesystem::create_directory(f);
-             std::filesystem::permissions(f, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+             std::filesystem::permissions(
+                 f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
          },
          " lacks write permission", true},
         {"a lock file that cannot be written",
@@ -323,10 +327,10 @@ TEST_F(StartupTest, ReleasesTheConfigurationFilesTheProgramFileAndListedDataFile
                           Case{"-1", false}}) {
         TempDir other;
         test::WriteSmallInstallation(other);
-        other.Write("Kw1.Mas",
-                    FileTableWithFirstEntry("\"Customers\",\"C\",\"C\",\"C\"," + c.length +
-                                            ",\"KWC1.DAT\",2"));
+        other.Write("Kw1.Mas", FileTableWithFirstEntry("\"Customers\",\"C\",\"C\",\"C\"," +
+                                                       c.length + ",\"KWC1.DAT\",2"));
         other.Write("KWC1.DAT", "");
+        other.Write("CUSREP.Exe", "");  // the program's own file, locked on itself
         ProgramRun run(other);
         const std::vector<std::string> touched = {"Kw1.Mas", "Kw2.Mas", "KwB1.Mas", "KW3.MAS",
                                                   "CUSREP.Exe"};
@@ -335,7 +339,8 @@ TEST_F(StartupTest, ReleasesTheConfigurationFilesTheProgramFileAndListedDataFile
         HoldLocks(run, held);
         ASSERT_EQ(run.Start().status, 0) << c.length;
         for (const auto& name : touched) EXPECT_TRUE(OtherCanLock(run, name)) << name;
-        EXPECT_EQ(OtherCanLock(run, "KWC1.DAT"), c.dataFileReleased) << "length '" << c.length << "'";
+        EXPECT_EQ(OtherCanLock(run, "KWC1.DAT"), c.dataFileReleased)
+            << "length '" << c.length << "'";
     }
 }
 

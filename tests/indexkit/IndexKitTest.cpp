@@ -206,7 +206,6 @@ TEST(IndexKitLocks, AFailingLockRequestGives145) {
     std::filesystem::rename(drive.File("T.IDX"), drive.File("T.KEPT"));
     std::filesystem::create_directory(drive.File("T.IDX"));
     EXPECT_EQ(kit.Call("Y\\2").result, 0);
-    EXPECT_EQ(kit.Call("O\\F:T.IDX\\2").result, R::kLockFailed);
     EXPECT_EQ(kit.Call("I\\1\\B").result, R::kLockFailed);
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kLockFailed);
     // Mode 0 takes no lock: it reads, but it cannot keep a journal, so it

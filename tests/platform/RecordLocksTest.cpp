@@ -75,9 +75,8 @@ TEST_F(RecordLocksTest, AFileThatIsNotThereCannotBeLocked) {
     RecordLocks locks(milliseconds(0));
     EXPECT_FALSE(LockOne(locks, dir.File("Missing.Dat"), 1).ok());
     EXPECT_FALSE(std::filesystem::exists(dir.File("Missing.Dat")));
-    // The index lock makes the node file a create is about to write.
-    EXPECT_TRUE(locks.LockIndex(dir.File("New.Idx")).ok());
-    EXPECT_TRUE(std::filesystem::exists(dir.File("New.Idx")));
+    EXPECT_FALSE(locks.LockIndex(dir.File("New.Idx")).ok());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("New.Idx")));
 }
 
 TEST_F(RecordLocksTest, AReadOnlyIndexIsLockedSharedAndARecordNotAtAll) {
@@ -163,6 +162,7 @@ TEST_F(RecordLocksTest, AnUnusableLockFolderDoesNotStopTheLocks) {
     dir.Write("locked/.kwlock", "a file where the folder should be");
     dir.Write("locked/DATA.DAT", "r");
     RecordLocks locks(milliseconds(0));
+    dir.Write("locked/DATA.IDX", "n");
     EXPECT_TRUE(LockOne(locks, dir.File("locked/DATA.DAT"), 1).ok());
     EXPECT_TRUE(locks.LockIndex(dir.File("locked/DATA.IDX")).ok());
 }
