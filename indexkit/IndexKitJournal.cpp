@@ -182,6 +182,20 @@ std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) 
     return {};
 }
 
+bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files) {
+    for (const JournalBlock& b : image.blocks) {
+        const BlockFile* file = files.Of(b.file);
+        if (!file || !file->IsOpen()) {
+            if (image.existed[b.file]) return true;  // a file it had is gone
+            continue;
+        }
+        // The old image, and nothing beyond it where the file was shorter.
+        auto now = ReadRegion(*file, b.offset, std::max(b.before.size(), b.after.size()));
+        if (!now || *now != b.before) return true;
+    }
+    return false;
+}
+
 namespace {
 
 std::string_view View(const JournalBytes& b) {

@@ -66,6 +66,9 @@ struct IndexFiles {
 // its new one (or, where the old file ended, any part of the new one or zero
 // bytes); else which block does not.
 std::string JournalMismatch(const JournalImage& image, const IndexFiles& files);
+// Whether some block of the image holds, in the files, anything but its old
+// image: false when the command that wrote the journal changed nothing yet.
+bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files);
 // Writes every new image, in the order of the blocks, and cuts each file
 // where the command ends it.
 platform::Status WriteNewImages(const JournalImage& image, const IndexFiles& files);
