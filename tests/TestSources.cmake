@@ -111,6 +111,7 @@ set(tests_kwexport
   tools/kwexport/IndexWalkTest.cpp
 )
 set(tests_kwcheck
+  tools/kwcheck/DriveCheckTest.cpp
   tools/kwcheck/KwcheckTest.cpp
 )
 set(tests_kwidx

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
 #include "frame/Startup.h"
+#include "platform/ByteLock.h"
 #include "platform/ProgramEnd.h"
 #include "platform/RecordLocks.h"
 
@@ -190,6 +192,48 @@ TEST_F(StartupTest, StationNumberInUseIsRefused) {
     first.reset();
     ProgramRun again(dir, {2026, 12, 22, 9, 5, 0}, 1);
     EXPECT_EQ(again.Start(BilctrProfile()).status, 0);
+}
+
+// A lock that a running program of an earlier version holds in the lock
+// folder stops the start-up: the two versions would not see each other's
+// locks. The station is named when the lock tells it.
+TEST_F(StartupTest, AWorkstationOfAnEarlierVersionIsRefused) {
+    struct Case {
+        const char* file;  // in .kwlock
+        long byte;
+        const char* says;  // "" when the start-up goes on
+    };
+    const Case cases[] = {
+        {"STATIONS", 4, "Station 4 is running an earlier version of the programs"},
+        {"KWC1.IDX", 65536, "A workstation is running an earlier version of the programs"},
+        {"KWC1.DAT", 7, "A workstation is running an earlier version of the programs"},
+        {"KWC3.MAS", 65537, ""},  // the billing-center build lock, the same in both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string folder = dir.File(".kwlock");
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + c.file;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(platform::SetByteLock(fd, c.byte, F_WRLCK));
+        ProgramRun run(dir, {2026, 12, 22, 9, 5, 0}, 2);
+        auto outcome = run.Start(CusrepProfile());
+        ::close(fd);
+        std::filesystem::remove(path);
+        if (*c.says == 0) {
+            EXPECT_EQ(outcome.status, 0) << outcome.message;
+            continue;
+        }
+        EXPECT_EQ(outcome.status, platform::kExitFatal);
+        EXPECT_EQ(outcome.message.rfind(c.says, 0), 0u) << outcome.message;
+        EXPECT_NE(outcome.message.find("Every workstation must run the same version"),
+                  std::string::npos)
+            << outcome.message;
+        EXPECT_EQ(run.Text(10, 1, 20), std::string(c.says).substr(0, 20));
+    }
+    ProgramRun after(dir, {2026, 12, 22, 9, 5, 0}, 2);  // the earlier version has ended
+    EXPECT_EQ(after.Start(CusrepProfile()).status, 0);
 }
 
 // A lock folder this account cannot use stops the start-up with a message
