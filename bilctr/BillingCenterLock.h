@@ -10,8 +10,10 @@
 
 namespace kw::bilctr {
 
-// The byte of the lock file of "Kwc3.Mas" that stands for the whole file set
-// (beyond the record bytes and the index kit's byte).
+// The byte of the lock file of "Kwc3.Mas" in the lock folder that stands for
+// the whole file set. It lies there, not on the data file, because a build
+// puts new files in place under the names: a lock on the file being replaced
+// would guard the old file only.
 constexpr long kBillingCenterLockByte = 65537;
 
 class BillingCenterLock {

@@ -81,11 +81,12 @@ void IndexAccess::CallIndexKit() {
     int result = 0, recordNo = 0, keyOffset = 0;
     kit_.Command(command, result, recordNo, keyOffset);
     NoteIndexName(result);
+    RefreshDataFile(vars_.IdxCommand, result);
     // The kit's record number is 16 bits, read as unsigned (-1 is 65535).
     const unsigned record = static_cast<std::uint16_t>(recordNo);
     const bool insert = Upper(vars_.IdxCommand.substr(0, 1)) == "I";
-    if (insert && (result == indexkit::IdxResult::kRecordLimit ||
-                   (result == 0 && record > kIdxRecordLimit)))
+    if (insert &&
+        (result == indexkit::IdxResult::kRecordLimit || (result == 0 && record > kIdxRecordLimit)))
         EndOnRecordLimit();
     if (record > kIdxRecordLimit) {
         // No program of the system hands out such a number: the entry that
@@ -134,7 +135,10 @@ std::string IndexAccess::IndexName(int fileNo) const {
     return indexNames_[static_cast<std::size_t>(fileNo)];
 }
 
-std::string IndexAccess::IndexNameOf(const std::string& command) const {
+namespace {
+
+// The file number a command on an open index is about (0 when it names none).
+int CommandFileNo(const std::string& command) {
     // The field that holds the file number, by command letter.
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -146,10 +150,38 @@ std::string IndexAccess::IndexNameOf(const std::string& command) const {
     if (letter == "K" || letter == "I" || letter == "B") at = 1;
     if (letter == "F" || letter == "G" || letter == "S") at = 2;
     if (letter == "A" || letter == "D") at = 3;
-    if (letter == "O" || letter == "C") return fields.size() > 1 ? fields[1] : std::string();
-    if (at == 0 || at >= fields.size()) return {};
+    if (at == 0 || at >= fields.size()) return 0;
     const std::string& f = fields[at];
-    return IsFileNumber(f) ? IndexName(std::stoi(f)) : std::string();
+    return IsFileNumber(f) ? std::stoi(f) : 0;
+}
+
+// Whether a command's result hands the caller an entry whose record it reads next.
+bool LeadsToARecord(char letter, int result) {
+    const bool step = letter == 'F' || letter == 'A' || letter == 'G' || letter == 'S';
+    return step && (result == 0 || result == indexkit::IdxResult::kNotFoundNext);
+}
+
+}  // namespace
+
+std::string IndexAccess::IndexNameOf(const std::string& command) const {
+    const std::string letter = Upper(command.substr(0, 1));
+    if (letter == "O" || letter == "C") {
+        const std::size_t sep = command.find('\\');
+        if (sep == std::string::npos) return {};
+        return command.substr(sep + 1, command.find('\\', sep + 1) - sep - 1);
+    }
+    const int fileNo = CommandFileNo(command);
+    return fileNo > 0 ? IndexName(fileNo) : std::string();
+}
+
+void IndexAccess::RefreshDataFile(const std::string& command, int result) {
+    if (command.empty()) return;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(command[0])));
+    if (!LeadsToARecord(letter, result)) return;
+    const int fileNo = CommandFileNo(command);
+    if (fileNo < 1 || !files_.IsOpen(fileNo)) return;
+    // Readers take no record locks; a failed refresh only leaves the cache as it was.
+    (void)net_.Locks().Refresh(files_.Path(fileNo));
 }
 
 void IndexAccess::NoteIndexName(int result) {

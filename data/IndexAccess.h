@@ -71,7 +71,8 @@ class IndexAccess {
 
     IndexVariables& Vars() { return vars_; }
 
-    // Sends IdxCommand; sets IdxStatus, IdxRecord and IdxKeyOffset. A record
+    // Sends IdxCommand; sets IdxStatus, IdxRecord and IdxKeyOffset (and, when
+    // it found an entry, makes the data file fresh: see RefreshDataFile). A record
     // number above 32766 ends the program: an insert refused at the limit
     // (the index left as it was) with the overflow message (status 1), an
     // entry of another command that holds one as a damaged index (status 2).
@@ -117,6 +118,10 @@ class IndexAccess {
     void NoteIndexName(int result);
     // The index a command is about, by its file number ("" when unknown).
     std::string IndexNameOf(const std::string& command) const;
+    // After a step that found an entry: the record it leads to, read from
+    // the data file under the same file number, is at least as new as the
+    // entry (on a network drive the data file's cached pages are dropped).
+    void RefreshDataFile(const std::string& command, int result);
     // The key-bar text of a non-zero status for the last command.
     std::string StatusMessage(int status) const;
     [[noreturn]] void EndOnRecordLimit();

@@ -7,6 +7,7 @@
 
 #include "data/CustomerFile.h"
 #include "data/FileTable.h"
+#include "platform/EarlierVersionLocks.h"
 #include "platform/LockFolderCheck.h"
 #include "platform/ProgramEnd.h"
 
@@ -91,6 +92,20 @@ void CheckLockFolders(ProgramContext& ctx) {
             RefuseStartup(ctx, usable.message() + " for this account.",
                           "Every account of the shop's group needs read and write permission on "
                           "the lock folder and its files (see README, shared installation).");
+        }
+        // A program of an earlier version keeps its locks where this one
+        // does not look for them, nor it for this one's: the two would write
+        // over each other.
+        if (auto earlier = platform::FindEarlierVersionLock(platform::LockFolderOf(folder))) {
+            const std::string who =
+                earlier->station ? "Station " + std::to_string(*earlier->station) : "A workstation";
+            RefuseStartup(ctx,
+                          who +
+                              " is running an earlier version of the programs on this "
+                              "installation (it holds a lock in " +
+                              earlier->file + ").",
+                          "Every workstation must run the same version: end the programs of the "
+                          "earlier version and start this version there.");
         }
     }
 }

@@ -9,7 +9,9 @@ namespace kw::frame {
 // The lock folders of the folders of every data file of the file table that
 // exists, of its index, and of the customer file (where the work files named
 // after the station lie): one that this account cannot use ends the start-up
-// (status 1) with a message naming the folder and the permission missing.
+// (status 1) with a message naming the folder and the permission missing;
+// so does a lock held there by a running program of an earlier version,
+// with a message naming its station when the lock tells it.
 void CheckLockFolders(ProgramContext& ctx);
 
 // Takes the lock for the station number, held while the program runs; a

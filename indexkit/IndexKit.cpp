@@ -60,9 +60,12 @@ int IndexKit::LockIndex(const std::string& nodePath) {
     // (another workstation's command holds it), ask again until it is granted.
     // A request that fails in itself (the lock file cannot be made or locked)
     // ends the command.
+    // Every command takes it exclusive for now: one that only reads may also
+    // put back a journal left unfinished.
     using Outcome = platform::RecordLocks::LockOutcome;
+    constexpr auto kKind = platform::RecordLocks::LockKind::Exclusive;
     while (true) {
-        switch (locks_.TryLockIndex(nodePath)) {
+        switch (locks_.TryLockIndex(nodePath, nullptr, kKind)) {
             case Outcome::Granted:
                 return R::kOk;
             case Outcome::Failed:
@@ -75,19 +78,15 @@ int IndexKit::LockIndex(const std::string& nodePath) {
 
 int IndexKit::OpenIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
-    std::string mapName = MapNameFor(c.path);
-    // With one of the two files there, a create may have been cut short: the
+    // The lock lies on the node file: without it there is no index to open.
+    // With only the node file there, a create may have been cut short: the
     // lock is taken and the journal put back before the files are opened.
-    if (!fs_.Exists(c.path) && !fs_.Exists(mapName)) return R::kFileMissing;
+    if (!fs_.Exists(c.path)) return R::kFileMissing;
     std::string nodePath = fs_.Resolve(c.path);
-    std::string mapPath = fs_.Resolve(mapName);
-    LockHold hold(locks_, nodePath);
-    if (Shared()) {
-        if (int r = LockIndex(nodePath)) return r;
-        hold.Held();
-    }
+    std::string mapPath = fs_.Resolve(MapNameFor(c.path));
     IndexTree tree;
-    if (int r = IndexTree::Open(nodePath, mapPath, options_, tree)) return r;
+    int r = Locked(nodePath, [&] { return IndexTree::Open(nodePath, mapPath, options_, tree); });
+    if (r != R::kOk) return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;
 }
@@ -96,17 +95,38 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
     std::string nodePath = fs_.Resolve(c.path);
     std::string mapPath = fs_.Resolve(MapNameFor(c.path));
-    LockHold hold(locks_, nodePath);
-    if (Shared()) {
-        if (int r = LockIndex(nodePath)) return r;
-        hold.Held();
+    // The lock lies on the node file: a create makes it first (empty, which
+    // the create takes for no index at all).
+    if (Shared() && !platform::BlockFile::Exists(nodePath)) {
+        if (!platform::BlockFile::Open(nodePath, platform::BlockFile::Mode::OpenOrCreate))
+            return R::kWriteError;
     }
     IndexTree tree;
-    if (int r = IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType,
-                                  options_, tree))
-        return r;
+    int r = Locked(nodePath, [&] {
+        return IndexTree::Create(nodePath, mapPath, c.keyLength, c.keyNumbers, c.keyType, options_,
+                                 tree);
+    });
+    if (r != R::kOk) return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;
+}
+
+template <typename Step>
+int IndexKit::Locked(const std::string& nodePath, const Step& step) {
+    int r = R::kOk;
+    {
+        LockHold hold(locks_, nodePath);
+        if (Shared()) {
+            if (int locked = LockIndex(nodePath)) return locked;
+            hold.Held();
+        }
+        r = step();
+    }
+    // A create that failed, or the put-back of one cut short, may have
+    // removed the node file the lock was taken on: it is opened anew for the
+    // next lock.
+    if (r != R::kOk) locks_.ClearFile(nodePath);
+    return r;
 }
 
 void IndexKit::CloseIndex(int fileNo) {

@@ -70,6 +70,9 @@ class IndexKit {
     int OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
     bool Shared() const { return mode_ != 0; }
     int LockIndex(const std::string& nodePath);
+    // Runs step (Open or Create) under the index lock in mode 2.
+    template <typename Step>
+    int Locked(const std::string& nodePath, const Step& step);
 
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;

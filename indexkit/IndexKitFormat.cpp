@@ -19,6 +19,7 @@ IndexHeader IndexHeader::Parse(const std::uint8_t* b) {
     h.byte15 = b[15];
     h.nodeCount = GetLe16(b + 16);
     h.firstFreeNode = GetLe16(b + 18);
+    h.commitCount = GetLe32(b + 20);
     return h;
 }
 
@@ -35,6 +36,7 @@ std::array<std::uint8_t, kHeaderSize> IndexHeader::Serialize() const {
     b[15] = static_cast<std::uint8_t>(byte15);
     PutLe16(b.data() + 16, nodeCount);
     PutLe16(b.data() + 18, firstFreeNode);
+    PutLe32(b.data() + 20, commitCount);
     return b;
 }
 

@@ -75,6 +75,10 @@ struct IndexHeader {
     int byte15 = 0;                   // byte 15: always 0
     std::uint16_t nodeCount = 0;      // bytes 16-17
     std::uint16_t firstFreeNode = 0;  // bytes 18-19
+    // Bytes 20-23, in the header's unused bytes: how many commands have
+    // changed the index (wrapping), counted by every command that writes, so
+    // that the header changes with every change and is written first.
+    std::uint32_t commitCount = 0;
 
     IndexGeometry Geometry() const { return IndexGeometry{keyFieldLength - 1}; }
     int ClosingKeyNumber() const { return keyNumbers + 1; }

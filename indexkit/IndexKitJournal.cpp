@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "indexkit/IndexKitFormat.h"
-#include "platform/SharedFiles.h"
+#include "platform/ByteLock.h"
 #include "platform/RecordLocks.h"
+#include "platform/SharedFiles.h"
 
 namespace kw::indexkit {
 using platform::BlockFile;
@@ -180,6 +182,20 @@ std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) 
     return {};
 }
 
+bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files) {
+    for (const JournalBlock& b : image.blocks) {
+        const BlockFile* file = files.Of(b.file);
+        if (!file || !file->IsOpen()) {
+            if (image.existed[b.file]) return true;  // a file it had is gone
+            continue;
+        }
+        // The old image, and nothing beyond it where the file was shorter.
+        auto now = ReadRegion(*file, b.offset, std::max(b.before.size(), b.after.size()));
+        if (!now || *now != b.before) return true;
+    }
+    return false;
+}
+
 namespace {
 
 std::string_view View(const JournalBytes& b) {
@@ -235,6 +251,38 @@ Status RemoveMadeFiles(const JournalImage& image, const IndexFiles& files,
     return Status::Ok();
 }
 
+// The journal file's lock for one read or write of it, when every access is
+// locked; the journal is only read and written under the index lock, so the
+// wait is for an inspection (kwidx check) that reads it at the same time.
+class Journal::Hold {
+  public:
+    Hold(Journal& journal, bool shared) : file_(journal.file_) {
+        if (!journal.lockEach_ || !file_.IsOpen()) return;
+        for (int tries = 0; tries < 2000; ++tries) {
+            if (file_.LockByte(platform::kIndexLockByte, shared)) {
+                held_ = true;
+                return;
+            }
+            if (errno != EAGAIN && errno != EACCES) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        failed_ = true;
+    }
+    ~Hold() {
+        if (held_) file_.UnlockByte(platform::kIndexLockByte);
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    Status Check() const {
+        return failed_ ? Status::Fail("Cannot lock the journal " + file_.Path()) : Status::Ok();
+    }
+
+  private:
+    BlockFile& file_;
+    bool held_ = false;
+    bool failed_ = false;
+};
+
 std::string Journal::PathFor(const std::string& nodePath) {
     return platform::RecordLocks::LockFilePath(nodePath) + ".JNL";
 }
@@ -256,10 +304,11 @@ Status Journal::Ready() {
 }
 
 // Takes the opened journal file. A new one gets the head of a done journal
-// (makeHead), so that every journal file holds its head; the head is then
-// mapped, and telling whether a command was cut short costs no read.
+// (makeHead), so that every journal file holds its head.
 void Journal::Adopt(BlockFile file, bool makeHead) {
     file_ = std::move(file);
+    lockEach_ = lockAlways_ || file_.CachedPerMachine();
+    Hold hold(*this, false);
     auto size = file_.Size();
     if (makeHead && size && *size < kHeadSize && file_.Writable()) {
         SerializeInto(JournalImage{}, scratch_);
@@ -268,8 +317,6 @@ void Journal::Adopt(BlockFile file, bool makeHead) {
                                               scratch_.size())))
             size = kHeadSize;
     }
-    // Without the map (a file system that has none) every check reads the head.
-    if (size && *size >= kHeadSize) (void)file_.MapHead(kHeadSize);
     file_.SetFaults(faults_);
 }
 
@@ -282,18 +329,18 @@ Result<bool> Journal::Unfinished() {
         Adopt(std::move(*opened), false);
     }
     std::uint8_t head[kStateAt + 1];
-    if (const volatile std::uint8_t* mapped = file_.Head()) {
-        for (std::size_t i = 0; i < sizeof head; ++i) head[i] = mapped[i];
-    } else {
-        auto got = file_.ReadAt(0, head, sizeof head);
-        if (!got) return platform::Error{got.message()};
-        if (*got != sizeof head) return false;
-    }
+    Hold hold(*this, true);
+    if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
+    auto got = file_.ReadAt(0, head, sizeof head);
+    if (!got) return platform::Error{got.message()};
+    if (*got != sizeof head) return false;
     return std::memcmp(head, kMagic, 4) == 0 && head[kStateAt] == kUnfinished;
 }
 
 Result<std::optional<JournalImage>> Journal::ReadImage() {
     if (!file_.IsOpen()) return std::optional<JournalImage>();
+    Hold hold(*this, true);
+    if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
     auto size = file_.Size();
     if (!size) return platform::Error{size.message()};
     auto bytes = ReadRegion(file_, 0, static_cast<std::size_t>(*size));
@@ -303,6 +350,8 @@ Result<std::optional<JournalImage>> Journal::ReadImage() {
 
 Status Journal::Begin(const JournalImage& image, bool sync) {
     if (Status s = Ready(); !s) return s;
+    Hold hold(*this, false);
+    if (Status locked = hold.Check(); !locked) return locked;
     SerializeInto(image, scratch_);
     std::string_view bytes(reinterpret_cast<const char*>(scratch_.data()), scratch_.size());
     if (Status s = file_.WriteAt(0, bytes); !s) return s;
@@ -323,11 +372,15 @@ Status WriteState(BlockFile& file, std::uint8_t state, bool sync) {
 
 Status Journal::MarkDone(bool sync) {
     if (Status s = Ready(); !s) return s;
+    Hold hold(*this, false);
+    if (Status locked = hold.Check(); !locked) return locked;
     return WriteState(file_, kDone, sync);
 }
 
 Status Journal::MarkUnfinished() {
     if (Status s = Ready(); !s) return s;
+    Hold hold(*this, false);
+    if (Status locked = hold.Check(); !locked) return locked;
     return WriteState(file_, kUnfinished, false);
 }
 

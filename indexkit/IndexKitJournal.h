@@ -66,6 +66,9 @@ struct IndexFiles {
 // its new one (or, where the old file ended, any part of the new one or zero
 // bytes); else which block does not.
 std::string JournalMismatch(const JournalImage& image, const IndexFiles& files);
+// Whether some block of the image holds, in the files, anything but its old
+// image: false when the command that wrote the journal changed nothing yet.
+bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files);
 // Writes every new image, in the order of the blocks, and cuts each file
 // where the command ends it.
 platform::Status WriteNewImages(const JournalImage& image, const IndexFiles& files);
@@ -86,6 +89,10 @@ class Journal {
 
     const std::string& Path() const { return path_; }
     void SetFaults(platform::WriteFaults* faults);
+    // Lock the journal file around every read and write of it, as is done
+    // anyway where each machine caches it on its own (a network drive): the
+    // lock makes what is read fresh, its release writes back what was written.
+    void LockEveryAccess(bool always) { lockAlways_ = always; }
 
     // Opens the journal file, making it (and the lock folder) when missing;
     // read-only when that is all this workstation may do. Fails when there is
@@ -109,9 +116,12 @@ class Journal {
 
   private:
     void Adopt(platform::BlockFile file, bool makeHead);
+    class Hold;
 
     std::string path_;
     platform::BlockFile file_;
+    bool lockAlways_ = false;
+    bool lockEach_ = false;  // lockAlways_, or the file is cached per machine
     platform::WriteFaults* faults_ = nullptr;
     JournalBytes scratch_;  // the serialized journal, its room kept between commands
 };

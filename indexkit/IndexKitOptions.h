@@ -12,6 +12,10 @@ struct IndexKitOptions {
     bool sync = false;
     // Tests only: counts the kit's writes and fails or stops at one of them.
     platform::WriteFaults* faults = nullptr;
+    // Lock the header file and the journal with the node file in every
+    // command, as is done anyway where each machine caches the files on its
+    // own (a network drive); tests ask for it on the local disk.
+    bool lockEveryFile = false;
 };
 
 }  // namespace kw::indexkit

@@ -17,9 +17,7 @@ struct OpenedFiles {
         Open(nodePath, mode, faults, node);
         Open(mapPath, mode, faults, header);
     }
-    IndexFiles Files() {
-        return IndexFiles{node ? &*node : nullptr, header ? &*header : nullptr};
-    }
+    IndexFiles Files() { return IndexFiles{node ? &*node : nullptr, header ? &*header : nullptr}; }
 
   private:
     void Open(const std::string& path, BlockFile::Mode mode, platform::WriteFaults* faults,
@@ -71,7 +69,8 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
         if (options.sync) {
             for (BlockFile* f : {files.node, files.header}) {
                 if (!f || !f->IsOpen()) continue;
-                if (auto s = f->Sync(); !s) return Report(RecoveryOutcome::Failed, blocks, s.message());
+                if (auto s = f->Sync(); !s)
+                    return Report(RecoveryOutcome::Failed, blocks, s.message());
             }
         }
     }
@@ -91,6 +90,10 @@ JournalInspection InspectJournal(const std::string& nodePath, const std::string&
     inspection.unfinished = true;
     inspection.blocks = image->blocks.size();
     OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadOnly, nullptr);
+    // A command cut short before it wrote anything into the index (the
+    // header, which it writes first, still as it was) left nothing to put back.
+    if (opened.problem.empty() && !JournalTouchedFiles(*image, opened.Files()))
+        return JournalInspection{};
     inspection.mismatch =
         opened.problem.empty() ? JournalMismatch(*image, opened.Files()) : opened.problem;
     return inspection;

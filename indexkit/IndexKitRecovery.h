@@ -36,7 +36,7 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
 // What an index's journal holds, read without changing anything (no file is
 // made): for the soundness check.
 struct JournalInspection {
-    bool unfinished = false;  // an unfinished, whole journal
+    bool unfinished = false;  // an unfinished, whole journal of a command that changed the files
     std::size_t blocks = 0;
     std::string mismatch;  // empty when it can still be applied
 };

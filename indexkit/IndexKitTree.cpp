@@ -5,6 +5,7 @@
 
 #include "indexkit/IndexKitRecovery.h"
 #include "indexkit/IndexKitResult.h"
+#include "platform/ByteLock.h"
 
 namespace kw::indexkit {
 namespace R = IdxResult;
@@ -40,6 +41,13 @@ std::optional<BlockFile> OpenExisting(const std::string& path) {
     return std::nullopt;
 }
 
+bool IsEmptyFile(const std::string& path) {
+    auto file = BlockFile::Open(path, BlockFile::Mode::ReadOnly);
+    if (!file) return false;
+    auto size = file->Size();
+    return size && *size == 0;
+}
+
 }  // namespace
 
 IndexTree IndexTree::ForFiles(const std::string& nodePath, const std::string& mapPath,
@@ -50,6 +58,7 @@ IndexTree IndexTree::ForFiles(const std::string& nodePath, const std::string& ma
     t.options_ = options;
     t.journal_ = Journal(Journal::PathFor(nodePath));
     t.journal_.SetFaults(options.faults);
+    t.journal_.LockEveryAccess(options.lockEveryFile);
     return t;
 }
 
@@ -58,6 +67,7 @@ void IndexTree::UseFiles(BlockFile node, BlockFile map) {
     mapFile_ = std::move(map);
     nodeFile_.SetFaults(options_.faults);
     mapFile_.SetFaults(options_.faults);
+    lockHeader_ = mapFile_.IsOpen() && (options_.lockEveryFile || mapFile_.CachedPerMachine());
 }
 
 int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
@@ -67,6 +77,12 @@ int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
     (void)t.journal_.Ready();
     // The files the interrupted command left are put back before they are opened.
     if (int r = t.Recover()) return r;
+    // An empty node file without its header file is what the index lock of a
+    // create leaves when the create was cut short before it wrote anything.
+    if (!BlockFile::Exists(mapPath) && IsEmptyFile(nodePath)) {
+        (void)BlockFile::Remove(nodePath);
+        return R::kFileMissing;
+    }
     auto node = OpenExisting(nodePath);
     auto map = OpenExisting(mapPath);
     if (!node || !map) return R::kFileMissing;
@@ -116,14 +132,22 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     // starts and cuts them to the new index's length.
     std::optional<JournalBytes> oldNodes, oldMap;
     if (!ReadWhole(nodePath, oldNodes) || !ReadWhole(mapPath, oldMap)) return R::kWriteError;
+    // An empty node file is no index: the index lock made it for this create,
+    // and it goes again when the create fails before it wrote anything.
+    const bool madeByLock = oldNodes && oldNodes->empty();
+    if (madeByLock) oldNodes.reset();
     JournalImage& image = t.image_;
     image.existed = {oldNodes.has_value(), oldMap.has_value()};
+    // The header first, as in every change (see Begin).
     image.blocks.assign(2, JournalBlock{});
-    image.blocks[0] = {kNodeFile, 0, oldNodes.value_or(JournalBytes{}),
-                       BytesOf(root.data(), root.size())};
-    image.blocks[1] = {kHeaderFile, 0, oldMap.value_or(JournalBytes{}),
+    image.blocks[0] = {kHeaderFile, 0, oldMap.value_or(JournalBytes{}),
                        BytesOf(t.headerBytes_.data(), t.headerBytes_.size())};
-    if (int r = t.JournalChange()) return r;
+    image.blocks[1] = {kNodeFile, 0, oldNodes.value_or(JournalBytes{}),
+                       BytesOf(root.data(), root.size())};
+    if (int r = t.JournalChange()) {
+        if (madeByLock) (void)BlockFile::Remove(nodePath);
+        return r;
+    }
     auto node = BlockFile::Open(nodePath, BlockFile::Mode::OpenOrCreate);
     auto map = BlockFile::Open(mapPath, BlockFile::Mode::OpenOrCreate);
     // A file that cannot be opened stays closed: the change then fails on it.
@@ -134,6 +158,9 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
         if (!t.recoveryPending_) (void)RemoveMadeFiles(image, files, nodePath, mapPath);
         return r;
     }
+    // Where each machine caches the header file, it goes to the server now:
+    // the create holds no lock on it whose release would send it.
+    if (t.lockHeader_ && !t.mapFile_.Sync()) return R::kWriteError;
     t.saved_ = t.header_;
     out = std::move(t);
     return R::kOk;
@@ -143,6 +170,10 @@ int IndexTree::ReadHeader() {
     std::array<std::uint8_t, kHeaderSize> b{};
     auto n = mapFile_.ReadAt(0, b.data(), b.size());
     if (!n || *n != b.size()) return R::kReadError;
+    return UseHeader(b);
+}
+
+int IndexTree::UseHeader(const std::array<std::uint8_t, kHeaderSize>& b) {
     IndexHeader h = IndexHeader::Parse(b.data());
     if (!h.Problem().empty()) return R::kDamaged;
     header_ = h;
@@ -176,14 +207,30 @@ int IndexTree::Begin(bool shared) {
     pendingPush_.reset();
     beforeCount_ = 0;
     if (shared || recoveryPending_) {
+        // Where each machine caches the header file, it is locked with the
+        // node file: the lock makes it fresh, its release writes it back.
+        // Nobody else asks for it without holding the index lock first.
+        if (shared && lockHeader_) {
+            if (!mapFile_.LockByte(platform::kIndexLockByte, false)) return R::kLockFailed;
+            headerLocked_ = true;
+        }
+        std::array<std::uint8_t, kHeaderSize> b{};
+        auto n = mapFile_.ReadAt(0, b.data(), b.size());
+        if (!n || *n != b.size()) return R::kReadError;
+        cache_.Clear();
+        // Every command that changes the index writes the header first (its
+        // commit count changes each time): while the header is as this
+        // workstation last left it, nobody has changed anything since, not
+        // even a command that was cut short, and the journal need not be read.
+        if (b == headerBytes_ && !recoveryPending_) return UseHeader(b);
         // Another workstation may have been cut short in a command (or this
         // one could not undo a failed write at once).
         auto unfinished = journal_.Unfinished();
         if (!unfinished || *unfinished || recoveryPending_) {
             if (int r = Recover()) return r;
+            return ReadHeader();
         }
-        cache_.Clear();
-        return ReadHeader();
+        return UseHeader(b);
     }
     if (cache_.Size() > kCacheLimit) cache_.Clear();
     saved_ = header_;
@@ -193,6 +240,15 @@ int IndexTree::Begin(bool shared) {
 bool IndexTree::HasChanges() const { return beforeCount_ > 0 || headerDirty_ || pendingPush_; }
 
 int IndexTree::Finish(int result) {
+    result = FinishChange(result);
+    if (headerLocked_) {
+        mapFile_.UnlockByte(platform::kIndexLockByte);
+        headerLocked_ = false;
+    }
+    return result;
+}
+
+int IndexTree::FinishChange(int result) {
     if (result == R::kOk && HasChanges()) result = Commit();
     if (result != R::kOk) {
         Forget();
@@ -219,6 +275,15 @@ int IndexTree::BuildJournal() {
         if (used == blocks.size()) blocks.emplace_back();
         return blocks[used++];
     };
+    // The header first: while it is unchanged nothing else has been either.
+    if (headerDirty_) {
+        auto hb = header_.Serialize();
+        JournalBlock& b = next();
+        b.file = kHeaderFile;
+        b.offset = 0;
+        b.before.assign(headerBytes_.begin(), headerBytes_.end());
+        b.after.assign(hb.begin(), hb.end());
+    }
     std::sort(befores_.begin(), befores_.begin() + static_cast<long>(beforeCount_),
               [](const NodeBefore& a, const NodeBefore& b) { return a.node < b.node; });
     for (std::size_t i = 0; i < beforeCount_; ++i) {
@@ -250,14 +315,6 @@ int IndexTree::BuildJournal() {
         b.after.resize(kStackEntrySize);
         PutLe32(b.after.data(), *pendingPush_);
     }
-    if (headerDirty_) {
-        auto hb = header_.Serialize();
-        JournalBlock& b = next();
-        b.file = kHeaderFile;
-        b.offset = 0;
-        b.before.assign(headerBytes_.begin(), headerBytes_.end());
-        b.after.assign(hb.begin(), hb.end());
-    }
     blocks.resize(used);
     return R::kOk;
 }
@@ -266,6 +323,8 @@ int IndexTree::BuildJournal() {
 int IndexTree::Commit() {
     // A file this workstation may only read: nothing is written, not even the journal.
     if (!nodeFile_.Writable() || !mapFile_.Writable()) return R::kWriteError;
+    ++header_.commitCount;
+    headerDirty_ = true;
     if (int r = BuildJournal()) return r;
     if (int r = JournalChange()) return r;
     if (int r = ApplyChange(IndexFiles{&nodeFile_, &mapFile_}, false)) return r;

@@ -48,8 +48,9 @@ class IndexTree {
     const IndexHeader& Header() const { return header_; }
 
     // Starts a command. shared: another workstation may have changed the
-    // files, or cut a command short, so an unfinished journal is put back, the
-    // header is read again and the cached nodes are dropped.
+    // files, or cut a command short, so the header is read again, the cached
+    // nodes are dropped and, when the header changed since this workstation
+    // last saw it, an unfinished journal is put back.
     int Begin(bool shared);
     // Ends a command with its result: on 0 the changes are written (a failed
     // write gives 25 and leaves the files as they were), otherwise they are
@@ -84,6 +85,8 @@ class IndexTree {
     using Key = std::array<std::uint8_t, kMaxKeyLength + 5>;
 
     int ReadHeader();
+    int UseHeader(const std::array<std::uint8_t, kHeaderSize>& bytes);
+    int FinishChange(int result);
     int Recover();
     int ReadNode(std::uint16_t n, Slot*& slot);
     Slot& MarkDirty(Slot& slot);
@@ -141,6 +144,10 @@ class IndexTree {
     // A write failed and could not be undone at once: the journal is put back
     // before the next command.
     bool recoveryPending_ = false;
+    // The header file is locked with the node file in every command (each
+    // machine caches it on its own, or the options ask for it), and is now.
+    bool lockHeader_ = false;
+    bool headerLocked_ = false;
 };
 
 }  // namespace kw::indexkit

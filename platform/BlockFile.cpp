@@ -1,7 +1,6 @@
 #include "platform/BlockFile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ByteLock.h"
+#include "platform/FileCache.h"
 #include "platform/FileSync.h"
 #include "platform/SharedFiles.h"
 
@@ -19,8 +20,6 @@ BlockFile::~BlockFile() { Close(); }
 BlockFile::BlockFile(BlockFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       writable_(other.writable_),
-      head_(std::exchange(other.head_, nullptr)),
-      headSize_(other.headSize_),
       path_(std::move(other.path_)),
       faults_(std::exchange(other.faults_, nullptr)) {}
 
@@ -29,14 +28,11 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         writable_ = other.writable_;
-        head_ = std::exchange(other.head_, nullptr);
-        headSize_ = other.headSize_;
         path_ = std::move(other.path_);
         faults_ = std::exchange(other.faults_, nullptr);
     }
     return *this;
 }
-
 
 Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
@@ -134,13 +130,17 @@ Status BlockFile::Remove(const std::string& path) {
 
 Status BlockFile::SyncFolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Status::Fail("Cannot open the folder " + folder + ": " + std::strerror(errno));
+    if (fd < 0)
+        return Status::Fail("Cannot open the folder " + folder + ": " + std::strerror(errno));
     int synced = ::fsync(fd);
     int error = errno;
     ::close(fd);
-    if (synced != 0) return Status::Fail("Cannot sync the folder " + folder + ": " + std::strerror(error));
+    if (synced != 0)
+        return Status::Fail("Cannot sync the folder " + folder + ": " + std::strerror(error));
     return Status::Ok();
 }
 
@@ -150,19 +150,21 @@ Status BlockFile::Sync() {
     return SyncFileData(fd_, path_);
 }
 
-Status BlockFile::MapHead(std::size_t size) {
-    if (fd_ < 0) return Status::Fail("Map of a closed file");
-    if (head_) return Status::Ok();
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
-    if (mapped == MAP_FAILED) return Status::Fail("Cannot map " + path_ + ": " + std::strerror(errno));
-    head_ = static_cast<const volatile std::uint8_t*>(mapped);
-    headSize_ = size;
-    return Status::Ok();
+bool BlockFile::LockByte(long byte, bool shared) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return SetByteLock(fd_, byte, shared || !writable_ ? F_RDLCK : F_WRLCK);
 }
 
+void BlockFile::UnlockByte(long byte) {
+    if (fd_ >= 0) SetByteLock(fd_, byte, F_UNLCK);
+}
+
+bool BlockFile::CachedPerMachine() const { return fd_ >= 0 && platform::CachedPerMachine(fd_); }
+
 void BlockFile::Close() {
-    if (head_) ::munmap(const_cast<std::uint8_t*>(head_), headSize_);
-    head_ = nullptr;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

@@ -13,12 +13,13 @@
 namespace kw::platform {
 
 class BlockFile {
-public:
+  public:
     enum class Mode {
         ReadOnly,
         ReadWrite,
         Create,        // read-write, emptied or made
-        OpenOrCreate,  // read-write, made (group-readable and -writable) when missing, never emptied
+        OpenOrCreate,  // read-write, made (group-readable and -writable) when missing, never
+                       // emptied
     };
 
     BlockFile() = default;
@@ -50,25 +51,26 @@ public:
     Status Truncate(std::uint64_t size);
     // Brings the file's data to the disk (fdatasync).
     Status Sync();
-    // Maps the first size bytes of the file (which it must hold) for reading:
-    // what any process of this machine writes there shows at once, without a
-    // read. Head() is null until then; Close unmaps.
-    Status MapHead(std::size_t size);
-    const volatile std::uint8_t* Head() const { return head_; }
+    // A lock on one byte of this open file (see ByteLock.h), exclusive or
+    // shared; a file opened read-only can only be locked shared. Never waits:
+    // false when another open file holds the byte (errno EAGAIN or EACCES) or
+    // the request fails.
+    bool LockByte(long byte, bool shared);
+    void UnlockByte(long byte);
+    // Whether each machine caches this file on its own (see FileCache.h).
+    bool CachedPerMachine() const;
     void Close();
 
     // Tests only: every later write of this file is counted by faults, which
     // may fail it or stop the process there (see WriteFaults.h). Kept across moves.
     void SetFaults(WriteFaults* faults) { faults_ = faults; }
 
-private:
+  private:
     // What an armed fault makes of a write: nullopt to go on with it.
     std::optional<Status> Fault(std::string_view bytes, std::uint64_t offset);
 
     int fd_ = -1;
     bool writable_ = false;
-    const volatile std::uint8_t* head_ = nullptr;
-    std::size_t headSize_ = 0;
     std::string path_;
     WriteFaults* faults_ = nullptr;
 };

@@ -19,4 +19,16 @@ bool SetByteLock(int fd, long byte, short type) {
     return true;
 }
 
+bool ByteRangeHeld(int fd, long from, long length, long* holder) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = from;
+    lock.l_len = length;
+    lock.l_pid = 0;
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return false;
+    if (holder) *holder = static_cast<long>(lock.l_start);
+    return true;
+}
+
 }  // namespace kw::platform

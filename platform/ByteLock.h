@@ -1,12 +1,35 @@
 #pragma once
-// One byte of a lock file locked or released: an open-file-description lock
+// One byte of a file locked or released: an open-file-description lock
 // (F_OFD_SETLK), so it belongs to the open file, holds across machines that
 // share the drive, and goes when the file is closed or the process dies.
+//
+// The locks of a file lie on that file itself, in a region beyond every byte
+// it can hold and below 2^31: a data file holds at most 32,766 records of at
+// most 65,535 bytes, a node file at most 65,535 nodes of 1,024 bytes. A file
+// server that enforces byte-range locks against reads and writes thus never
+// blocks the data, and on a network drive taking the lock is what makes the
+// file's cached pages fresh (and releasing it what writes them back).
 
 namespace kw::platform {
+
+constexpr long kLockRegion = 0x7FFE0000;
+constexpr long kRecordLockCount = 65536;  // every 16-bit record number
+// Record n's lock on its data file.
+constexpr long RecordLockByte(long recordNo) { return kLockRegion + recordNo; }
+// The index kit's per-command lock, on the node file (and, where each machine
+// caches files of its own, on the header file and the journal as well).
+constexpr long kIndexLockByte = kLockRegion + kRecordLockCount;
+// A data file's readers' byte: a shared lock taken and released again before
+// records are read after index steps, so that they are as new as the entries.
+constexpr long kReadersLockByte = kIndexLockByte + 1;
 
 // type: F_WRLCK, F_RDLCK or F_UNLCK. Never waits; false with errno set
 // (EAGAIN or EACCES: another open file holds the byte).
 bool SetByteLock(int fd, long byte, short type);
+
+// Whether some other open file holds a lock on [from, from + length) of the
+// file that conflicts with an exclusive one; *holder receives the first such
+// byte. False when none does or the question cannot be asked.
+bool ByteRangeHeld(int fd, long from, long length, long* holder = nullptr);
 
 }  // namespace kw::platform

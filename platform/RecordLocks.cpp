@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ByteLock.h"
+#include "platform/FileCache.h"
 #include "platform/LockFolderCheck.h"
 #include "platform/SharedFiles.h"
 #include "platform/StopSignals.h"
@@ -29,34 +30,37 @@ std::string Normal(const std::string& path) {
     return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
-bool ValidRecordNo(long recordNo) { return recordNo >= 0 && recordNo < kIndexLockByte; }
+bool ValidRecordNo(long recordNo) { return recordNo >= 0 && recordNo < kRecordLockCount; }
 
 }  // namespace
 
 struct RecordLocks::LockFile {
-    std::string path;
+    std::string path;  // the data file or node file itself
     int fd = -1;
-    std::set<long> held;  // bytes locked through fd
+    bool writable = false;
+    bool perMachine = true;     // its pages are cached by each machine on its own
+    std::map<long, bool> held;  // bytes locked through fd: shared or not
 
     ~LockFile() {
         if (fd >= 0) ::close(fd);  // closing the description releases its locks
     }
-    // Opens (and makes, group-writable) the lock file when it is not open yet.
+    // Opens the file for its locks when it is not open yet: read-write, else
+    // read-only. A file that is not there is not made.
     Status Ready() {
         if (fd >= 0) return Status::Ok();
-        std::string dir = std::filesystem::path(path).parent_path().string();
-        if (Status made = MakeSharedDirectory(dir); !made) {
-            return Status::Fail("Cannot make the lock folder " + dir + ": " + made.message());
-        }
-        fd = OpenShared(path, O_RDWR | O_CREAT | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        writable = fd >= 0;
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return Status::Fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
+            return Status::Fail("Cannot open " + path + " to lock it: " + std::strerror(errno));
+        perMachine = CachedPerMachine(fd);
         return Status::Ok();
     }
-    bool Take(long byte) {
-        if (held.count(byte) != 0) return true;
-        if (!SetByteLock(fd, byte, F_WRLCK)) return false;
-        held.insert(byte);
+    bool Take(long byte, bool shared) {
+        if (auto it = held.find(byte); it != held.end() && (shared || !it->second)) return true;
+        if (!SetByteLock(fd, byte, shared ? F_RDLCK : F_WRLCK)) return false;
+        held[byte] = shared;
         return true;
     }
     void Release(long byte) {
@@ -96,11 +100,11 @@ RecordLocks::LockFile& RecordLocks::LockFileFor(const std::string& dataPath) {
     // The index kit locks the same path for every command: an absolute path
     // seen before is not normalised again.
     if (auto hit = byCallerPath_.find(dataPath); hit != byCallerPath_.end()) return *hit->second;
-    std::string lockPath = LockFilePath(dataPath);
-    auto& entry = files_[lockPath];
+    std::string normal = Normal(dataPath);
+    auto& entry = files_[normal];
     if (!entry) {
         entry = std::make_unique<LockFile>();
-        entry->path = lockPath;
+        entry->path = normal;
     }
     if (!dataPath.empty() && dataPath[0] == '/') byCallerPath_[dataPath] = entry.get();
     return *entry;
@@ -127,8 +131,9 @@ Status RecordLocks::LockRecordSet() {
                 WaitEnded();
                 return ready;
             }
-            if (file.held.count(recordNo) != 0) continue;
-            if (!file.Take(recordNo)) {
+            const long byte = RecordLockByte(recordNo);
+            if (file.held.count(byte) != 0) continue;
+            if (!file.Take(byte, false)) {
                 if (errno != EAGAIN && errno != EACCES) {
                     std::string message = "Cannot lock " + file.path + ": " + std::strerror(errno);
                     for (auto& [f, byte] : taken) f->Release(byte);
@@ -138,7 +143,7 @@ Status RecordLocks::LockRecordSet() {
                 all = false;
                 break;
             }
-            taken.emplace_back(&file, recordNo);
+            taken.emplace_back(&file, byte);
         }
         if (all) {
             WaitEnded();
@@ -157,8 +162,8 @@ Status RecordLocks::LockRecordSet() {
 Status RecordLocks::ClearRecord(const std::string& dataPath, long recordNo) {
     std::string normal = Normal(dataPath);
     logged_.erase({normal, recordNo});
-    auto it = files_.find(LockFilePath(normal));
-    if (it != files_.end()) it->second->Release(recordNo);
+    auto it = files_.find(normal);
+    if (it != files_.end()) it->second->Release(RecordLockByte(recordNo));
     return Status::Ok();
 }
 
@@ -167,7 +172,7 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
     for (auto it = logged_.begin(); it != logged_.end();) {
         it = it->first == normal ? logged_.erase(it) : std::next(it);
     }
-    auto closing = files_.find(LockFilePath(normal));
+    auto closing = files_.find(normal);
     if (closing != files_.end()) {
         for (auto it = byCallerPath_.begin(); it != byCallerPath_.end();) {
             it = it->second == closing->second.get() ? byCallerPath_.erase(it) : std::next(it);
@@ -178,15 +183,16 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
 }
 
 RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
-                                                   std::string* failure) {
+                                                   std::string* failure, LockKind kind) {
     auto fail = [&](const std::string& message) {
         if (failure) *failure = message;
         return LockOutcome::Failed;
     };
     LockFile& file = LockFileFor(indexPath);
     if (Status ready = file.Ready(); !ready) return fail(ready.message());
+    const bool shared = kind == LockKind::Shared || !file.writable;
     auto deadline = std::chrono::steady_clock::now() + wait_;
-    while (!file.Take(kIndexLockByte)) {
+    while (!file.Take(kIndexLockByte, shared)) {
         if (errno != EAGAIN && errno != EACCES) {
             WaitEnded();
             return fail("Cannot lock " + file.path + ": " + std::strerror(errno));
@@ -204,9 +210,9 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
     return LockOutcome::Granted;
 }
 
-Status RecordLocks::LockIndex(const std::string& indexPath) {
+Status RecordLocks::LockIndex(const std::string& indexPath, LockKind kind) {
     std::string failure;
-    switch (TryLockIndex(indexPath, &failure)) {
+    switch (TryLockIndex(indexPath, &failure, kind)) {
         case LockOutcome::Granted:
             return Status::Ok();
         case LockOutcome::Refused:
@@ -222,8 +228,18 @@ void RecordLocks::UnlockIndex(const std::string& indexPath) {
         hit->second->Release(kIndexLockByte);
         return;
     }
-    auto it = files_.find(LockFilePath(indexPath));
+    auto it = files_.find(Normal(indexPath));
     if (it != files_.end()) it->second->Release(kIndexLockByte);
+}
+
+Status RecordLocks::Refresh(const std::string& dataPath) {
+    LockFile& file = LockFileFor(dataPath);
+    if (Status ready = file.Ready(); !ready) return ready;
+    if (!file.perMachine) return Status::Ok();
+    if (!file.Take(kReadersLockByte, true))
+        return Status::Fail("Cannot lock " + file.path + ": " + std::strerror(errno));
+    file.Release(kReadersLockByte);
+    return Status::Ok();
 }
 
 }  // namespace kw::platform

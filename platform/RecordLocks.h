@@ -1,9 +1,12 @@
 #pragma once
 // Logical-record locks of one workstation: open-file-description byte-range
-// locks (F_OFD_SETLK) on a lock file per data file in the folder ".kwlock"
-// of the data file's directory, one byte per record number, and a byte of
-// its own for the index kit's per-command lock. They hold between processes
-// and across machines sharing the drive.
+// locks (F_OFD_SETLK) on the data file itself, one byte per record number in
+// its lock region (see ByteLock.h), and the index kit's per-command lock on
+// the index's node file. They hold between processes and across machines
+// sharing the drive, and on a network drive they are what makes the file's
+// cached pages fresh: the lock drops them, the release writes back what was
+// written under it. Each file is opened once for its locks (read-write, else
+// read-only) and stays open until ClearFile or the end.
 #include <chrono>
 #include <map>
 #include <memory>
@@ -12,23 +15,22 @@
 #include <string>
 #include <utility>
 
+#include "platform/ByteLock.h"
 #include "platform/Result.h"
 
 namespace kw::platform {
 
-constexpr long kIndexLockByte = 65536;  // beyond every 16-bit record number
-
 // Told when this workstation has waited some seconds for a lock that another
 // workstation holds, and again when the wait is over (granted or given up).
 class LockWaitNotice {
-public:
+  public:
     virtual ~LockWaitNotice() = default;
     virtual void Waiting() = 0;
     virtual void WaitOver() = 0;
 };
 
 class RecordLocks {
-public:
+  public:
     // wait: how long one request retries; notice: after how long a wait the
     // notice is told (the index kit asks again and again until it is granted).
     explicit RecordLocks(std::chrono::milliseconds wait = std::chrono::milliseconds(2000),
@@ -46,23 +48,40 @@ public:
     Status ClearRecord(const std::string& dataPath, long recordNo);
     // Releases every lock this workstation holds on the file and drops its names.
     Status ClearFile(const std::string& dataPath);
-    // The index kit's per-command lock on an index file, with the same bounded wait.
-    Status LockIndex(const std::string& indexPath);
+    // The index kit's per-command lock on an index's node file (which must be
+    // there: a create makes it first), with the same bounded wait.
+    // Shared for a command that only reads; a node file this workstation may
+    // only read is always locked shared.
+    enum class LockKind { Shared, Exclusive };
+    Status LockIndex(const std::string& indexPath, LockKind kind = LockKind::Exclusive);
     // The same, telling a refusal after the bounded wait (another workstation
     // holds the lock) from a request that failed in itself.
     enum class LockOutcome { Granted, Refused, Failed };
-    LockOutcome TryLockIndex(const std::string& indexPath, std::string* failure = nullptr);
+    LockOutcome TryLockIndex(const std::string& indexPath, std::string* failure = nullptr,
+                             LockKind kind = LockKind::Exclusive);
     void UnlockIndex(const std::string& indexPath);
+
+    // Makes what this machine reads of a data file from now on at least as
+    // new as what any workstation had written when the call began: a shared
+    // lock on the file's readers' byte, released at once (on a network drive
+    // the lock drops the cached pages). Nothing to do where the machine's
+    // page cache is the file's only one. No writer takes the byte, so the
+    // lock never waits; false when the file cannot be opened or locked.
+    Status Refresh(const std::string& dataPath);
 
     // The notice told of long waits (none: nobody is told).
     void SetWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
 
-    // The lock file standing for a data file.
+    // The name standing for a data file or index in the lock folder
+    // (".kwlock" beside it): the index's journal and the billing-center build
+    // lock lie there. Earlier versions kept their record locks in a file of
+    // this name.
     static std::string LockFilePath(const std::string& dataPath);
 
-private:
+  private:
     struct LockFile;
     LockFile& LockFileFor(const std::string& dataPath);
+    Status TakeWithin(LockFile& file, long byte, bool shared);
     // Keeps the time a wait began across requests; tells the notice when it is long.
     void StillWaiting();
     void WaitEnded();
@@ -73,8 +92,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
     bool noticeShown_ = false;
     std::map<std::string, std::unique_ptr<LockFile>> files_;  // by lock file path
-    std::map<std::string, LockFile*> byCallerPath_;  // the same, by the path as passed in
-    std::set<std::pair<std::string, long>> logged_;            // (data path, record)
+    std::map<std::string, LockFile*> byCallerPath_;           // the same, by the path as passed in
+    std::set<std::pair<std::string, long>> logged_;           // (data path, record)
 };
 
 }  // namespace kw::platform

@@ -12,7 +12,8 @@
 namespace kw::platform {
 namespace {
 
-constexpr const char* kStationLockName = "STATIONS";
+// Earlier versions locked the station in "STATIONS" (see EarlierVersionLocks.h).
+constexpr const char* kStationLockName = "STATIONS.LCK";
 
 }  // namespace
 

@@ -9,6 +9,8 @@ set(tests_platform
   platform/PrinterCommandTest.cpp
   platform/PrinterDeviceTest.cpp
   platform/ProgramLauncherTest.cpp
+  platform/EarlierVersionLocksTest.cpp
+  platform/MountInfoTest.cpp
   platform/RecordLocksTest.cpp
   platform/SettingsTest.cpp
   platform/SharedInstallationTest.cpp
@@ -111,6 +113,7 @@ set(tests_kwexport
   tools/kwexport/IndexWalkTest.cpp
 )
 set(tests_kwcheck
+  tools/kwcheck/DriveCheckTest.cpp
   tools/kwcheck/KwcheckTest.cpp
 )
 set(tests_kwidx

@@ -1,6 +1,7 @@
 // Loading the department names: the table's file is released from the
 // workstation's log on every path, also when it cannot be opened.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -24,8 +25,8 @@ class DepartmentNamesTest : public ::testing::Test {
         std::vector<std::string> records;
         const std::vector<std::string> names = {"DRY CLEAN", " LAUNDRY", "ALTERATIONS"};
         for (int i = 0; i < kDepartments; ++i) {
-            auto record = base::WriteItems(
-                {i, i < static_cast<int>(names.size()) ? names[i] : ""}, kDepartmentRecordLength);
+            auto record = base::WriteItems({i, i < static_cast<int>(names.size()) ? names[i] : ""},
+                                           kDepartmentRecordLength);
             EXPECT_TRUE(record.ok());
             records.push_back(*record);
         }
@@ -68,11 +69,16 @@ TEST_F(DepartmentNamesTest, ReadTheTableThenCloseAndRelease) {
 
 TEST_F(DepartmentNamesTest, ATableThatCannotBeOpenedIsReleasedAsWell) {
     HoldALockOnTheTable();
+    // The lock lies on the file itself: another name of the same file (a
+    // hard link) still shows whether it is held once the table's name is gone.
+    const std::string kept = tablePath + ".KEPT";
+    ASSERT_EQ(::link(tablePath.c_str(), kept.c_str()), 0);
     f.dir.Remove("KWP1.DAT");
     f.fx.keys.Esc();  // the file error waits for it
     const DepartmentNames names = Load();
     EXPECT_EQ(names[1], "");
     EXPECT_TRUE(f.fx.keys.events.empty());
+    tablePath = kept;
     EXPECT_TRUE(OtherCanLock());
 }
 

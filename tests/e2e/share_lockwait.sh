@@ -7,12 +7,12 @@ tmux_or_skip
 command -v python3 >/dev/null || { echo "python3 is not installed; skipping"; exit 77; }
 
 new_install lockwait
-mkdir -p "$dir/.kwlock"
-# Holds the index lock byte of KWC1.IDX until the file "release" appears.
+# Holds the index lock byte of KWC1.IDX (on the node file itself, beyond its
+# data: 2^31 - 2^17 + 65536) until the file "release" appears.
 cat >"$WORK/hold.py" <<'PY'
 import fcntl, os, struct, sys, time
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o664)
-lock = struct.pack("hh4xqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 65536, 1, 0)
+fd = os.open(sys.argv[1], os.O_RDWR)
+lock = struct.pack("hh4xqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 0x7FFE0000 + 65536, 1, 0)
 fcntl.fcntl(fd, fcntl.F_OFD_SETLK, lock)
 open(sys.argv[2], "w").write("held\n")
 while not os.path.exists(sys.argv[3]):
@@ -20,7 +20,8 @@ while not os.path.exists(sys.argv[3]):
 PY
 tmux_start wait "cd '$dir' && env -u KW_STATION -u KW_DISPLAY KW_PRINTER='$dir/printer.prn' '$BIN/cusrep'"
 wait_for "CUSTOMER SELECTION"
-python3 "$WORK/hold.py" "$dir/.kwlock/KWC1.IDX" "$WORK/held" "$WORK/release" &
+index=$(ls "$dir" | grep -ix kwc1.idx)
+python3 "$WORK/hold.py" "$dir/$index" "$WORK/held" "$WORK/release" &
 holder=$!
 wait_file "$WORK/held" || fail "the holder took no lock"
 keys 3 2 Tab Tab; wait_for "TICKET INCLUDE SELECTS"

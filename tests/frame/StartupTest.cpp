@@ -1,5 +1,4 @@
-#include "frame/Startup.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 
 #include "frame/ProgramRunner.h"
 #include "frame/SmallInstallation.h"
+#include "frame/Startup.h"
+#include "platform/ByteLock.h"
 #include "platform/ProgramEnd.h"
 #include "platform/RecordLocks.h"
 
@@ -21,7 +22,7 @@ using test::TempDir;
 // One program run on a temporary installation with a fixed clock.
 struct ProgramRun {
     explicit ProgramRun(const TempDir& dir, platform::DateTime date = {2026, 12, 22, 9, 5, 0},
-                 std::optional<int> station = std::nullopt) {
+                        std::optional<int> station = std::nullopt) {
         ProgramEnvironment env;
         env.settings.station = station;
         env.workingDir = dir.Path();
@@ -34,14 +35,16 @@ struct ProgramRun {
         return RunProgramIn(*ctx, profile, nullptr);
     }
     std::string Row(int row) const { return ctx->screen.video.RowText(row); }
-    std::string Text(int row, int col, int length) const { return Row(row).substr(col - 1, length); }
+    std::string Text(int row, int col, int length) const {
+        return Row(row).substr(col - 1, length);
+    }
     bool RowBlank(int row) const { return Row(row).find_first_not_of(' ') == std::string::npos; }
 
     std::unique_ptr<ProgramContext> ctx;
 };
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::WriteSmallInstallation(dir); }
     TempDir dir;
 };
@@ -76,8 +79,9 @@ TEST_F(StartupTest, EachProgramHasItsOwnExitProgramAndBusinessItems) {
         std::string item13;
         int printerType;
     };
-    for (const auto& c : {Case{CusrepProfile(), "MENU0", "", 7}, Case{StmprtProfile(), "ARMENU", "Thirteen", 7},
-                          Case{BilctrProfile(), "CUSMNT", "", 0}}) {
+    for (const auto& c :
+         {Case{CusrepProfile(), "MENU0", "", 7}, Case{StmprtProfile(), "ARMENU", "Thirteen", 7},
+          Case{BilctrProfile(), "CUSMNT", "", 0}}) {
         ProgramRun run(dir);
         auto outcome = run.Start(c.profile);
         EXPECT_EQ(outcome.status, 0);
@@ -92,8 +96,9 @@ TEST_F(StartupTest, RefusesOnlyDatesBefore1986) {
         platform::DateTime date;
         bool refused;
     };
-    for (const auto& c : {Case{{1985, 6, 1}, true}, Case{{1985, 12, 31}, true}, Case{{1986, 1, 1}, false},
-                          Case{{2000, 2, 29}, false}, Case{{2026, 12, 22}, false}, Case{{2085, 1, 1}, false}}) {
+    for (const auto& c :
+         {Case{{1985, 6, 1}, true}, Case{{1985, 12, 31}, true}, Case{{1986, 1, 1}, false},
+          Case{{2000, 2, 29}, false}, Case{{2026, 12, 22}, false}, Case{{2085, 1, 1}, false}}) {
         ProgramRun run(dir, c.date);
         auto outcome = run.Start();
         EXPECT_EQ(outcome.status, c.refused ? 1 : 0) << c.date.year;
@@ -151,7 +156,7 @@ TEST_F(StartupTest, ShortConfigurationFileNamesTheFileAndItsCount) {
     {
         ProgramRun cusrep(dir);
         EXPECT_EQ(cusrep.Start(CusrepProfile()).status, 0);  // reads 8 items
-    }  // its station is free again
+    }                                                        // its station is free again
     ProgramRun stmprt(dir);
     auto statement = stmprt.Start(StmprtProfile());  // reads 15
     EXPECT_EQ(statement.message, "File KwB1.Mas Holds 8 Of 15 Items");
@@ -167,7 +172,8 @@ TEST_F(StartupTest, StationNumberInUseIsRefused) {
     ProgramRun second(dir, {2026, 12, 22, 9, 5, 0}, 1);
     auto refused = second.Start(StmprtProfile());
     EXPECT_EQ(refused.status, platform::kExitFatal);
-    const std::string problem = "Station 1 is in use by another program running on this installation.";
+    const std::string problem =
+        "Station 1 is in use by another program running on this installation.";
     EXPECT_EQ(refused.message.substr(0, refused.message.find('\n')), problem);
     EXPECT_NE(refused.message.find("KW_STATION"), std::string::npos);
     EXPECT_EQ(second.Text(10, 1, problem.size()), problem);
@@ -188,6 +194,48 @@ TEST_F(StartupTest, StationNumberInUseIsRefused) {
     EXPECT_EQ(again.Start(BilctrProfile()).status, 0);
 }
 
+// A lock that a running program of an earlier version holds in the lock
+// folder stops the start-up: the two versions would not see each other's
+// locks. The station is named when the lock tells it.
+TEST_F(StartupTest, AWorkstationOfAnEarlierVersionIsRefused) {
+    struct Case {
+        const char* file;  // in .kwlock
+        long byte;
+        const char* says;  // "" when the start-up goes on
+    };
+    const Case cases[] = {
+        {"STATIONS", 4, "Station 4 is running an earlier version of the programs"},
+        {"KWC1.IDX", 65536, "A workstation is running an earlier version of the programs"},
+        {"KWC1.DAT", 7, "A workstation is running an earlier version of the programs"},
+        {"KWC3.MAS", 65537, ""},  // the billing-center build lock, the same in both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string folder = dir.File(".kwlock");
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + c.file;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(platform::SetByteLock(fd, c.byte, F_WRLCK));
+        ProgramRun run(dir, {2026, 12, 22, 9, 5, 0}, 2);
+        auto outcome = run.Start(CusrepProfile());
+        ::close(fd);
+        std::filesystem::remove(path);
+        if (*c.says == 0) {
+            EXPECT_EQ(outcome.status, 0) << outcome.message;
+            continue;
+        }
+        EXPECT_EQ(outcome.status, platform::kExitFatal);
+        EXPECT_EQ(outcome.message.rfind(c.says, 0), 0u) << outcome.message;
+        EXPECT_NE(outcome.message.find("Every workstation must run the same version"),
+                  std::string::npos)
+            << outcome.message;
+        EXPECT_EQ(run.Text(10, 1, 20), std::string(c.says).substr(0, 20));
+    }
+    ProgramRun after(dir, {2026, 12, 22, 9, 5, 0}, 2);  // the earlier version has ended
+    EXPECT_EQ(after.Start(CusrepProfile()).status, 0);
+}
+
 // A lock folder this account cannot use stops the start-up with a message
 // naming the folder and what is missing, instead of index errors later.
 TEST_F(StartupTest, UnusableLockFolderIsNamedAtStartUp) {
@@ -198,13 +246,13 @@ TEST_F(StartupTest, UnusableLockFolderIsNamedAtStartUp) {
         bool needsUnprivileged;
     };
     const Case cases[] = {
-        {"a file in its place",
-         [](const std::string& f) { std::ofstream(f) << "x"; }, " is not a folder", false},
+        {"a file in its place", [](const std::string& f) { std::ofstream(f) << "x"; },
+         " is not a folder", false},
         {"no write permission",
          [](const std::string& f) {
              std::filesystem::create_directory(f);
-             std::filesystem::permissions(f, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+             std::filesystem::permissions(
+                 f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
          },
          " lacks write permission", true},
         {"a lock file that cannot be written",
@@ -323,10 +371,10 @@ TEST_F(StartupTest, ReleasesTheConfigurationFilesTheProgramFileAndListedDataFile
                           Case{"-1", false}}) {
         TempDir other;
         test::WriteSmallInstallation(other);
-        other.Write("Kw1.Mas",
-                    FileTableWithFirstEntry("\"Customers\",\"C\",\"C\",\"C\"," + c.length +
-                                            ",\"KWC1.DAT\",2"));
+        other.Write("Kw1.Mas", FileTableWithFirstEntry("\"Customers\",\"C\",\"C\",\"C\"," +
+                                                       c.length + ",\"KWC1.DAT\",2"));
         other.Write("KWC1.DAT", "");
+        other.Write("CUSREP.Exe", "");  // the program's own file, locked on itself
         ProgramRun run(other);
         const std::vector<std::string> touched = {"Kw1.Mas", "Kw2.Mas", "KwB1.Mas", "KW3.MAS",
                                                   "CUSREP.Exe"};
@@ -335,7 +383,8 @@ TEST_F(StartupTest, ReleasesTheConfigurationFilesTheProgramFileAndListedDataFile
         HoldLocks(run, held);
         ASSERT_EQ(run.Start().status, 0) << c.length;
         for (const auto& name : touched) EXPECT_TRUE(OtherCanLock(run, name)) << name;
-        EXPECT_EQ(OtherCanLock(run, "KWC1.DAT"), c.dataFileReleased) << "length '" << c.length << "'";
+        EXPECT_EQ(OtherCanLock(run, "KWC1.DAT"), c.dataFileReleased)
+            << "length '" << c.length << "'";
     }
 }
 

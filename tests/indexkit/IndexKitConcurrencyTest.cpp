@@ -21,8 +21,10 @@ constexpr int kOperations = 400;
 
 // One workstation's share of the work. Its kept records go to a file, one
 // line "record key1 key2" each. Returns the process exit status.
-int Workstation(const TempDir& drive, int station) {
-    KitOnDrive kit(drive);
+int Workstation(const TempDir& drive, int station, bool lockEveryFile) {
+    IndexKitOptions options;
+    options.lockEveryFile = lockEveryFile;
+    KitOnDrive kit(drive, std::chrono::milliseconds(2000), options);
     if (kit.Call("Y\\2").result != 0 || kit.Call("O\\F:SHARED.IDX\\3").result != 0) return 10;
     std::mt19937 random(static_cast<unsigned>(station) * 7919u);
     std::map<int, std::pair<std::string, std::string>> mine;
@@ -74,7 +76,11 @@ int Workstation(const TempDir& drive, int station) {
     return out ? 0 : 17;
 }
 
-TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
+// With lockEveryFile the header file and the journal are locked with the
+// node file, as on a network drive.
+class IndexKitConcurrency : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
     TempDir drive;
     std::map<int, std::pair<std::string, std::string>> expected;
     {
@@ -92,7 +98,7 @@ TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
     for (int s = 0; s < kProcesses; ++s) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) _exit(Workstation(drive, s));
+        if (pid == 0) _exit(Workstation(drive, s, GetParam()));
         children.push_back(pid);
     }
     for (std::size_t s = 0; s < children.size(); ++s) {
@@ -126,6 +132,10 @@ TEST(IndexKitConcurrency, ProcessesShareOneIndexInMode2) {
             << "record " << record;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, IndexKitConcurrency, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "EveryFileLocked" : "NodeFileLocked";
+});
 
 }  // namespace
 }  // namespace kw::indexkit

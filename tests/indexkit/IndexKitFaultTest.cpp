@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -96,6 +97,11 @@ std::string FirstCommandThat(
 std::string Insert(int i) { return "I\\1\\" + Key(i); }
 // Keys 0 .. n-1 were inserted into a new index: key i has record i + 1.
 std::string DeleteKey(int i) { return "D\\" + std::to_string(i + 1) + "\\Y\\1\\" + Key(i); }
+// The same, the record number kept out of the free-record list: before the
+// commit count, such a delete could leave the header as it was.
+std::string DeleteKeyKeepingTheRecord(int i) {
+    return "D\\" + std::to_string(i + 1) + "\\N\\1\\" + Key(i);
+}
 
 void Fill(KitOnDrive& kit, int keys) {
     ASSERT_EQ(kit.Call(kCreate).result, 0);
@@ -106,18 +112,20 @@ const Case kCases[] = {
     {"InsertSplittingALeaf",
      [](KitOnDrive& kit, const TempDir& drive) {
          Fill(kit, 60);
-         return FirstCommandThat(kit, drive, [](int i) { return Insert(60 + i); },
-                                 [](const IndexCheckReport& was, const IndexCheckReport& now) {
-                                     return now.header.nodeCount == was.header.nodeCount + 1;
-                                 });
+         return FirstCommandThat(
+             kit, drive, [](int i) { return Insert(60 + i); },
+             [](const IndexCheckReport& was, const IndexCheckReport& now) {
+                 return now.header.nodeCount == was.header.nodeCount + 1;
+             });
      }},
     {"InsertSplittingALeafAndTheRoot",
      [](KitOnDrive& kit, const TempDir& drive) {
          Fill(kit, 500);
-         return FirstCommandThat(kit, drive, [](int i) { return Insert(500 + i); },
-                                 [](const IndexCheckReport& was, const IndexCheckReport& now) {
-                                     return was.depth >= 2 && now.depth == was.depth + 1;
-                                 });
+         return FirstCommandThat(
+             kit, drive, [](int i) { return Insert(500 + i); },
+             [](const IndexCheckReport& was, const IndexCheckReport& now) {
+                 return was.depth >= 2 && now.depth == was.depth + 1;
+             });
      }},
     {"InsertTakingAFreedRecord",
      [](KitOnDrive& kit, const TempDir&) {
@@ -134,15 +142,26 @@ const Case kCases[] = {
                                      return now.freeNodes > was.freeNodes;
                                  });
      }},
+    {"DeleteKeepingTheRecordAndEveryNode",
+     [](KitOnDrive& kit, const TempDir& drive) {
+         Fill(kit, 200);
+         return FirstCommandThat(kit, drive, DeleteKeyKeepingTheRecord,
+                                 [](const IndexCheckReport& was, const IndexCheckReport& now) {
+                                     return now.freeNodes == was.freeNodes &&
+                                            now.header.nodeCount == was.header.nodeCount &&
+                                            now.header.freeRecords == was.header.freeRecords;
+                                 });
+     }},
     {"InsertSplittingIntoAFreedNode",
      [](KitOnDrive& kit, const TempDir& drive) {
          Fill(kit, 200);
          for (int i = 0; i < 120; ++i) EXPECT_EQ(kit.Call(DeleteKey(i)).result, 0);
          EXPECT_GT(Check(drive).freeNodes, 0);
-         return FirstCommandThat(kit, drive, [](int i) { return Insert(1000 + i); },
-                                 [](const IndexCheckReport& was, const IndexCheckReport& now) {
-                                     return now.freeNodes < was.freeNodes;
-                                 });
+         return FirstCommandThat(
+             kit, drive, [](int i) { return Insert(1000 + i); },
+             [](const IndexCheckReport& was, const IndexCheckReport& now) {
+                 return now.freeNodes < was.freeNodes;
+             });
      }},
     {"CreateOverAnIndex",
      [](KitOnDrive& kit, const TempDir&) {
@@ -196,7 +215,8 @@ class IndexKitFaults : public ::testing::TestWithParam<std::tuple<Case, bool>> {
         before = Save(drive);
         beforeEntries = SoundEntries(drive, "before");
         // The command without faults: what it leaves, and how many writes it makes.
-        Outcome clean = RunCommand(drive, command, sync, [](platform::WriteFaults& f) { f.Reset(); });
+        Outcome clean =
+            RunCommand(drive, command, sync, [](platform::WriteFaults& f) { f.Reset(); });
         ASSERT_EQ(clean.result, 0) << command;
         writes = clean.writes;
         afterEntries = SoundEntries(drive, "after");
@@ -253,13 +273,62 @@ TEST_P(IndexKitFaults, AProcessStoppedInAnyWriteLeavesTheIndexOfBeforeOrAfter) {
     }
 }
 
+// The entries of key number 1, zero bytes left out of the keys.
+Entries KeyNumberOne(const Entries& all) {
+    Entries out;
+    for (auto [keyNo, key, record] : all) {
+        if (keyNo != 1) continue;
+        key.erase(std::remove(key.begin(), key.end(), '\0'), key.end());
+        out.emplace_back(keyNo, key, record);
+    }
+    return out;
+}
+
+// A workstation that had the index open before another one was stopped in
+// the middle of a command: its next command sees a header other than the one
+// it last saw (the header is written first) and puts the journal back, or
+// the header is as it was and nothing else was written either. Either way it
+// walks the entries of before or of after. With sync, its commands also lock
+// the header file and the journal, as on a network drive.
+TEST_P(IndexKitFaults, AWorkstationThatHadTheIndexOpenSeesBeforeOrAfter) {
+    if (!beforeEntries) GTEST_SKIP() << "no index to have open before a create of a new one";
+    const Entries before1 = KeyNumberOne(*beforeEntries), after1 = KeyNumberOne(*afterEntries);
+    for (int k = 1; k <= writes; ++k) {
+        std::string context = Context("stopped", k);
+        Restore(drive, before);
+        IndexKitOptions options;
+        options.lockEveryFile = sync;
+        KitOnDrive reader(drive, std::chrono::milliseconds(2000), options);
+        ASSERT_EQ(reader.Call("Y\\2").result, 0);
+        ASSERT_EQ(reader.Call("O\\F:T.IDX\\1").result, 0);
+        ASSERT_EQ(reader.Call("F\\1\\1").result, 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RunCommand(drive, command, sync, [&](platform::WriteFaults& f) { f.StopAt(k, false); });
+            _exit(3);  // not stopped
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << context;
+        std::vector<testing::ModelEntry> walked = testing::WalkKeyNumber(reader, 1, 1, 22);
+        Entries seen(walked.begin(), walked.end());
+        EXPECT_TRUE(seen == before1 || seen == after1)
+            << context << ": " << seen.size() << " entries walked, " << before1.size()
+            << " before, " << after1.size() << " after";
+        std::optional<Entries> now = SoundEntries(drive, context);
+        ASSERT_TRUE(now) << context;
+        EXPECT_TRUE(KeyNumberOne(*now) == seen) << context;
+    }
+}
+
 TEST_P(IndexKitFaults, AFailedWriteLeavesTheFilesAsTheyWere) {
     for (bool half : {false, true}) {
         for (int k = 1; k <= writes; ++k) {
             std::string context = Context(half ? "failed half-way" : "failed", k);
             Restore(drive, before);
-            Outcome failed =
-                RunCommand(drive, command, sync, [&](platform::WriteFaults& f) { f.FailAt(k, half); });
+            Outcome failed = RunCommand(drive, command, sync,
+                                        [&](platform::WriteFaults& f) { f.FailAt(k, half); });
             EXPECT_EQ(failed.result, R::kWriteError) << context;
             EXPECT_TRUE(Save(drive) == before) << context;
             EXPECT_FALSE(InspectJournal(drive.File("T.IDX"), drive.File("T.MAP")).unfinished)

@@ -194,15 +194,17 @@ TEST(IndexKitLocks, AFailingLockRequestGives145) {
         ASSERT_EQ(maker.Call("C\\F:T.IDX\\10\\1\\A\\1").result, 0);
         ASSERT_EQ(maker.Call("I\\1\\A").record, 1);
     }
-    // The lock folder cannot be made: a plain file stands in its place.
+    // The lock folder cannot be made (a plain file stands in its place), so
+    // no journal can be kept.
     std::filesystem::remove_all(drive.File(".kwlock"));
     std::ofstream(drive.File(".kwlock")) << "x";
     const auto nodes = FileBytes(drive.File("T.IDX")), map = FileBytes(drive.File("T.MAP"));
     KitOnDrive kit(drive);
-    EXPECT_EQ(kit.Call("Y\\2").result, 0);
-    EXPECT_EQ(kit.Call("O\\F:T.IDX\\1").result, R::kLockFailed);
-    EXPECT_EQ(kit.Call("Y\\0").result, 0);
-    ASSERT_EQ(kit.Call("O\\F:T.IDX\\1").result, 0);
+    ASSERT_EQ(kit.Call("O\\F:T.IDX\\1").result, 0);  // mode 0 takes no lock
+    // The node file's name now names a folder: the lock, taken on the node
+    // file, cannot be asked for (the kit keeps the file it opened).
+    std::filesystem::rename(drive.File("T.IDX"), drive.File("T.KEPT"));
+    std::filesystem::create_directory(drive.File("T.IDX"));
     EXPECT_EQ(kit.Call("Y\\2").result, 0);
     EXPECT_EQ(kit.Call("I\\1\\B").result, R::kLockFailed);
     EXPECT_EQ(kit.Call("F\\1\\1").result, R::kLockFailed);
@@ -211,6 +213,8 @@ TEST(IndexKitLocks, AFailingLockRequestGives145) {
     EXPECT_EQ(kit.Call("Y\\0").result, 0);
     EXPECT_EQ(kit.Call("F\\1\\1").record, 1);
     EXPECT_EQ(kit.Call("I\\1\\B").result, R::kWriteError);
+    std::filesystem::remove(drive.File("T.IDX"));
+    std::filesystem::rename(drive.File("T.KEPT"), drive.File("T.IDX"));
     EXPECT_EQ(FileBytes(drive.File("T.IDX")), nodes);
     EXPECT_EQ(FileBytes(drive.File("T.MAP")), map);
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,10 +19,23 @@ using test::TempDir;
 
 class RecordLocksTest : public ::testing::Test {
   protected:
+    RecordLocksTest() {
+        dir.Write("Tickets.Dat", std::string(512, 'r'));
+        dir.Write("Tickets.Idx", std::string(1024, 'n'));
+    }
     TempDir dir;
     std::string data = dir.File("Tickets.Dat");
     std::string index = dir.File("Tickets.Idx");
 };
+
+// The byte of the file at path that another open file holds, -1 when none.
+long HeldByte(const std::string& path, long from, long length) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    long holder = -1;
+    if (fd >= 0 && !ByteRangeHeld(fd, from, length, &holder)) holder = -1;
+    if (fd >= 0) ::close(fd);
+    return holder;
+}
 
 // Locks one record of a file with a RecordLocks object of its own.
 Status LockOne(RecordLocks& locks, const std::string& path, long recordNo) {
@@ -29,21 +43,50 @@ Status LockOne(RecordLocks& locks, const std::string& path, long recordNo) {
     return locks.LockRecordSet();
 }
 
-TEST_F(RecordLocksTest, LockFilesLieInTheKwlockFolder) {
+TEST_F(RecordLocksTest, LocksLieOnTheFileTheyProtectBeyondItsData) {
+    // The lock folder only names the journals and the build lock.
     EXPECT_EQ(RecordLocks::LockFilePath(data), dir.File(".kwlock/TICKETS.DAT"));
     EXPECT_EQ(RecordLocks::LockFilePath(dir.File("sub/../Tickets.Dat")),
               dir.File(".kwlock/TICKETS.DAT"));
-    mode_t old = umask(002);
-    RecordLocks locks;
-    Status locked = LockOne(locks, data, 1);
-    umask(old);
-    ASSERT_TRUE(locked.ok()) << locked.message();
-    struct stat folder {
-    }, file{};
-    ASSERT_EQ(stat(dir.File(".kwlock").c_str(), &folder), 0);
-    ASSERT_EQ(stat(dir.File(".kwlock/TICKETS.DAT").c_str(), &file), 0);
-    EXPECT_EQ(folder.st_mode & 0777, 0775u);
-    EXPECT_EQ(file.st_mode & 0777, 0664u);
+    struct Case {
+        long recordNo;
+    };
+    for (Case c : {Case{0}, Case{1}, Case{300}, Case{32766}, Case{65535}}) {
+        SCOPED_TRACE(c.recordNo);
+        RecordLocks locks;
+        ASSERT_TRUE(LockOne(locks, data, c.recordNo).ok());
+        EXPECT_EQ(HeldByte(data, 0, 0), RecordLockByte(c.recordNo));
+        ASSERT_TRUE(locks.ClearRecord(data, c.recordNo).ok());
+        EXPECT_EQ(HeldByte(data, 0, 0), -1);
+    }
+    RecordLocks kit;
+    ASSERT_TRUE(kit.LockIndex(index).ok());
+    EXPECT_EQ(HeldByte(index, 0, 0), kIndexLockByte);
+    // Beyond 32,766 records of 65,535 bytes and 65,535 nodes, below 2^31.
+    EXPECT_GT(RecordLockByte(0), 32766L * 65535L);
+    EXPECT_GT(RecordLockByte(0), 65535L * 1024L);
+    EXPECT_LT(kReadersLockByte, 1L << 31);
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".kwlock")));
+    // The data file is as it was: a lock is no write.
+    EXPECT_EQ(std::filesystem::file_size(data), 512u);
+}
+
+TEST_F(RecordLocksTest, AFileThatIsNotThereCannotBeLocked) {
+    RecordLocks locks(milliseconds(0));
+    EXPECT_FALSE(LockOne(locks, dir.File("Missing.Dat"), 1).ok());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Missing.Dat")));
+    EXPECT_FALSE(locks.LockIndex(dir.File("New.Idx")).ok());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("New.Idx")));
+}
+
+TEST_F(RecordLocksTest, AReadOnlyIndexIsLockedSharedAndARecordNotAtAll) {
+    ASSERT_EQ(chmod(index.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(data.c_str(), 0444), 0);
+    if (access(index.c_str(), W_OK) == 0) GTEST_SKIP() << "root writes read-only files";
+    RecordLocks first(milliseconds(0)), second(milliseconds(0));
+    EXPECT_TRUE(first.LockIndex(index).ok());
+    EXPECT_TRUE(second.LockIndex(index).ok());  // both shared
+    EXPECT_FALSE(LockOne(first, data, 1).ok());
 }
 
 TEST_F(RecordLocksTest, TwoWorkstationsContendForRecords) {
@@ -54,12 +97,11 @@ TEST_F(RecordLocksTest, TwoWorkstationsContendForRecords) {
     EXPECT_FALSE(LockOne(second, data, 7).ok());
     ASSERT_TRUE(second.ClearRecord(data, 7).ok());  // out of the log set again
     EXPECT_TRUE(LockOne(second, data, 8).ok());
-    EXPECT_TRUE(
-        LockOne(second, dir.File("TICKETS.DAT"), 9).ok());  // the same lock file for any case
+    EXPECT_TRUE(LockOne(second, dir.File("sub/../Tickets.Dat"), 9).ok());  // one file, any spelling
 
     ASSERT_TRUE(first.ClearRecord(data, 7).ok());
     EXPECT_TRUE(LockOne(second, data, 7).ok());
-    EXPECT_FALSE(LockOne(first, dir.File("tickets.dat"), 7).ok());
+    EXPECT_FALSE(LockOne(first, dir.File("./Tickets.Dat"), 7).ok());
 }
 
 TEST_F(RecordLocksTest, AFailedLockSetHoldsNothingItTook) {
@@ -98,7 +140,7 @@ TEST_F(RecordLocksTest, TheIndexLockHasAByteOfItsOwn) {
     ASSERT_TRUE(kit.LockIndex(index).ok());
     EXPECT_TRUE(kit.LockIndex(index).ok());
     ASSERT_TRUE(writer.LogRecord(index, 0).ok());
-    ASSERT_TRUE(writer.LogRecord(index, kIndexLockByte - 1).ok());
+    ASSERT_TRUE(writer.LogRecord(index, kRecordLockCount - 1).ok());
     EXPECT_TRUE(writer.LockRecordSet().ok());  // record bytes never meet the index byte
     EXPECT_FALSE(writer.LockIndex(index).ok());
     EXPECT_TRUE(writer.LockIndex(data).ok());  // another file's index lock
@@ -110,16 +152,19 @@ TEST_F(RecordLocksTest, TheIndexLockHasAByteOfItsOwn) {
 TEST_F(RecordLocksTest, RecordNumbersOutsideTheLockRangeAreRefused) {
     RecordLocks locks;
     EXPECT_FALSE(locks.LogRecord(data, -1).ok());
-    EXPECT_FALSE(locks.LogRecord(data, kIndexLockByte).ok());
+    EXPECT_FALSE(locks.LogRecord(data, kRecordLockCount).ok());
     EXPECT_TRUE(locks.LockRecordSet().ok());  // an empty log set
 }
 
-TEST_F(RecordLocksTest, AnUnwritableLockFolderIsAnError) {
+TEST_F(RecordLocksTest, AnUnusableLockFolderDoesNotStopTheLocks) {
+    // The locks lie on the files: a plain file where the lock folder should be is no hindrance.
     std::filesystem::create_directories(dir.File("locked"));
     dir.Write("locked/.kwlock", "a file where the folder should be");
+    dir.Write("locked/DATA.DAT", "r");
     RecordLocks locks(milliseconds(0));
-    EXPECT_FALSE(LockOne(locks, dir.File("locked/DATA.DAT"), 1).ok());
-    EXPECT_FALSE(locks.LockIndex(dir.File("locked/DATA.IDX")).ok());
+    dir.Write("locked/DATA.IDX", "n");
+    EXPECT_TRUE(LockOne(locks, dir.File("locked/DATA.DAT"), 1).ok());
+    EXPECT_TRUE(locks.LockIndex(dir.File("locked/DATA.IDX")).ok());
 }
 
 // Two processes: the child asks for the record the parent holds.

@@ -67,21 +67,15 @@ TEST(SharedFiles, WhatTheProgramsCreateIsGroupReadableAndWritable) {
          }},
         {"lock folder",
          [](const TempDir& d) {
-             RecordLocks locks;
-             EXPECT_TRUE(locks.LockIndex(d.File("KWC1.IDX")).ok());
+             StationLock lock;
+             EXPECT_EQ(lock.Take(d.File(".kwlock"), 1), StationLock::Outcome::Held);
              return d.File(".kwlock");
-         }},
-        {"lock file",
-         [](const TempDir& d) {
-             RecordLocks locks;
-             EXPECT_TRUE(locks.LockIndex(d.File("KWC1.IDX")).ok());
-             return d.File(".kwlock/KWC1.IDX");
          }},
         {"station lock file",
          [](const TempDir& d) {
              StationLock lock;
              EXPECT_EQ(lock.Take(d.File(".kwlock"), 1), StationLock::Outcome::Held);
-             return d.File(".kwlock/STATIONS");
+             return d.File(".kwlock/STATIONS.LCK");
          }},
         {"printer file",
          [](const TempDir& d) {
@@ -195,6 +189,7 @@ TEST(StopSignalsTest, ASignalEndsTheProgramAtTheNextStoppingPoint) {
         EXPECT_THROW(printer.Write("line"), ProgramEnd);
 
         RecordLocks holder, waiter(milliseconds(5000));
+        dir.Write("KWC1.IDX", "");  // the lock lies on the node file
         ASSERT_TRUE(holder.LockIndex(dir.File("KWC1.IDX")).ok());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(waiter.TryLockIndex(dir.File("KWC1.IDX")), RecordLocks::LockOutcome::Failed);
@@ -222,6 +217,7 @@ TEST(LockWaitNoticeTest, ALongWaitIsToldAndItsEndToo) {
         SCOPED_TRACE(c.heldFor.count());
         TempDir dir;
         const std::string index = dir.File("KWC1.IDX");
+        dir.Write("KWC1.IDX", "");  // the lock lies on the node file
         RecordLocks holder;
         ASSERT_TRUE(holder.LockIndex(index).ok());
         CountingNotice notice;

@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "tools/installation/Installation.h"
 #include "tools/kwcheck/ConfigCheck.h"
+#include "tools/kwcheck/DriveCheck.h"
 #include "tools/kwcheck/Findings.h"
 #include "tools/kwcheck/IndexCheck.h"
 
@@ -26,7 +27,8 @@ constexpr int kExitCannotRun = 2;
 const base::ProgramHelp kHelp{
     "kwcheck", "kwcheck [--json]",
     "Checks the installation in the current folder: its configuration files, every\n"
-    "index of the file table, and each index against its data file.\n",
+    "index of the file table, each index against its data file, and the drives\n"
+    "its folders are on (a mount option that keeps locks on one machine).\n",
     "  0  the installation is sound\n"
     "  1  it is not (each finding listed)\n"
     "  2  it cannot be checked here, or bad usage\n"};
@@ -68,6 +70,7 @@ int Run(const std::vector<std::string>& args) {
     } else {
         kwcheck::CheckConfiguration(*inst, findings);
         kwcheck::CheckIndexes(*inst, findings);
+        kwcheck::CheckDrives(*inst, platform::ReadMountInfo(), findings);
     }
     std::cout << (json ? kwcheck::JsonReport(findings, folder)
                        : kwcheck::TextReport(findings, folder));
