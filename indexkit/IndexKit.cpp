@@ -17,6 +17,11 @@ class LockHold {
     LockHold(const LockHold&) = delete;
     LockHold& operator=(const LockHold&) = delete;
     void Held() { held_ = true; }
+    // Lets the lock go before the end of the command.
+    void Release() {
+        if (held_) locks_.UnlockIndex(path_);
+        held_ = false;
+    }
 
   private:
     platform::RecordLocks& locks_;
@@ -55,17 +60,14 @@ int IndexKit::Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset) 
     }
 }
 
-int IndexKit::LockIndex(const std::string& nodePath) {
+int IndexKit::LockIndex(const std::string& nodePath, platform::RecordLocks::LockKind kind) {
     // Each request waits a short, bounded time; while the lock is refused
     // (another workstation's command holds it), ask again until it is granted.
     // A request that fails in itself (the lock file cannot be made or locked)
     // ends the command.
-    // Every command takes it exclusive for now: one that only reads may also
-    // put back a journal left unfinished.
     using Outcome = platform::RecordLocks::LockOutcome;
-    constexpr auto kKind = platform::RecordLocks::LockKind::Exclusive;
     while (true) {
-        switch (locks_.TryLockIndex(nodePath, nullptr, kKind)) {
+        switch (locks_.TryLockIndex(nodePath, nullptr, kind)) {
             case Outcome::Granted:
                 return R::kOk;
             case Outcome::Failed:
@@ -117,7 +119,8 @@ int IndexKit::Locked(const std::string& nodePath, const Step& step) {
     {
         LockHold hold(locks_, nodePath);
         if (Shared()) {
-            if (int locked = LockIndex(nodePath)) return locked;
+            if (int locked = LockIndex(nodePath, platform::RecordLocks::LockKind::Exclusive))
+                return locked;
             hold.Held();
         }
         r = step();
@@ -139,13 +142,26 @@ void IndexKit::CloseIndex(int fileNo) {
 int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
     if (!open_[c.fileNo]) return R::kNotOpen;
     IndexTree& tree = *open_[c.fileNo];
+    // A command that only reads holds the lock shared: workstations that
+    // read never wait for each other, only for a command that changes the
+    // index. When the index must first be put back (a command cut short),
+    // the reader takes the lock exclusive for it.
+    const bool reads = c.letter == 'F' || c.letter == 'A' || c.letter == 'G' || c.letter == 'S';
+    using Kind = platform::RecordLocks::LockKind;
     LockHold hold(locks_, tree.NodePath());
     if (Shared()) {
-        if (int r = LockIndex(tree.NodePath())) return r;
+        if (int r = LockIndex(tree.NodePath(), reads ? Kind::Shared : Kind::Exclusive)) return r;
         hold.Held();
     }
     FoundEntry found;
-    int r = tree.Begin(Shared());
+    int r = tree.Begin(Shared(), Shared() && reads);
+    if (r == IndexTree::kNeedsExclusiveLock) {
+        (void)tree.Finish(r);
+        hold.Release();
+        if (int locked = LockIndex(tree.NodePath(), Kind::Exclusive)) return locked;
+        hold.Held();
+        r = tree.Begin(Shared());
+    }
     if (r == R::kOk) {
         switch (c.letter) {
             case 'F':

@@ -17,10 +17,13 @@
 //
 // Mode 0 (the mode at start) works alone: nodes stay cached between
 // commands. In every other mode ("Y\2" is what the programs send) each
-// command on an open index takes the index's lock, reads the header again,
-// drops the cached nodes, and writes back what it changed before it lets the
-// lock go, so the commands of all workstations on one index run one at a time
-// on fresh data.
+// command on an open index takes the index's lock (shared for a command that
+// only reads: F, A, G, S), reads the header again, and writes back what it
+// changed before it lets the lock go, so that the commands that change an
+// index run one at a time, beside none that reads, on fresh data. The
+// header's commit count changes with every change: while the header is as
+// this workstation last saw it, the nodes it cached are still the files'
+// and are used again; otherwise they are dropped (see IndexKitTree.h).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -69,7 +72,7 @@ class IndexKit {
     void CloseIndex(int fileNo);
     int OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
     bool Shared() const { return mode_ != 0; }
-    int LockIndex(const std::string& nodePath);
+    int LockIndex(const std::string& nodePath, platform::RecordLocks::LockKind kind);
     // Runs step (Open or Create) under the index lock in mode 2.
     template <typename Step>
     int Locked(const std::string& nodePath, const Step& step);

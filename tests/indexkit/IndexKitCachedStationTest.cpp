@@ -1,14 +1,20 @@
-// A station that keeps nodes between its commands while another station
-// inserts and deletes on the same index: after every command of either, the
+// Two workstations on one index. A station that keeps nodes between its
+// commands while another station inserts and deletes on the same index:
+// after every command of either, the
 // reading station's lookups and walk steps give exactly what a model of the
 // committed keys says, never an entry deleted or a neighbour missed. The two
 // stations are two kits with locks of their own, as two workstations are;
 // they take turns at random, several thousand commands each, over a tree
-// that grows, shrinks and splits and merges its nodes.
+// that grows, shrinks and splits and merges its nodes. And a station that
+// reads while another reads holds the lock beside it, never waiting.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "IndexKitTestSupport.h"
 
@@ -152,6 +158,50 @@ TEST_F(CachedStation, NeverSeesAStaleEntry) {
     ASSERT_TRUE(report.Sound()) << testing::Problems(report);
     EXPECT_EQ(report.entries.size(), model.size());
     EXPECT_GE(report.depth, 2);  // the tree grew beyond one node
+}
+
+}  // namespace
+}  // namespace kw::indexkit
+
+namespace kw::indexkit {
+namespace {
+
+// While another workstation holds the index lock shared (a command that
+// reads), this workstation's lookups and walk steps go on at once; its insert
+// waits until the lock is let go.
+TEST(SharedIndexLock, ReadersDoNotWaitForEachOtherAWriterWaitsForThem) {
+    TempDir drive;
+    KitOnDrive kit(drive);
+    ASSERT_EQ(kit.Call("Y\\2").result, 0);
+    ASSERT_EQ(kit.Call("C\\F:SHARE.IDX\\10\\1\\A\\1").result, 0);
+    for (const char* key : {"ADAMS", "BAKER", "CLARK"})
+        ASSERT_EQ(kit.Call(std::string("I\\1\\") + key).result, 0);
+
+    platform::RecordLocks other(std::chrono::milliseconds(50));
+    const std::string node = drive.File("SHARE.IDX");
+    ASSERT_EQ(other.TryLockIndex(node, nullptr, platform::RecordLocks::LockKind::Shared),
+              platform::RecordLocks::LockOutcome::Granted);
+    // The reads in a thread of their own, so that a read that waits for
+    // the lock fails the test instead of holding it up.
+    auto reads = std::async(std::launch::async, [&] {
+        const Reply first = kit.Call("F\\1\\1");
+        return kit.Call("S\\1\\1\\BAKER").result == 0 && first.result == 0 &&
+               kit.Call("A\\1\\" + std::to_string(first.record) + "\\1\\ADAMS").result == 0;
+    });
+    const bool quick = reads.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(quick) << "the reads waited for the other reader";
+    if (!quick) other.UnlockIndex(node);
+    EXPECT_TRUE(reads.get());
+    if (!quick) return;
+
+    std::atomic<bool> inserted{false};
+    std::thread writer([&] { inserted = kit.Call("I\\1\\DAVIS").result == 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(inserted) << "the insert did not wait for the reader's lock";
+    other.UnlockIndex(node);
+    writer.join();
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(kit.Call("S\\1\\1\\DAVIS").result, 0);
 }
 
 }  // namespace
