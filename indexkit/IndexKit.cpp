@@ -1,5 +1,7 @@
 #include "indexkit/IndexKit.h"
 
+#include <algorithm>
+
 #include "indexkit/IndexKitResult.h"
 
 namespace kw::indexkit {
@@ -39,7 +41,10 @@ void IndexKit::Command(std::string& command, int& result, int& recordNo, int& ke
     IndexCommand& c = command_;
     std::uint32_t record = 0;
     keyOffset = 0;
-    result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;
+    const bool parsed = ParseIndexCommand(command, c);
+    // A walk's batch serves only the steps that follow one another.
+    if (!parsed || c.letter != 'A') batch_.steps.clear();
+    result = parsed ? Run(c, record, keyOffset) : R::kBadCommand;
     recordNo = static_cast<int>(record & 0xFFFF);
 }
 
@@ -142,6 +147,10 @@ void IndexKit::CloseIndex(int fileNo) {
 int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
     if (!open_[c.fileNo]) return R::kNotOpen;
     IndexTree& tree = *open_[c.fileNo];
+    if (c.letter == 'A') {
+        if (int r = 0; NextOfBatch(c, tree, r, record, keyOffset)) return r;
+        batch_.steps.clear();
+    }
     // A command that only reads holds the lock shared: workstations that
     // read never wait for each other, only for a command that changes the
     // index. When the index must first be put back (a command cut short),
@@ -192,13 +201,79 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
         record = found.record;
         keyOffset = found.keyOffset;
     }
+    // A step of a walk on a shared index: the steps after it are taken too
+    // while the lock is held, for the walk's next commands.
+    if (c.letter == 'A' && Shared() && r == R::kOk) FillBatch(c, tree, found);
     r = tree.Finish(r);
+    return Delivered(r, record, keyOffset);
+}
+
+int IndexKit::Delivered(int r, std::uint32_t& record, int& keyOffset) {
     if (r != R::kOk && r != R::kNotFoundNext) {
         // A refused record number is told to the caller, which reports it.
         if (r != R::kRecordLimit) record = 0;
         keyOffset = 0;
     }
     return r;
+}
+
+void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first) {
+    batch_.steps.clear();
+    batch_.next = 0;
+    // Integer keys travel as decimal text, not as their bytes: no batch.
+    if (!tree.MayCheckHeaderUnlocked() || tree.Header().keyType == 'I') return;
+    batch_.steps.reserve(kBatchSteps);  // the steps' node images stay where they are
+    batch_.fileNo = c.fileNo;
+    batch_.keyNo = c.keyNo;
+    batch_.start = std::chrono::steady_clock::now();
+    const int keyLength = tree.Header().Geometry().keyLength;
+    FoundEntry at = first;
+    const auto until = batch_.start + kBatchTime;
+    while (batch_.steps.size() + 1 < kBatchSteps && std::chrono::steady_clock::now() < until) {
+        // The entry the walk will stand on, as its next command names it.
+        const std::uint8_t* key = at.node->data() + at.keyOffset;
+        std::string text(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyLength));
+        while (!text.empty() && text.back() == '\0') text.pop_back();
+        BatchStep& step = batch_.steps.emplace_back();
+        step.fromKey.assign(key, key + keyLength);
+        step.fromRecord = at.record;
+        FoundEntry next;
+        step.result = tree.After(c.keyNo, text, at.record, next);
+        if (next.node) {
+            step.node = *next.node;
+            step.record = next.record;
+            step.keyOffset = next.keyOffset;
+        }
+        if (step.result != R::kOk) break;
+        at = next;
+        at.node = &step.node;
+    }
+}
+
+bool IndexKit::NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result,
+                           std::uint32_t& record, int& keyOffset) {
+    if (batch_.next >= batch_.steps.size() || c.fileNo != batch_.fileNo ||
+        c.keyNo != batch_.keyNo || std::chrono::steady_clock::now() - batch_.start >= kBatchTime)
+        return false;
+    const BatchStep& step = batch_.steps[batch_.next];
+    // The step asked for is the one taken: from the entry the walk stands on.
+    std::array<std::uint8_t, kMaxKeyLength> key{};
+    const IndexHeader& h = tree.Header();
+    if (c.recordNo != step.fromRecord ||
+        EncodeKey(h.keyType, h.Geometry().keyLength, c.keys[0], key.data()) != R::kOk ||
+        !std::equal(step.fromKey.begin(), step.fromKey.end(), key.begin()))
+        return false;
+    // Nobody has changed the index since the batch was taken: the step gives
+    // what it would give alone now.
+    if (!tree.HeaderUnchanged()) return false;
+    ++batch_.next;
+    if (step.result == R::kOk || step.result == R::kNotFoundNext) {
+        keyBuffer_ = step.node;
+        record = step.record;
+        keyOffset = step.keyOffset;
+    }
+    result = Delivered(step.result, record, keyOffset);
+    return true;
 }
 
 int IndexKit::KeyLength(int fileNo) const {

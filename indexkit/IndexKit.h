@@ -25,9 +25,11 @@
 // this workstation last saw it, the nodes it cached are still the files'
 // and are used again; otherwise they are dropped (see IndexKitTree.h).
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "indexkit/IndexKitCommand.h"
 #include "indexkit/IndexKitOptions.h"
@@ -77,6 +79,35 @@ class IndexKit {
     template <typename Step>
     int Locked(const std::string& nodePath, const Step& step);
 
+    // A walk in key order on a shared index: the step that takes the lock
+    // also takes the steps after it, up to kBatchSteps in all or kBatchTime,
+    // so that a writer waits at most for one batch. The walk's next "A"
+    // commands are answered from the batch while they follow it and the
+    // header shows that nobody has changed the index since (a header read
+    // without the lock, where this machine's page cache is the file's only
+    // one); any other command drops it.
+    static constexpr std::size_t kBatchSteps = 64;
+    static constexpr std::chrono::microseconds kBatchTime{2000};
+    struct BatchStep {
+        std::vector<std::uint8_t> fromKey;  // the entry the step starts from
+        std::uint32_t fromRecord = 0;
+        int result = 0;
+        std::uint32_t record = 0;
+        int keyOffset = 0;
+        NodeBytes node{};
+    };
+    struct WalkBatch {
+        int fileNo = 0;
+        int keyNo = 0;
+        std::chrono::steady_clock::time_point start;
+        std::vector<BatchStep> steps;
+        std::size_t next = 0;
+    };
+    void FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first);
+    bool NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
+                     int& keyOffset);
+    static int Delivered(int r, std::uint32_t& record, int& keyOffset);
+
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;
     IndexKitOptions options_;
@@ -85,6 +116,7 @@ class IndexKit {
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};
     IndexCommand command_;  // the command being run (its lists keep their room)
+    WalkBatch batch_;
 };
 
 }  // namespace kw::indexkit

@@ -244,6 +244,13 @@ int IndexTree::Begin(bool shared, bool readOnly) {
     return R::kOk;
 }
 
+bool IndexTree::HeaderUnchanged() const {
+    if (!MayCheckHeaderUnlocked() || recoveryPending_) return false;
+    std::array<std::uint8_t, kHeaderSize> b{};
+    auto n = mapFile_.ReadAt(0, b.data(), b.size());
+    return n && *n == b.size() && b == headerBytes_;
+}
+
 bool IndexTree::HasChanges() const { return beforeCount_ > 0 || headerDirty_ || pendingPush_; }
 
 int IndexTree::Finish(int result) {

@@ -57,6 +57,14 @@ class IndexTree {
     // instead, and is begun again under the exclusive lock.
     int Begin(bool shared, bool readOnly = false);
     static constexpr int kNeedsExclusiveLock = -1;
+    // Whether the header file can be read without the index lock and show
+    // every change at once: where this machine's page cache is the file's
+    // only one (never where each machine caches it on its own).
+    bool MayCheckHeaderUnlocked() const { return mapFile_.IsOpen() && !lockHeader_; }
+    // Read without the index lock: the header file still holds the header
+    // this workstation last saw, so nobody has changed the index since
+    // (every change writes the header first).
+    bool HeaderUnchanged() const;
     // The nodes a shared index keeps between commands: the inner nodes every
     // search passes through and the leaves lately read, 256 KiB at most.
     static constexpr std::size_t kSharedCacheNodes = 256;
