@@ -14,7 +14,7 @@ namespace kw::bilctr {
 // the whole file set. It lies there, not on the data file, because a build
 // puts new files in place under the names: a lock on the file being replaced
 // would guard the old file only.
-constexpr long kBillingCenterLockByte = 65537;
+constexpr long kBillingCenterLockByte = platform::kFileSetLockByte;
 
 class BillingCenterLock {
   public:

@@ -90,9 +90,17 @@ int IndexKit::OpenIndex(const IndexCommand& c) {
     // lock is taken and the journal put back before the files are opened.
     if (!fs_.Exists(c.path)) return R::kFileMissing;
     std::string nodePath = fs_.Resolve(c.path);
-    std::string mapPath = fs_.Resolve(MapNameFor(c.path));
+    const std::string mapName = MapNameFor(c.path);
+    std::string mapPath = fs_.Resolve(mapName);
     IndexTree tree;
-    int r = Locked(nodePath, [&] { return IndexTree::Open(nodePath, mapPath, options_, tree); });
+    int r = Locked(nodePath, [&] {
+        // Under the lock the names are found again: a rebuild that held it may
+        // have put a new pair in place, spelled otherwise than the names found
+        // before (a header that was away a moment is there again).
+        const std::string nodeNow = Shared() ? fs_.Resolve(c.path) : nodePath;
+        const std::string mapNow = Shared() ? fs_.Resolve(mapName) : mapPath;
+        return IndexTree::Open(nodeNow, mapNow, options_, tree);
+    });
     if (r != R::kOk) return r;
     open_[c.fileNo] = std::move(tree);
     return R::kOk;

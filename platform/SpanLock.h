@@ -12,6 +12,10 @@
 
 namespace kw::platform {
 
+// The byte of a lock file that stands for a whole set of files (the
+// billing-center files): beyond the record bytes and the index kit's byte.
+constexpr long kFileSetLockByte = 65537;
+
 class SpanLock {
   public:
     enum class Kind { Shared, Exclusive };

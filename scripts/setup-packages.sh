@@ -20,8 +20,12 @@ packages=(
     util-linux passwd
     # the trace of a billing-center build's syncs and renames
     strace
+    # the tests of workstations on several machines (an NFS-like FUSE file system)
+    libfuse3-dev fuse3
     # the sanitizer and fuzz builds (clang with libFuzzer)
     clang libclang-rt-dev
+    # kwbackup and kwrestore (libarchive), the backup tests' spoilt archives (zstd)
+    libarchive-dev zstd
     # the benchmarks
     libbenchmark-dev libsqlite3-dev
 )

@@ -22,6 +22,7 @@ set(tests_base
   base/DatesTest.cpp
   base/DecimalRealTest.cpp
   base/ItemListTest.cpp
+  base/Sha256Test.cpp
 )
 set(tests_indexkit
   indexkit/IndexKitBuildTest.cpp
@@ -33,6 +34,7 @@ set(tests_indexkit
   indexkit/IndexKitFaultTest.cpp
   indexkit/IndexKitFormatTest.cpp
   indexkit/IndexKitModelTest.cpp
+  indexkit/IndexKitOpenUnderLockTest.cpp
   indexkit/IndexKitRecoverTest.cpp
   indexkit/IndexKitSameBytesTest.cpp
   indexkit/IndexKitTest.cpp
@@ -116,6 +118,10 @@ set(tests_kwcheck
   tools/kwcheck/DriveCheckTest.cpp
   tools/kwcheck/KwcheckTest.cpp
 )
+set(tests_kwbackup
+  tools/kwbackup/BackupLocksTest.cpp
+  tools/kwbackup/ManifestTest.cpp
+)
 set(tests_kwidx
   tools/kwidx/IndexRebuildTest.cpp
   tools/kwidx/NewIndexInPlaceTest.cpp
@@ -128,6 +134,8 @@ set(tests_kwprint
   tools/kwprint/ReportSheetsTest.cpp
 )
 set(e2e_scripts
+  e2e/backup_restore.sh
+  e2e/backup_writers.sh
   e2e/bilctr.sh
   e2e/bilctr_sharing.sh
   e2e/bilctr_sync.sh
@@ -146,6 +154,10 @@ set(e2e_scripts
   e2e/kwexport.sh
   e2e/kwidx_rebuild.sh
   e2e/kwidx_tool.sh
+  e2e/nfs_bilctr_zeroing.sh
+  e2e/nfs_index_soak.sh
+  e2e/nfs_kill.sh
+  e2e/nfsfs.sh
   e2e/printer_log_tmux.sh
   e2e/share_accounts.sh
   e2e/share_files.sh

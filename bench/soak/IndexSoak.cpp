@@ -5,6 +5,10 @@
 //                                   inserts of keys of its own and deletes of them
 //   kwsoak inspect DIR              holding the index lock: "unfinished=1" when a command
 //                                   was cut short and is not put back yet, else "unfinished=0"
+//   kwsoak customers DIR STATION LOG [N]  a workstation on the customers of the
+//                                   installation in DIR (see CustomerSoak.h)
+//   kwsoak moment DIR (STATION BEFORE AFTER)...  the judge of a copy of that
+//                                   installation taken while they worked
 //   kwsoak verify DIR LOG...        the next command's view: opens the index in mode 2
 //                                   (which puts back a command cut short), checks it and
 //                                   compares it with what the workstations were told
@@ -33,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "CustomerSoak.h"
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitRecovery.h"
@@ -48,7 +53,9 @@ constexpr const char* kIndex = "F:SOAK.IDX";
 struct Kit {
     explicit Kit(const std::string& dir)
         : fs({{'F', dir}}, dir),
-          kit(fs, locks, kw::indexkit::IndexKitOptions{kw::platform::Settings::FromEnvironment().syncIndexes}) {}
+          kit(fs, locks,
+              kw::indexkit::IndexKitOptions{
+                  kw::platform::Settings::FromEnvironment().syncIndexes}) {}
     int Call(const std::string& command, int* record = nullptr) {
         std::string text = command;
         int result = 0, rec = 0, offset = 0;
@@ -126,9 +133,9 @@ int Work(const std::string& dir, const std::string& station, const std::string& 
 
 // What the workstations were told, from their logs.
 struct Told {
-    std::map<std::string, int> keys;     // acknowledged and not deleted: key -> record
-    std::set<std::string> uncertain;     // a command without outcome: either way
-    std::vector<std::string> errors;     // results other than 0 and 25
+    std::map<std::string, int> keys;  // acknowledged and not deleted: key -> record
+    std::set<std::string> uncertain;  // a command without outcome: either way
+    std::vector<std::string> errors;  // results other than 0 and 25
 };
 
 void ReadLog(const std::string& path, Told& told) {
@@ -193,7 +200,8 @@ int Verify(const std::string& dir, const std::vector<std::string>& logs) {
         if (it == found.end() && told.uncertain.count(key)) continue;  // its delete was cut short
         if (it == found.end() || it->second != rec) {
             std::cerr << "kwsoak: " << key << " (record " << rec << ") "
-                      << (it == found.end() ? "is missing" : "has record " + std::to_string(it->second))
+                      << (it == found.end() ? "is missing"
+                                            : "has record " + std::to_string(it->second))
                       << "\n";
             ++lost;
         }
@@ -213,7 +221,9 @@ int Usage() {
     std::cerr << "usage: kwsoak create DIR\n"
                  "       kwsoak work DIR STATION LOG [COMMANDS]\n"
                  "       kwsoak inspect DIR\n"
-                 "       kwsoak verify DIR LOG...\n";
+                 "       kwsoak verify DIR LOG...\n"
+                 "       kwsoak customers DIR STATION LOG [COMMANDS]\n"
+                 "       kwsoak moment DIR STATION BEFORE AFTER...\n";
     return 2;
 }
 
@@ -226,6 +236,10 @@ int main(int argc, char** argv) {
     if (what == "work" && (argc == 5 || argc == 6))
         return Work(dir, argv[3], argv[4], argc == 6 ? std::atol(argv[5]) : 0);
     if (what == "inspect" && argc == 3) return Inspect(dir);
+    if (what == "customers" && (argc == 5 || argc == 6))
+        return kw::soak::WorkOnCustomers(dir, argv[3], argv[4], argc == 6 ? std::atol(argv[5]) : 0);
+    if (what == "moment")
+        return kw::soak::JudgeCustomerMoment(dir, std::vector<std::string>(argv + 3, argv + argc));
     if (what == "verify") return Verify(dir, std::vector<std::string>(argv + 3, argv + argc));
     return Usage();
 }

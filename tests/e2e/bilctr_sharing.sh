@@ -6,15 +6,8 @@
 source "$(dirname "$0")/lib.bash" "$@"
 
 CLOCK="2026-12-22 09:05:00"
-RECORD=248
+source "$(dirname "$0")/customer_file.bash"
 
-# The customer file as hex, one record a line.
-records() { od -An -v -tx1 -w$RECORD "$1" | sed 's/^ //'; }
-# The record numbers of the charge class members: class code (bytes 144-145)
-# equal to the bill cycle (138-139), not blank.
-members() {
-    records "$1" | awk '{ c = $144 $145; b = $138 $139; if (c == b && c != "2020") print NR }'
-}
 # Every byte of the file as before, but the balances of the zeroed records
 # (bytes 183-186, 203-238) and the first address line (57-81) of one record.
 # Prints the first difference that is not allowed.
@@ -29,9 +22,6 @@ unexpected_changes() {
               print "record " NR " byte " p ": " b[p] " -> " a[p]; exit
           } }'
 }
-# The balance bytes of a record, as hex.
-balances() { records "$1" | sed -n "$2p" | cut -d' ' -f183-186,203-238 | tr -d ' '; }
-address() { dd if="$1" bs=1 skip=$(( ($2 - 1) * RECORD + 56 )) count=25 2>/dev/null; }
 # Row r of the first snapshot holding a text.
 snap_with() { awk -v t="$2" '/^=== screen/{ if (hit) exit; n = 0; next } /^--- attributes/{ if (hit) exit; skip = 1; next } /^===/{skip=0} { n++; row[n] = $0; if (index($0, t)) hit = 1 }' "$1"; }
 
