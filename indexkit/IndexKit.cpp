@@ -42,8 +42,15 @@ void IndexKit::Command(std::string& command, int& result, int& recordNo, int& ke
     std::uint32_t record = 0;
     keyOffset = 0;
     const bool parsed = ParseIndexCommand(command, c);
-    // A walk's batch serves only the steps that follow one another.
-    if (!parsed || c.letter != 'A') batch_.steps.clear();
+    // A walk's batch stays good while nobody changes its index (its header
+    // tells of the others' changes); this workstation's own changes, a new
+    // mode or another index under the number drop it.
+    if (!parsed || c.letter == 'Y') {
+        for (WalkBatch& b : batches_) b.steps.clear();
+    } else if (c.letter != 'A' && c.letter != 'F' && c.letter != 'G' && c.letter != 'S' &&
+               c.fileNo >= 1 && c.fileNo <= kMaxFiles) {
+        batches_[static_cast<std::size_t>(c.fileNo)].steps.clear();
+    }
     result = parsed ? Run(c, record, keyOffset) : R::kBadCommand;
     recordNo = static_cast<int>(record & 0xFFFF);
 }
@@ -157,7 +164,7 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     IndexTree& tree = *open_[c.fileNo];
     if (c.letter == 'A') {
         if (int r = 0; NextOfBatch(c, tree, r, record, keyOffset)) return r;
-        batch_.steps.clear();
+        batches_[static_cast<std::size_t>(c.fileNo)].steps.clear();
     }
     // A command that only reads holds the lock shared: workstations that
     // read never wait for each other, only for a command that changes the
@@ -226,23 +233,25 @@ int IndexKit::Delivered(int r, std::uint32_t& record, int& keyOffset) {
 }
 
 void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first) {
-    batch_.steps.clear();
-    batch_.next = 0;
+    WalkBatch& batch = batches_[static_cast<std::size_t>(c.fileNo)];
+    batch.steps.clear();
+    batch.next = 0;
     // Integer keys travel as decimal text, not as their bytes: no batch.
     if (!tree.MayCheckHeaderUnlocked() || tree.Header().keyType == 'I') return;
-    batch_.steps.reserve(kBatchSteps);  // the steps' node images stay where they are
-    batch_.fileNo = c.fileNo;
-    batch_.keyNo = c.keyNo;
-    batch_.start = std::chrono::steady_clock::now();
+    batch.steps.reserve(kBatchSteps);  // the steps' node images stay where they are
+    batch.fileNo = c.fileNo;
+    batch.header = tree.HeaderBytes();
+    batch.keyNo = c.keyNo;
+    batch.start = std::chrono::steady_clock::now();
     const int keyLength = tree.Header().Geometry().keyLength;
     FoundEntry at = first;
-    const auto until = batch_.start + kBatchTime;
-    while (batch_.steps.size() + 1 < kBatchSteps && std::chrono::steady_clock::now() < until) {
+    const auto until = batch.start + kBatchTime;
+    while (batch.steps.size() + 1 < kBatchSteps && std::chrono::steady_clock::now() < until) {
         // The entry the walk will stand on, as its next command names it.
         const std::uint8_t* key = at.node->data() + at.keyOffset;
         std::string text(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyLength));
         while (!text.empty() && text.back() == '\0') text.pop_back();
-        BatchStep& step = batch_.steps.emplace_back();
+        BatchStep& step = batch.steps.emplace_back();
         step.fromKey.assign(key, key + keyLength);
         step.fromRecord = at.record;
         FoundEntry next;
@@ -260,10 +269,11 @@ void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntr
 
 bool IndexKit::NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result,
                            std::uint32_t& record, int& keyOffset) {
-    if (batch_.next >= batch_.steps.size() || c.fileNo != batch_.fileNo ||
-        c.keyNo != batch_.keyNo || std::chrono::steady_clock::now() - batch_.start >= kBatchTime)
+    WalkBatch& batch = batches_[static_cast<std::size_t>(c.fileNo)];
+    if (batch.next >= batch.steps.size() || c.fileNo != batch.fileNo || c.keyNo != batch.keyNo ||
+        std::chrono::steady_clock::now() - batch.start >= kBatchTime)
         return false;
-    const BatchStep& step = batch_.steps[batch_.next];
+    const BatchStep& step = batch.steps[batch.next];
     // The step asked for is the one taken: from the entry the walk stands on.
     std::array<std::uint8_t, kMaxKeyLength> key{};
     const IndexHeader& h = tree.Header();
@@ -273,8 +283,8 @@ bool IndexKit::NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result,
         return false;
     // Nobody has changed the index since the batch was taken: the step gives
     // what it would give alone now.
-    if (!tree.HeaderUnchanged()) return false;
-    ++batch_.next;
+    if (!tree.HeaderStill(batch.header)) return false;
+    ++batch.next;
     if (step.result == R::kOk || step.result == R::kNotFoundNext) {
         keyBuffer_ = step.node;
         record = step.record;

@@ -85,7 +85,7 @@ class IndexKit {
     // commands are answered from the batch while they follow it and the
     // header shows that nobody has changed the index since (a header read
     // without the lock, where this machine's page cache is the file's only
-    // one); any other command drops it.
+    // one); a change by this workstation to that index drops it.
     static constexpr std::size_t kBatchSteps = 64;
     static constexpr std::chrono::microseconds kBatchTime{2000};
     struct BatchStep {
@@ -100,6 +100,7 @@ class IndexKit {
         int fileNo = 0;
         int keyNo = 0;
         std::chrono::steady_clock::time_point start;
+        std::array<std::uint8_t, kHeaderSize> header{};  // the header the steps were taken under
         std::vector<BatchStep> steps;
         std::size_t next = 0;
     };
@@ -116,7 +117,7 @@ class IndexKit {
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};
     IndexCommand command_;  // the command being run (its lists keep their room)
-    WalkBatch batch_;
+    std::array<WalkBatch, kMaxFiles + 1> batches_;  // by file number
 };
 
 }  // namespace kw::indexkit

@@ -244,11 +244,11 @@ int IndexTree::Begin(bool shared, bool readOnly) {
     return R::kOk;
 }
 
-bool IndexTree::HeaderUnchanged() const {
+bool IndexTree::HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const {
     if (!MayCheckHeaderUnlocked() || recoveryPending_) return false;
     std::array<std::uint8_t, kHeaderSize> b{};
     auto n = mapFile_.ReadAt(0, b.data(), b.size());
-    return n && *n == b.size() && b == headerBytes_;
+    return n && *n == b.size() && b == seen;
 }
 
 bool IndexTree::HasChanges() const { return beforeCount_ > 0 || headerDirty_ || pendingPush_; }

@@ -61,10 +61,12 @@ class IndexTree {
     // every change at once: where this machine's page cache is the file's
     // only one (never where each machine caches it on its own).
     bool MayCheckHeaderUnlocked() const { return mapFile_.IsOpen() && !lockHeader_; }
+    // The header as this workstation last read or wrote it.
+    const std::array<std::uint8_t, kHeaderSize>& HeaderBytes() const { return headerBytes_; }
     // Read without the index lock: the header file still holds the header
-    // this workstation last saw, so nobody has changed the index since
-    // (every change writes the header first).
-    bool HeaderUnchanged() const;
+    // seen, so nobody has changed the index since it was seen (every change
+    // writes the header first).
+    bool HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const;
     // The nodes a shared index keeps between commands: the inner nodes every
     // search passes through and the leaves lately read, 256 KiB at most.
     static constexpr std::size_t kSharedCacheNodes = 256;
