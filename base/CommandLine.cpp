@@ -47,4 +47,24 @@ std::optional<int> AnswerNoArguments(int argc, const char* const* argv, const Pr
     return kExitBadUsage;
 }
 
+platform::Result<long> OptionNumber(std::string_view option, std::string_view text, long low,
+                                    long high) {
+    const auto refusal = [&] {
+        return platform::Error{std::string(option) + ": \"" + std::string(text) +
+                               "\" is not a whole number from " + std::to_string(low) + " to " +
+                               std::to_string(high)};
+    };
+    // Digits only (no sign, blank or exponent), and no more of them than
+    // the highest value has: nothing is read into a number it is not.
+    const std::size_t most = std::to_string(high).size();
+    if (text.empty() || text.size() > most) return refusal();
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return refusal();
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return refusal();
+    return value;
+}
+
 }  // namespace kw::base

@@ -5,6 +5,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+
+#include "platform/Result.h"
 
 namespace kw::base {
 
@@ -35,5 +38,11 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, const 
 // (status 2); no argument gives nothing, and the program runs.
 std::optional<int> AnswerNoArguments(int argc, const char* const* argv, const ProgramHelp& help,
                                      std::ostream& out, std::ostream& err);
+
+// The value of an option that takes a whole number from low to high: the
+// number, or a refusal that names the option and the value given, e.g.
+// "--customers: \"abc\" is not a whole number from 1 to 32766".
+platform::Result<long> OptionNumber(std::string_view option, std::string_view text, long low,
+                                    long high);
 
 }  // namespace kw::base

@@ -136,9 +136,7 @@ void BuildBillingCenterFile(BilctrSession& session) {
             return;
         }
         case WalkOutcome::DataFileNotOpened:
-            screen::ShowFileError(s, session.NewDataName());
-            throw platform::ProgramEnd{
-                platform::kExitFileError, "File Error: " + session.NewDataName(), {}};
+            screen::EndOnFileError(s, session.NewDataName());
         case WalkOutcome::CutShort:
             frame::EndRunCutShort(s, "Billing Center Build", end.walk,
                                   "The Billing Center File in use is kept as it was");

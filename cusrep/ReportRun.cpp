@@ -7,6 +7,7 @@
 #include "cusrep/ReportText.h"
 #include "cusrep/SelectedCustomers.h"
 #include "data/TicketFile.h"
+#include "frame/PrinterFailure.h"
 #include "frame/RunCutShort.h"
 #include "platform/WorkFile.h"
 #include "screen/FileErrors.h"
@@ -57,7 +58,7 @@ void EndRun(CusrepSession& session, const std::string& resultFile) {
     ctx.fs.Remove(resultFile);
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, data.paths);
     ctx.network.ClearFile(data.paths.DataPath);
-    data.printer.EndJob();
+    frame::EndPrintJob(data.printer);
 }
 
 }  // namespace
@@ -147,11 +148,15 @@ void RunReport(CusrepSession& session) {
 
     SelectedCustomers customers(session, static_cast<int>(count));
     const print::CutShortPrintout printout = frame::GuardPrintout(data);
-    if (session.choices.ReportFormat == 1) {
-        PrintLabels(session, customers);
-    } else {
-        PrintCustomerReport(session, customers);
-    }
+    // A printer that fails ends the printing (told once); the run closes as
+    // at its end, and the first menu comes back.
+    frame::UntilPrinterFails([&] {
+        if (session.choices.ReportFormat == 1) {
+            PrintLabels(session, customers);
+        } else {
+            PrintCustomerReport(session, customers);
+        }
+    });
     EndRun(session, resultFile);
 }
 

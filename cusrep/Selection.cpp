@@ -142,6 +142,33 @@ std::string TreatedValue(const IncludePrompt& p, std::string value) {
     return value;
 }
 
+// What a numeric field wants, when the text does not read as it ("a whole
+// number", "an amount"); nullptr when it does, or the field is not numeric.
+// A whole number is digits; an amount may have a minus sign and a point
+// with at most the field's decimals after it.
+const char* NumberKindRefused(const IncludePrompt& p, const std::string& text) {
+    const std::string type = p.type;
+    const bool whole = type == "PI";
+    if (!whole && type != "F") return nullptr;
+    const char* wanted = whole ? "a whole number" : "an amount";
+    std::size_t at = !whole && !text.empty() && text[0] == '-' ? 1 : 0;
+    int digits = 0;
+    int decimals = -1;  // digits after the point; -1: no point
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && !whole && decimals < 0) {
+            decimals = 0;
+        } else {
+            return wanted;
+        }
+    }
+    if (digits == 0 || decimals > p.decimals) return wanted;
+    return nullptr;
+}
+
 // The value right-aligned in 2 where the prompt keeps it so.
 void AlignValue(const IncludePrompt& p, std::string& value) {
     if (!p.rightIn2) return;
@@ -343,6 +370,10 @@ platform::Result<std::string> IncludeValueFromEntry(int number, const std::strin
     if (static_cast<int>(typed.size()) > p.width)
         return platform::Error{"the value is longer than the " + std::to_string(p.width) +
                                " characters of its field"};
+    // The prompt's field takes only what its kind allows; a value given
+    // elsewhere is held to the same, never read as a number it is not.
+    if (const char* kind = NumberKindRefused(p, typed))
+        return platform::Error{"\"" + typed + "\" is not " + kind};
     std::string value = TreatedValue(p, typed);
     bool bell = false;
     if (!IncludeValueAccepted(number, value, bell)) {

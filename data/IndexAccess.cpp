@@ -267,8 +267,7 @@ void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess
 }
 
 void IndexAccess::EndOnFileError(const std::string& fileName) {
-    screen::ShowFileError(screen_, fileName);
-    throw platform::ProgramEnd{platform::kExitFileError, "File Error: " + fileName, {}};
+    screen::EndOnFileError(screen_, fileName);
 }
 
 bool FindKeyPrefix(IndexAccess& index, int fileNo, const std::string& prefix) {

@@ -1,6 +1,6 @@
 #include "frame/ProgramData.h"
 
-#include "screen/FileErrors.h"
+#include "frame/PrinterFailure.h"
 
 namespace kw::frame {
 
@@ -11,9 +11,8 @@ ProgramData::ProgramData(ProgramContext& context)
       index(indexVars, kitPort, context.screen, context.network, context.files),
       customers(customerState, context.shared.FileTable, paths, index, context.files,
                 context.network, context.screen),
-      printer(context.printer, [&context](const std::string& message) {
-          screen::EndOnWriteError(context.screen, "Printer (" + message + ")");
-      }) {
+      printer(context.printer,
+              [&context](const std::string& message) { EndPrintRun(context, message); }) {
     // The programs keep record numbers to 32766: the kit refuses a greater
     // one before it changes the index.
     kit.SetRecordLimit(data::kIdxRecordLimit);

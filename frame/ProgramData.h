@@ -25,7 +25,7 @@ public:
     data::FilePaths paths;  // the results of the last PrepareFileNames
     data::CustomerState customerState;
     data::CustomerFile customers;
-    print::Printer printer;  // the print stream; a failed write ends the run
+    print::Printer printer;  // the print stream; a failed write ends the run (PrinterFailure.h)
 };
 
 }  // namespace kw::frame

@@ -19,7 +19,8 @@ std::string Settings(bool statements) {
         "  KW_PRINTER_LOG    file that receives a printer command's output and errors\n"
         "  KW_CLOCK          fixed date and time, YYYY-MM-DD or YYYY-MM-DD HH:MM:SS\n"
         "  KW_DISPLAY        terminal or headless (default: terminal when standard\n"
-        "                    output is a terminal)\n"
+        "                    output is a terminal, headless when KW_KEYS is set;\n"
+        "                    with neither the program ends at once, status 1)\n"
         "  KW_KEYS           key script read instead of the keyboard\n"
         "  KW_SCREEN         file that receives screen snapshots\n";
     if (statements)

@@ -30,6 +30,7 @@ ProgramProfile BilctrProfile() {
     p.exitProgram = "CUSMNT";
     p.businessItems = 8;
     p.setsUpPrinter = false;
+    p.makesWorkFiles = false;
     p.keyTableFileNo = 2;
     p.closingOrder = ProgramProfile::ClosingOrder::ReleaseKeys;
     return p;

@@ -9,6 +9,7 @@ struct ProgramProfile {
     std::string exitProgram;     // started in this program's place at the end
     int businessItems = 8;       // items of KwB1.Mas read
     bool setsUpPrinter = true;
+    bool makesWorkFiles = true;  // its runs sort into work files beside the customer file
     int keyTableFileNo = 1;      // file number KW3.MAS is read under
     enum class ClosingOrder {
         PrinterReleaseKeys,   // printer set-up, release own file, load key tables

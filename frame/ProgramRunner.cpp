@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "frame/PrinterFailure.h"
 #include "frame/Startup.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramLauncher.h"
@@ -22,6 +23,11 @@ ProgramOutcome RunProgramIn(ProgramContext& ctx, const ProgramProfile& profile,
         outcome.exitProgram = end.exitProgram;
         if (!ctx.endNote.empty())
             outcome.message += (outcome.message.empty() ? "" : "\n") + ctx.endNote;
+    } catch (const PrintRunEnded&) {
+        // Printing outside a run that takes the printer's failure: shown
+        // already; it ends the program as a write error would.
+        outcome.status = platform::kExitFileError;
+        outcome.message = "The printer failed";
     }
     ctx.files.CloseAll();
     ctx.printer.EndJob();

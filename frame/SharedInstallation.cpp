@@ -8,6 +8,7 @@
 #include "data/CustomerFile.h"
 #include "data/FileTable.h"
 #include "platform/EarlierVersionLocks.h"
+#include "platform/FolderAccess.h"
 #include "platform/LockFolderCheck.h"
 #include "platform/ProgramEnd.h"
 
@@ -107,6 +108,23 @@ void CheckLockFolders(ProgramContext& ctx) {
                           "Every workstation must run the same version: end the programs of the "
                           "earlier version and start this version there.");
         }
+    }
+}
+
+void CheckWorkFolder(ProgramContext& ctx) {
+    data::FilePaths paths;
+    data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, paths);
+    if (paths.DataPath.size() < 2) return;
+    // The work files lie on the customer file's drive.
+    const std::string folder = FolderOf(ctx.fs, paths.DataPath.substr(0, 2) + "TSC1");
+    if (folder.empty()) return;
+    if (const std::string why = platform::WhyNoFilesIn(folder); !why.empty()) {
+        RefuseStartup(ctx,
+                      "The work folder " + folder + " " + why +
+                          " for this account: the sort results of the runs (TSC1, TSAC1) "
+                          "cannot be made there.",
+                      "Every account of the shop's group needs write and search permission on "
+                      "the folder of the customer file (see README, shared installation).");
     }
 }
 

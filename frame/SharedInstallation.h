@@ -14,6 +14,12 @@ namespace kw::frame {
 // with a message naming its station when the lock tells it.
 void CheckLockFolders(ProgramContext& ctx);
 
+// The folder where the report and statement runs put their work files (the
+// sort results TSC1 and TSAC1, named after the station: the drive of the
+// customer file): one that this account cannot make files in ends the
+// start-up (status 1) with a message naming the folder and what is missing.
+void CheckWorkFolder(ProgramContext& ctx);
+
 // Takes the lock for the station number, held while the program runs; a
 // station in use by another running program ends the start-up (status 1)
 // with a message naming the station and how to give this workstation its own.

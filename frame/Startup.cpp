@@ -189,6 +189,7 @@ void RunStartup(ProgramContext& ctx, const ProgramProfile& profile) {
     ReadFileTable(ctx);
     ReadWorkstation(ctx);
     CheckLockFolders(ctx);
+    if (profile.makesWorkFiles) CheckWorkFolder(ctx);
     TakeStationLock(ctx);
     ReadBusinessIdentity(ctx, profile.businessItems);
 

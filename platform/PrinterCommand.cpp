@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -56,11 +58,11 @@ Result<int> OpenLog(const std::string& logPath) {
 // never the terminal).
 class SpawnSettings {
   public:
-    SpawnSettings(int input, int log) {
+    SpawnSettings(int input, int log, int errors) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_adddup2(&actions_, input, STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions_, log, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions_, log, STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions_, errors, STDERR_FILENO);
         posix_spawnattr_init(&attributes_);
         sigset_t none;
         sigemptyset(&none);
@@ -90,6 +92,22 @@ class SpawnSettings {
     posix_spawnattr_t attributes_;
 };
 
+// The last line of a text that holds anything but blanks, without its line end.
+std::string LastLine(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0) {
+        while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ' ||
+                           text[end - 1] == '\t'))
+            --end;
+        const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        if (end > from) return text.substr(from, end - from);
+        if (start == std::string::npos) break;
+        end = start;
+    }
+    return "";
+}
+
 }  // namespace
 
 Result<PrinterCommand> PrinterCommand::Start(const std::string& command,
@@ -106,10 +124,11 @@ Result<PrinterCommand> PrinterCommand::Start(const std::string& command,
     }
     const int reading = AboveStandard(ends[0]);
     const int writing = AboveStandard(ends[1]);
+    const int errors = AboveStandard(memfd_create("kw-printer-errors", MFD_CLOEXEC));
     pid_t pid = -1;
-    int error = reading < 0 || writing < 0 ? errno : 0;
+    int error = reading < 0 || writing < 0 || errors < 0 ? errno : 0;
     if (error == 0) {
-        SpawnSettings settings(reading, *log);
+        SpawnSettings settings(reading, *log, errors);
         char shell[] = "/bin/sh";
         char dashC[] = "-c";
         std::string text = command;
@@ -120,14 +139,18 @@ Result<PrinterCommand> PrinterCommand::Start(const std::string& command,
     ::close(*log);
     if (error != 0) {
         if (writing >= 0) ::close(writing);
+        if (errors >= 0) ::close(errors);
         return Error{"Cannot start the printer command " + command + ": " + SystemError(error)};
     }
-    return PrinterCommand(writing, pid);
+    return PrinterCommand(writing, pid, errors, logPath);
 }
 
 PrinterCommand::PrinterCommand(PrinterCommand&& other) noexcept
     : input_(std::exchange(other.input_, -1)),
       pid_(std::exchange(other.pid_, -1)),
+      errors_(std::exchange(other.errors_, -1)),
+      logPath_(std::move(other.logPath_)),
+      errorLine_(std::move(other.errorLine_)),
       outcome_(std::move(other.outcome_)) {}
 
 PrinterCommand& PrinterCommand::operator=(PrinterCommand&& other) noexcept {
@@ -135,9 +158,42 @@ PrinterCommand& PrinterCommand::operator=(PrinterCommand&& other) noexcept {
         Finish();
         input_ = std::exchange(other.input_, -1);
         pid_ = std::exchange(other.pid_, -1);
+        errors_ = std::exchange(other.errors_, -1);
+        logPath_ = std::move(other.logPath_);
+        errorLine_ = std::move(other.errorLine_);
         outcome_ = std::move(other.outcome_);
     }
     return *this;
+}
+
+// What the command wrote on its standard error goes to the log after its
+// output; its last line is kept for the operator.
+void PrinterCommand::TakeErrors() {
+    if (errors_ < 0) return;
+    std::string text;
+    char buffer[4096];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(errors_, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+    ::close(errors_);
+    errors_ = -1;
+    errorLine_ = LastLine(text);
+    if (text.empty() || logPath_.empty()) return;
+    const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log < 0) return;  // the log could be opened at the start; nothing more to do now
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(log, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(log);
 }
 
 PrinterCommand::~PrinterCommand() { Finish(); }
@@ -159,6 +215,7 @@ Status PrinterCommand::End(bool stopping) {
         waited = stopping || StopSignal() != 0 ? WaitBounded(status) : waitpid(pid_, &status, 0);
     } while (waited < 0 && errno == EINTR);
     pid_ = -1;
+    TakeErrors();
     if (waited < 0) {
         outcome_ = Status::Fail("The printer command could not be waited for");
     } else if (WIFSIGNALED(status)) {

@@ -122,17 +122,30 @@ PrinterDevice::PrinterDevice(std::string setting, const DosFileSystem& fs, std::
 
 PrinterDevice::~PrinterDevice() { EndJob(); }
 
+bool PrinterDevice::IsCommand() const { return !setting_.empty() && setting_.front() == '|'; }
+
+std::string PrinterDevice::FilePath() const {
+    std::string path = setting_.empty() ? std::string("LPT1.PRN") : setting_;
+    if (path.front() != '/') path = fs_.WorkingDirectory() + '/' + path;
+    return path;
+}
+
+std::string PrinterDevice::FailureDetail() const {
+    if (job_ && job_->command) return job_->command->ErrorLine();
+    return lastErrorLine_;
+}
+
 Status PrinterDevice::OpenJob() {
     auto job = std::make_unique<Job>();
-    if (!setting_.empty() && setting_.front() == '|') {
+    lastErrorLine_.clear();
+    if (IsCommand()) {
         auto command = PrinterCommand::Start(setting_.substr(1), logPath_);
         if (!command) return command.status();
         job->fd = command->Input();
         job->command.emplace(std::move(*command));
         job->guard.emplace();
     } else {
-        std::string path = setting_.empty() ? std::string("LPT1.PRN") : setting_;
-        if (path.front() != '/') path = fs_.WorkingDirectory() + '/' + path;
+        const std::string path = FilePath();
         job->fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
         if (job->fd < 0)
             return Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
@@ -184,7 +197,9 @@ Status PrinterDevice::Flush() {
 Status PrinterDevice::EndJob() {
     if (!job_) return Status::Ok();
     std::unique_ptr<Job> job = std::move(job_);
-    return job->Close();
+    Status closed = job->Close();
+    if (job->command) lastErrorLine_ = job->command->ErrorLine();
+    return closed;
 }
 
 }  // namespace kw::platform

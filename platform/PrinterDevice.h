@@ -41,6 +41,17 @@ class PrinterDevice {
     Status EndJob();
     bool JobOpen() const { return job_ != nullptr; }
 
+    // What the device can tell of its last failure beyond the failure itself:
+    // the last line its printer command wrote on standard error ("" for a
+    // printer file, or a command that wrote none).
+    std::string FailureDetail() const;
+    // Whether the device is a printer command ("|command").
+    bool IsCommand() const;
+    // Where a printer command's output and errors go ("" when dropped).
+    const std::string& LogPath() const { return logPath_; }
+    // The printer file's path (a device that is no command).
+    std::string FilePath() const;
+
   private:
     struct Job;
     Status OpenJob();
@@ -49,6 +60,7 @@ class PrinterDevice {
     const DosFileSystem& fs_;
     std::string logPath_;
     std::unique_ptr<Job> job_;
+    std::string lastErrorLine_;  // of the command of the last job that ended
 };
 
 }  // namespace kw::platform

@@ -37,17 +37,24 @@ Settings Settings::FromEnvironment() {
     if (auto station = Variable("KW_STATION")) {
         char* end = nullptr;
         long value = std::strtol(station->c_str(), &end, 10);
-        if (end != station->c_str() && value >= 0 && value <= 255) settings.station = static_cast<int>(value);
+        if (end != station->c_str() && value >= 0 && value <= 255)
+            settings.station = static_cast<int>(value);
     }
     if (auto printer = Variable("KW_PRINTER")) settings.printer = *printer;
     settings.printerLog = Variable("KW_PRINTER_LOG").value_or(DefaultPrinterLog());
     settings.clock = Variable("KW_CLOCK");
-    settings.display = isatty(STDOUT_FILENO) ? DisplayKind::Terminal : DisplayKind::Headless;
+    settings.keysPath = Variable("KW_KEYS");
+    // Headless only when asked for: by KW_DISPLAY, or by a key script.
+    if (isatty(STDOUT_FILENO))
+        settings.display = DisplayKind::Terminal;
+    else if (settings.keysPath)
+        settings.display = DisplayKind::Headless;
+    else
+        settings.display = DisplayKind::Unchosen;
     if (auto display = Variable("KW_DISPLAY")) {
         if (*display == "terminal") settings.display = DisplayKind::Terminal;
         if (*display == "headless") settings.display = DisplayKind::Headless;
     }
-    settings.keysPath = Variable("KW_KEYS");
     settings.screenPath = Variable("KW_SCREEN");
     settings.syncIndexes = Variable("KW_SYNC") == std::optional<std::string>("1");
     settings.statementPdf = Variable("KW_STATEMENT_PDF");

@@ -6,7 +6,10 @@
 
 namespace kw::platform {
 
-enum class DisplayKind { Terminal, Headless };
+// Unchosen: standard output is no terminal and neither KW_DISPLAY nor KW_KEYS
+// says to run headless; the program refuses to start rather than wait
+// silently for a key script nobody sends.
+enum class DisplayKind { Terminal, Headless, Unchosen };
 
 struct Settings {
     std::map<char, std::string> drives;      // KW_DRIVE_<L>: drive letter (upper case) -> directory
@@ -14,7 +17,7 @@ struct Settings {
     std::string printer = "LPT1.PRN";        // KW_PRINTER: a file path or "|command"
     std::string printerLog;  // KW_PRINTER_LOG: a printer command's output, "" drops it
     std::optional<std::string> clock;        // KW_CLOCK: "YYYY-MM-DD[ HH:MM:SS]"
-    DisplayKind display = DisplayKind::Headless;  // KW_DISPLAY, default by isatty(stdout)
+    DisplayKind display = DisplayKind::Unchosen;  // KW_DISPLAY, else KW_KEYS, else isatty(stdout)
     std::optional<std::string> keysPath;     // KW_KEYS
     std::optional<std::string> screenPath;   // KW_SCREEN
     bool syncIndexes = false;                // KW_SYNC=1: the index kit syncs its journal and index

@@ -37,6 +37,11 @@ std::shared_ptr<TerminalSession> SessionOf(Display& display) {
 Result<std::unique_ptr<Display>> MakeDisplay(const Settings& settings) {
     std::string screenPath = settings.screenPath.value_or("");
     if (settings.display == DisplayKind::Headless) return MakeHeadlessDisplay(screenPath);
+    if (settings.display == DisplayKind::Unchosen)
+        return Error{
+            "Standard output is not a terminal, and nothing says to run without one. Run the "
+            "program in a terminal, or headless with KW_DISPLAY=headless and a key script "
+            "(KW_KEYS=FILE, or the keys on standard input)."};
     std::string whyNot;
     auto session = TerminalSession::Start(whyNot);
     if (!session) return Error{"This terminal cannot show the page: " + whyNot + "."};

@@ -88,13 +88,20 @@ void Printer::Send() {
     // reuses: no string is made per line.
     const std::string& bytes = line_.Bytes();
     if (bytes.empty()) return;
+    if (failed_) {  // the job's failure is told already: the rest goes nowhere
+        line_.Clear();
+        return;
+    }
     if (copy_) copy_->append(bytes);
     if (!device_.JobOpen()) writeFailed_ = false;  // a new job begins with these bytes
     formEnded_ = false;
     auto written = device_.Write(bytes);
     line_.Clear();
-    if (!written) writeFailed_ = true;
-    if (!written && onWriteError_) onWriteError_(written.message());
+    if (!written) {
+        writeFailed_ = true;
+        failed_ = true;
+        if (onWriteError_) onWriteError_(written.message());
+    }
 }
 
 bool Printer::EndFormCutShort(std::string_view normalPitch) {
@@ -121,7 +128,10 @@ bool Printer::EndFormCutShort(std::string_view normalPitch) {
 void Printer::EndJob() {
     Send();
     sheet_ = SheetAccount{};
-    if (auto ended = device_.EndJob(); !ended && onWriteError_) onWriteError_(ended.message());
+    auto ended = device_.EndJob();
+    // A job whose failure was told ends quietly; the next job starts anew.
+    if (std::exchange(failed_, false)) return;
+    if (!ended && onWriteError_) onWriteError_(ended.message());
 }
 
 }  // namespace kw::print

@@ -2,6 +2,8 @@
 // The print stream of a run: lines composed with PrintLine and sent to the
 // workstation's printer device as each line ends. A failed write goes to the
 // handler, which ends the run: nothing is reported as printed that was not.
+// The handler is told once a job: what the run still prints after it goes
+// nowhere, and the job's end closes the device without telling it again.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -82,6 +84,7 @@ class Printer {
     bool writeFailed_ = false;  // the device refused a write of the current job
     bool formEnded_ = false;    // the job's form was ended and nothing sent since
     std::string* copy_ = nullptr;
+    bool failed_ = false;      // the handler was told of this job's failure
     TemplateCache templates_;  // each template of the run parsed once
     std::string formatted_;    // a template's text, its storage kept from line to line
 };

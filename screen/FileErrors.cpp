@@ -8,8 +8,19 @@
 namespace kw::screen {
 namespace {
 
+constexpr int kMessageRow = 25;
+
 std::string FileErrorText(std::string_view fileName) {
     return "\aFile Error: " + std::string(fileName);
+}
+
+// The message, Esc, the message again (without its prompt) for the last
+// screen, and the end with status 2.
+[[noreturn]] void EndWithMessage(Screen& s, const std::string& text) {
+    WaitEscWithMessage(s, text);
+    PrintAtAttr(s, kMessageRow, 1, " " + text.substr(1) + " ", 2);
+    s.video.SetAttribute(1);
+    throw platform::ProgramEnd{platform::kExitFileError, text.substr(1), ""};
 }
 
 }  // namespace
@@ -19,9 +30,11 @@ void ShowFileError(Screen& s, std::string_view fileName) {
 }
 
 void EndOnWriteError(Screen& s, std::string_view fileName) {
-    std::string text = "\aWrite Error: " + std::string(fileName);
-    WaitEscWithMessage(s, text);
-    throw platform::ProgramEnd{platform::kExitFileError, text.substr(1), ""};
+    EndWithMessage(s, "\aWrite Error: " + std::string(fileName));
+}
+
+void EndOnFileError(Screen& s, std::string_view fileName) {
+    EndWithMessage(s, FileErrorText(fileName));
 }
 
 }  // namespace kw::screen

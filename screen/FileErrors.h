@@ -13,5 +13,9 @@ void ShowFileError(Screen& s, std::string_view fileName);
 // Shows the error, waits for Esc, and ends the run with status 2: nothing is
 // reported as done that was not done.
 [[noreturn]] void EndOnWriteError(Screen& s, std::string_view fileName);
+// The same for a file that cannot be opened or read ("File Error: NAME").
+// Both leave their message on the screen after the Esc, so that the last
+// snapshot of the run shows why it ended.
+[[noreturn]] void EndOnFileError(Screen& s, std::string_view fileName);
 
 }  // namespace kw::screen

@@ -1,5 +1,6 @@
 #include "stmprt/FormsTest.h"
 
+#include "frame/PrinterFailure.h"
 #include "frame/RunCutShort.h"
 #include "screen/FieldEditor.h"
 #include "screen/Messages.h"
@@ -48,8 +49,10 @@ void FormsTest(StatementSession& session) {
     screen::InputField(s, 44, 24, "K", 1, 0);
     if (s.input.LastEntry == "ESC") return;
     const print::CutShortPrintout printout = frame::GuardPrintout(session.data);
-    PrintMasks(session.data.printer, session.settings.PrintPitch);
-    session.data.printer.EndJob();
+    // A printer that fails is told once; the menu comes back either way.
+    frame::UntilPrinterFails(
+        [&session] { PrintMasks(session.data.printer, session.settings.PrintPitch); });
+    frame::EndPrintJob(session.data.printer);
 }
 
 }  // namespace kw::stmprt

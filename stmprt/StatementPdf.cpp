@@ -5,7 +5,9 @@
 
 #include "base/Dates.h"
 #include "platform/BlockFile.h"
+#include "platform/FolderAccess.h"
 #include "screen/FileErrors.h"
+#include "screen/Messages.h"
 
 #ifdef KW_HAVE_CAIRO
 #include "render/FileNamePattern.h"
@@ -100,16 +102,44 @@ platform::Result<std::string> StatementPdfBytes(int, std::string_view) {
 }
 #endif
 
+std::string StatementPdfFolder(const std::string& pattern) {
+    const std::string fixed = pattern.substr(0, pattern.find('%'));
+    const std::size_t slash = fixed.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : fixed.substr(0, slash);
+}
+
 std::string StatementPdfRefusal(const platform::Settings& settings) {
-    if (!settings.statementPdf || settings.statementPdf->empty() || StatementPdfAvailable())
-        return "";
-    return "KW_STATEMENT_PDF is set, but this build cannot write PDF files (it was built "
-           "without Cairo); unset KW_STATEMENT_PDF or use a build with Cairo";
+    if (!settings.statementPdf || settings.statementPdf->empty()) return "";
+    if (!StatementPdfAvailable())
+        return "KW_STATEMENT_PDF is set, but this build cannot write PDF files (it was built "
+               "without Cairo); unset KW_STATEMENT_PDF or use a build with Cairo";
+    const std::string folder = StatementPdfFolder(*settings.statementPdf);
+    if (const std::string why = platform::WhyNoFilesIn(folder); !why.empty())
+        return "the statement PDF folder " + folder + " " + why +
+               " (KW_STATEMENT_PDF=" + *settings.statementPdf +
+               "): no statement PDF can be written there; make the folder, or name one this "
+               "account can write";
+    return "";
+}
+
+void ReportStatementsWithoutPdf(StatementSession& session) {
+    const RunState& state = session.runState;
+    if (state.StatementsWithoutPdf == 0) return;
+    const unsigned n = state.StatementsWithoutPdf;
+    screen::ShowInfoLine(session.ctx.screen, state.PdfFailure.substr(0, 80));
+    screen::WaitEscWithMessage(
+        session.ctx.screen,
+        "\a" + std::to_string(n) + (n == 1 ? " Statement Has No PDF" : " Statements Have No PDF"));
 }
 
 StatementPdfCopy::StatementPdfCopy(StatementSession& session) : session_(session) {
     const auto& pattern = session.ctx.settings.statementPdf;
     if (!pattern || pattern->empty() || !StatementPdfAvailable()) return;
+    if (!session.runState.PdfFailure.empty()) {
+        missed_ = true;
+        return;
+    }
     active_ = true;
     // The pitch string goes to the printer once, before the first statement:
     // each statement's own file begins with it.
@@ -122,6 +152,8 @@ StatementPdfCopy::~StatementPdfCopy() {
 }
 
 void StatementPdfCopy::Finish() {
+    RunState& state = session_.runState;
+    if (missed_) ++state.StatementsWithoutPdf;
     if (!active_) return;
     session_.data.printer.CopyTo(nullptr);
     active_ = false;
@@ -129,7 +161,18 @@ void StatementPdfCopy::Finish() {
         StatementPdfName(*session_.ctx.settings.statementPdf, session_.run.StatementDate,
                          session_.data.customerState.Customer.Code);
     auto pdf = StatementPdfBytes(session_.ctx.shared.PrinterType, stream_);
-    if (!pdf || !WriteFile(name, *pdf)) screen::ShowFileError(session_.ctx.screen, name);
+    platform::Status written = pdf ? WriteFile(name, *pdf) : pdf.status();
+    if (written) return;
+    // Told once: the reason of the system, and that the run goes on without PDFs.
+    ++state.StatementsWithoutPdf;
+    state.PdfFailure = written.message();
+    screen::Screen& s = session_.ctx.screen;
+    const std::string& why = written.message();
+    const std::size_t colon = why.rfind(": ");
+    const std::string reason = colon == std::string::npos ? why : why.substr(colon + 2);
+    screen::ShowInfoLine(s, state.PdfFailure.substr(0, 80));
+    screen::WaitEscWithMessage(
+        s, ("\aStatement PDFs Stopped: " + reason).substr(0, 60) + "; Printing Goes On");
 }
 
 }  // namespace kw::stmprt

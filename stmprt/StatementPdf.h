@@ -19,8 +19,17 @@ bool StatementPdfAvailable();
 void ReleaseStatementPdfCaches();
 
 // Why the settings cannot be run with ("" when they can): KW_STATEMENT_PDF in
-// a build without Cairo.
+// a build without Cairo, or a pattern whose folder is missing, is not a
+// folder or cannot be written by this account.
 std::string StatementPdfRefusal(const platform::Settings& settings);
+
+// The folder a file-name pattern writes into: its part before the last "/"
+// ahead of the first "%" field ("." when there is none).
+std::string StatementPdfFolder(const std::string& pattern);
+
+// At the end of a run: when statements went without their PDF, says how
+// many and why on the message line, and waits for Esc.
+void ReportStatementsWithoutPdf(StatementSession& session);
 
 // The file name of a statement: "%a" is the account code with its blanks
 // removed (any character that could reach another folder, or is not a
@@ -35,8 +44,8 @@ platform::Result<std::string> StatementPdfBytes(int printerType, std::string_vie
 
 // Copies the printer stream of one statement while it lives; Finish draws it
 // into its file. A statement that is not finished (skipped, cancelled) gets
-// no file. A file that cannot be written is a file error on the message
-// line, and the run goes on.
+// no file. The first file that cannot be written shows its reason on the
+// message line once; the run goes on printing, without PDFs from there on.
 class StatementPdfCopy {
   public:
     explicit StatementPdfCopy(StatementSession& session);
@@ -49,6 +58,7 @@ class StatementPdfCopy {
   private:
     StatementSession& session_;
     bool active_ = false;
+    bool missed_ = false;  // the PDFs stopped earlier in the run: this one gets none
     std::string stream_;
 };
 

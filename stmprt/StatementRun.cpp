@@ -3,6 +3,7 @@
 #include "data/ArItem.h"
 #include "data/ArItemWalk.h"
 #include "data/FileTable.h"
+#include "frame/PrinterFailure.h"
 #include "frame/RunCutShort.h"
 #include "platform/WorkFile.h"
 #include "screen/BoxStyle.h"
@@ -12,6 +13,7 @@
 #include "stmprt/OneCustomerLookup.h"
 #include "stmprt/StatementMenu.h"
 #include "stmprt/StatementOrder.h"
+#include "stmprt/StatementPdf.h"
 #include "stmprt/StatementPrinter.h"
 #include "stmprt/StatementText.h"
 
@@ -139,20 +141,25 @@ void RunStatements(StatementSession& session) {
             break;
     }
 
+    // A printer that fails ends the printing; the run closes as at its end
+    // and the main menu comes back.
+    bool printed = true;
     if (chosen && RunSettingsForm(session, SettingsFormTitle(session))) {
         if (state.OneCustomerRecord > 0) {
-            PrintChosenCustomer(session);
+            printed = frame::UntilPrinterFails([&session] { PrintChosenCustomer(session); });
         } else {
             bool cancel = false;
             const platform::WorkFile sortedList(ctx.fs, state.ListFileName);
             SortAccountCustomers(session, state.SortMode, state.CycleCode, state.ListFileName,
                                  state.ListCount, cancel);
-            if (!cancel && OpenSortedList(session, state.ListFileName)) WalkSortedList(session);
+            if (!cancel && OpenSortedList(session, state.ListFileName))
+                printed = frame::UntilPrinterFails([&session] { WalkSortedList(session); });
             RemoveSortedList(session);
         }
     }
+    if (printed) ReportStatementsWithoutPdf(session);
     CloseRunFiles(session);
-    session.data.printer.EndJob();
+    frame::EndPrintJob(session.data.printer);
 }
 
 }  // namespace kw::stmprt

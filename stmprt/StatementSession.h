@@ -47,6 +47,10 @@ struct RunState {
     // The terms and message tables, read at their first use in the run.
     data::TableCopy Terms{data::kTermsFileEntry};
     data::TableCopy Messages{data::kMessageFileEntry};
+    // The statement PDFs: why the first one failed (no more are tried in
+    // the run after it), and how many printed statements have none.
+    std::string PdfFailure;
+    unsigned StatementsWithoutPdf = 0;
 };
 
 // The state of the statement being printed.

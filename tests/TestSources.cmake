@@ -5,6 +5,7 @@ set(tests_platform
   platform/CodePage437Test.cpp
   platform/DosFileSystemTest.cpp
   platform/FileSetTest.cpp
+  platform/FolderAccessTest.cpp
   platform/KeyScriptTest.cpp
   platform/PrinterCommandTest.cpp
   platform/PrinterDeviceTest.cpp
@@ -19,6 +20,7 @@ set(tests_platform
   platform/TerminalTest.cpp
 )
 set(tests_base
+  base/CommandLineTest.cpp
   base/DatesTest.cpp
   base/DecimalRealTest.cpp
   base/ItemListTest.cpp
@@ -149,6 +151,7 @@ set(e2e_scripts
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
   e2e/damaged_index.sh
+  e2e/failure_messages.sh
   e2e/help_version.sh
   e2e/install_package.sh
   e2e/kwexport.sh
@@ -163,6 +166,7 @@ set(e2e_scripts
   e2e/share_files.sh
   e2e/share_lockwait.sh
   e2e/share_signals.sh
+  e2e/share_work_folder.sh
   e2e/startup.sh
   e2e/startup_refusals.sh
   e2e/stmprt_menus.sh

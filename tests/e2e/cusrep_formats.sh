@@ -39,15 +39,21 @@ N 000000 <TAB>
 -"
 
 # A printer that takes nothing more (a full device): the failed write is shown
-# on the message line until Esc, and the run ends with status 2 instead of
-# handing over; the installation stays as it was (run_program checks it).
+# on the message line with the system's reason until Esc, the printer file is
+# named; the run ends, not the program: the first menu comes back, and its
+# Esc ends the program normally. The installation stays as it was
+# (run_program checks it).
 fixture_install cusrep_printer_full
 run_program cusrep "$dir" "3 2 <TAB> <TAB>
 Y <TAB>
-- <SNAP> <ESC>" KW_PRINTER=/dev/full
-check '[ $rc -eq 2 ] && [ ! -f "$dir/ran-MENU0" ]' "full printer: status $rc, $(ls "$dir"/ran-* 2>/dev/null)"
+- <SNAP> <ESC> <SNAP> <ESC>" KW_PRINTER=/dev/full
+handed_over "$dir" "full printer"
 line=$(snap_row 1 25 "$dir/screen.txt")
-check '[[ "$line" == " Write Error: Printer ("* ]]' "full printer: message line '$line'"
-check 'grep -q "^Write Error: Printer (" "$dir/err.txt"' "full printer: stderr '$(cat "$dir/err.txt")'"
+check '[[ "$line" == " Cannot write to the printer file: No space left on device ...Press <Esc>"* ]]' \
+    "full printer: message line '$line'"
+check '[[ $(snap_row 1 23 "$dir/screen.txt") == "Printer file: /dev/full "* ]]' \
+    "full printer: info line '$(snap_row 1 23 "$dir/screen.txt")'"
+check 'snapshot 2 "$dir/screen.txt" | grep -q "CUSTOMER SELECTION"' \
+    "full printer: the first menu did not come back: $(snapshot 2 "$dir/screen.txt" | head -n 26)"
 
 finish

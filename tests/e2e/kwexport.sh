@@ -58,6 +58,16 @@ refused 'say what to export' --order City
 refused 'not an include field; the fields are: City, Zip, Release' customers --where "Colour=red"
 refused 'the value must be 0 to 10' customers --where "Tax Code=11"
 refused 'select customers only' tickets --where "City=X"
+# A value that does not read as its field's kind is refused, naming both,
+# never taken as a number it is not ("abc" as 0).
+refused 'Ytd Sales >: "abc" is not an amount' customers --where "Ytd Sales >=abc"
+refused 'Ytd Sales <: "12.345" is not an amount' customers --where "Ytd Sales <=12.345"
+refused 'Ytd Sales >: "1e3" is not an amount' customers --where "Ytd Sales >=1e3"
+refused 'Ytd Sales <: "" is not an amount' customers --where "Ytd Sales <="
+refused 'Tax Code: "x" is not a whole number' customers --where "Tax Code=x"
+refused 'Terms Code: "x" is not a whole number' customers --where "Terms Code=x"
+refused 'Message Code: "1z" is not a whole number' customers --where "Message Code=1z"
+refused 'Branch: "+5" is not a whole number' customers --where "Branch=+5"
 refused 'unexpected argument "everything"' everything
 empty="$WORK/empty"
 mkdir -p "$empty"

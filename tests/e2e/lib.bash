@@ -14,6 +14,11 @@ WORK=$(mktemp -d)
 # locale the test is started in.
 export LC_ALL=C.UTF-8
 trap 'rm -rf "$WORK"' EXIT
+# A home and a state folder of the test's own, never the home of whoever runs
+# it (the printer log goes into the state folder); finish checks that the
+# home is still empty.
+export HOME="$WORK/home" XDG_STATE_HOME="$WORK/state"
+mkdir -p "$HOME"
 CLOCK="2026-12-22 09:05:00"
 GOLDEN="$SRC/tests/e2e/golden"
 failures=0
@@ -24,6 +29,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() { if eval "$1"; then :; else fail "$2"; fi; }
 finish() {
     check_printouts
+    if [ -n "$(ls -A "$HOME" 2>/dev/null)" ]; then
+        fail "the test wrote into its home folder: $(cd "$HOME" && find . -mindepth 1 | head -n 5 | tr '\n' ' ')"
+    fi
     if [ ${#golden_written[@]} -gt 0 ]; then
         echo "KW_UPDATE_GOLDEN: wrote ${#golden_written[@]} golden file(s): ${golden_written[*]}" >&2
         echo "read them against the templates, then run the test again without KW_UPDATE_GOLDEN" >&2

@@ -4,8 +4,10 @@
 # Address - Detail report into a command that writes to its standard output
 # and standard error; the first menu after the print is the same, cell for
 # cell, as before it, and the printer log holds what the command said. A
-# command that exits 1 is a printer error on the message line, and the run
-# ends with status 2 instead of coming back as done.
+# command that fails (exit 3, its reason on standard error; "lp" without a
+# queue) ends the run, not the program: its own last error line is on the
+# message line and the log is named; Esc brings the first menu back, and a
+# second print in the same program run, the printer mended, is printed.
 # Usage: printer_log_tmux.sh BIN_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib.bash" "$@"
@@ -59,15 +61,43 @@ grep -aq "ADDRESS - DETAIL" "$dir/printed.prn" || fail "the command did not rece
 keys Escape
 wait_end cusrep
 
-# A command that fails: the printer error, not the menu as if all were done.
-rm -f "$dir/ran-MENU0"
-start_cusrep "cat > /dev/null; exit 1" || exit 1
+# A command that fails once with its reason on standard error, then prints:
+# the reason and the log on the screen, the menu back, the second print done.
+rm -f "$dir/ran-MENU0" "$dir/printed.prn" "$WORK/failed-once"
+printf '%s\n' 'if [ ! -e "$1/failed-once" ]; then' '  touch "$1/failed-once"; cat >/dev/null' \
+    '  echo "lpr: queue kw-front is disabled: out of paper" >&2; exit 3' 'fi' \
+    'cat >"$2"' >"$WORK/printer.sh"
+start_cusrep "sh '$WORK/printer.sh' '$WORK' '$dir/printed.prn'" || exit 1
 print_report || exit 1
-wait_for "Printer (The printer command ended with status 1)" || exit 1
-[[ $(row 25) == *"Write Error: Printer (The printer command ended with status 1)"* ]] ||
-    fail "message line: \"$(row 25)\""
+wait_for "lpr: queue kw-front is disabled: out of paper ...Press <Esc>" || exit 1
+[[ $(row 23) == "Printer log: $log; The printer command ended"* ]] ||
+    fail "info line: \"$(row 23)\""
+[[ $(row 22) == *"Print Run Ended: The Printer Failed"* ]] || fail "key bar: \"$(row 22)\""
 keys Escape
-wait_file "$WORK/status" || fail "the program did not end after the printer error"
-[[ $(cat "$WORK/status") == 2 ]] || fail "status $(cat "$WORK/status") after the printer error, not 2"
-[[ -f "$dir/ran-MENU0" ]] && fail "MENU0 ran after a failed print"
+wait_for "CUSTOMER SELECTION" || exit 1
+print_report || exit 1
+wait_for "CUSTOMER SELECTION" || exit 1
+wait_file "$dir/printed.prn" || fail "the second print, the printer mended, did not arrive"
+grep -aq "ADDRESS - DETAIL" "$dir/printed.prn" || fail "the second print is not the report"
+keys Escape
+wait_end cusrep
+[[ -f "$dir/ran-MENU0" ]] || fail "MENU0 did not run after the program's end"
+
+# "lp" with no queue to print to (no default destination, no scheduler):
+# its own words on the message line. Left out where lp is not installed or
+# has a queue.
+if command -v lp >/dev/null && ! lpstat -d 2>/dev/null | grep -q "system default destination:"; then
+    said=$(lp -o raw </dev/null 2>&1 >/dev/null | tail -n 1)
+    start_cusrep "lp -o raw" || exit 1
+    print_report || exit 1
+    wait_for "${said:0:40}" || exit 1
+    [[ $(row 23) == "Printer log: $log; The printer command ended"* ]] ||
+        fail "lp: info line: \"$(row 23)\""
+    keys Escape
+    wait_for "CUSTOMER SELECTION" || exit 1
+    keys Escape
+    wait_end cusrep
+else
+    echo "lp is not installed or has a queue: its row is left out"
+fi
 finish

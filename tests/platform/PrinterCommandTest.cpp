@@ -39,6 +39,41 @@ bool AppearsWithin5s(const std::string& path) {
     return false;
 }
 
+// The last line a command writes on its standard error is kept for the
+// operator (blank lines and line ends after it left off), and everything it
+// wrote is in the log, its output before its errors.
+TEST(PrinterCommand, ItsLastErrorLineIsKeptAndTheLogHoldsAll) {
+    const struct {
+        const char* command;
+        const char* line;
+    } cases[] = {
+        {"cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1",
+         "lp: Error - No default destination."},
+        {"cat >/dev/null; printf 'first\\nlast words\\r\\n\\n  \\n' >&2; exit 3", "last words"},
+        {"cat >/dev/null; printf 'no line end' >&2; exit 2", "no line end"},
+        {"cat >/dev/null; echo only output; exit 4", ""},
+        {"cat >/dev/null", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        const std::string log = work.File("state/printer.log");
+        auto command = PrinterCommand::Start(c.command, log);
+        ASSERT_TRUE(command.ok()) << command.message();
+        ASSERT_EQ(::write(command->Input(), "job\r\n", 5), 5);
+        command->Finish();
+        EXPECT_EQ(command->ErrorLine(), c.line) << c.command;
+        if (*c.line != 0) {
+            EXPECT_NE(ReadAll(log).find(c.line), std::string::npos)
+                << c.command << ": " << ReadAll(log);
+        }
+    }
+    TempDir work;
+    auto command = PrinterCommand::Start("echo out; echo err >&2; echo out2", work.File("log"));
+    ASSERT_TRUE(command.ok()) << command.message();
+    command->Finish();
+    EXPECT_EQ(ReadAll(work.File("log")), "out\nout2\nerr\n");
+}
+
 TEST(PrinterCommand, StopLetsACommandThatEndsByItselfFinishItsJob) {
     TempDir work;
     auto command = PrinterCommand::Start("cat > '" + work.File("got.prn") + "'", "");

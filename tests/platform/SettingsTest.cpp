@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "platform/Display.h"
 #include "platform/Settings.h"
 
 namespace kw::platform {
@@ -57,6 +59,42 @@ TEST(SettingsTest, ThePrinterLogDefaultsToTheUsersStateFolder) {
             << c.setting.value_or("-") << " " << c.state.value_or("-") << " "
             << c.home.value_or("-");
     }
+}
+
+// Headless only when asked for: KW_DISPLAY says so, or a key script is given.
+// With standard output no terminal (as under the tests) and neither, nothing
+// is chosen and the program refuses to start rather than wait silently.
+TEST(SettingsTest, TheDisplayIsHeadlessOnlyWhenAskedFor) {
+    if (isatty(STDOUT_FILENO)) GTEST_SKIP() << "standard output is a terminal here";
+    const struct {
+        std::optional<std::string> display, keys;
+        DisplayKind chosen;
+    } cases[] = {
+        {std::nullopt, std::nullopt, DisplayKind::Unchosen},
+        {"", std::nullopt, DisplayKind::Unchosen},
+        {"nonsense", std::nullopt, DisplayKind::Unchosen},
+        {std::nullopt, "keys.txt", DisplayKind::Headless},
+        {"headless", std::nullopt, DisplayKind::Headless},
+        {"terminal", std::nullopt, DisplayKind::Terminal},
+        {"terminal", "keys.txt", DisplayKind::Terminal},
+        {"headless", "keys.txt", DisplayKind::Headless},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable display("KW_DISPLAY", c.display);
+        ScopedVariable keys("KW_KEYS", c.keys);
+        EXPECT_EQ(Settings::FromEnvironment().display, c.chosen)
+            << c.display.value_or("-") << " " << c.keys.value_or("-");
+    }
+}
+
+TEST(SettingsTest, NoChosenDisplayIsARefusalThatSaysHowToRun) {
+    Settings settings;
+    settings.display = DisplayKind::Unchosen;
+    auto display = MakeDisplay(settings);
+    ASSERT_FALSE(display.ok());
+    EXPECT_NE(display.message().find("KW_DISPLAY=headless"), std::string::npos)
+        << display.message();
+    EXPECT_NE(display.message().find("terminal"), std::string::npos) << display.message();
 }
 
 }  // namespace

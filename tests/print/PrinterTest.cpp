@@ -57,6 +57,25 @@ TEST(PrinterTest, AFailedWriteGoesToTheHandler) {
     EXPECT_FALSE(errors.empty());
 }
 
+// A job's failure is told once: what the run still prints goes nowhere, the
+// job's end closes the device quietly, and the next job starts anew.
+TEST(PrinterTest, AJobsFailureIsToldOnceAndTheNextJobStartsAnew) {
+    test::TempDir dir;
+    platform::DosFileSystem fs({}, dir.Path());
+    platform::PrinterDevice device("/dev/full", fs);
+    std::vector<std::string> errors;
+    Printer printer(device, [&](const std::string& m) { errors.push_back(m); });
+    // More than the device's buffer, so that the failure comes mid-job.
+    for (int i = 0; i < 2000; ++i) printer.Text(std::string(70, 'x')).EndLine();
+    printer.Text("after").EndLine();
+    printer.EndJob();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Cannot write to the printer file: No space left on device");
+    printer.Text("next job").EndLine();
+    printer.EndJob();
+    EXPECT_EQ(errors.size(), 2u) << "the next job's failure is told too";
+}
+
 // A printer on a file of a temporary directory, and what reached it.
 class PagePrinterTest : public ::testing::Test {
   protected:

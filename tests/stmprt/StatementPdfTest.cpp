@@ -190,30 +190,53 @@ TEST(StatementPdf, AStatementRunWritesOnePdfPerPrintedStatement) {
     }
 }
 
-TEST(StatementPdf, AFileThatCannotBeWrittenIsAFileErrorAndTheRunGoesOn) {
+TEST(StatementPdf, ThePatternsFolderIsItsPartBeforeTheFirstField) {
+    const struct {
+        const char* pattern;
+        const char* folder;
+    } cases[] = {
+        {"%a.pdf", "."},
+        {"pdf/%a.pdf", "pdf"},
+        {"/srv/kw/pdf/%a-%Y%m%d.pdf", "/srv/kw/pdf"},
+        {"/srv/kw/%Y/%m/%a.pdf", "/srv/kw"},
+        {"/%a.pdf", "/"},
+        {"statement.pdf", "."},
+        {"out/statement.pdf", "out"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StatementPdfFolder(c.pattern), c.folder) << c.pattern;
+}
+
+// A folder the PDFs cannot go into ends the start-up with status 1 and the
+// reason, before the screen: the run never starts to fail on every statement.
+TEST(StatementPdf, AFolderThatCannotTakeThePdfsIsRefusedBeforeTheScreen) {
     if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
     test::DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
-    // Everyone in telephone order: seven statements, each file error answered with Esc.
-    inst.dir.Write("keys.txt",
-                   "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");
-    const std::string run =
-        "cd '" + inst.dir.Path() +
-        "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
-        "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
-        "KW_STATEMENT_PDF='no-such-folder/%a.pdf' '" +
-        std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
-    const int status = std::system(run.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string printed = inst.dir.Read("printer.prn");
-    int statements = 0;
-    for (std::size_t at = printed.find("TO: "); at != std::string::npos;
-         at = printed.find("TO: ", at + 1))
-        ++statements;
-    EXPECT_EQ(statements, 7) << "the printer stream is unchanged";
-    const std::string screens = inst.dir.Read("screen.txt");
-    EXPECT_NE(screens.find("File Error: no-such-folder/"), std::string::npos)
-        << screens.substr(0, 2000);
+    inst.dir.Write("keys.txt", "1 <TAB> 1 - <SNAP> <ESC> <ESC>\n");
+    inst.dir.Write("a-file", "");
+    const struct {
+        const char* pattern;
+        const char* said;
+    } cases[] = {
+        {"no-such-folder/%a.pdf", "the statement PDF folder no-such-folder does not exist"},
+        {"a-file/%a.pdf", "the statement PDF folder a-file is not a folder"},
+        {"no-such-folder/%Y/%a.pdf", "the statement PDF folder no-such-folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(inst.dir.File("screen.txt"));
+        const std::string run = "cd '" + inst.dir.Path() +
+                                "' && env -u KW_STATION KW_DISPLAY=headless "
+                                "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
+                                "KW_STATEMENT_PDF='" +
+                                c.pattern + "' '" + std::string(KW_BIN_DIR) +
+                                "/stmprt' </dev/null >/dev/null 2>err.txt";
+        const int status = std::system(run.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.pattern;
+        EXPECT_NE(inst.dir.Read("err.txt").find(c.said), std::string::npos)
+            << c.pattern << ": " << inst.dir.Read("err.txt");
+        EXPECT_FALSE(std::filesystem::exists(inst.dir.File("screen.txt"))) << c.pattern;
+        EXPECT_FALSE(std::filesystem::exists(inst.dir.File("printer.prn"))) << c.pattern;
+    }
     EXPECT_FALSE(std::filesystem::exists(inst.dir.File("no-such-folder")));
 }
 

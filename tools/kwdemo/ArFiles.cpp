@@ -68,11 +68,13 @@ std::vector<data::TermsRecord> Terms() {
     struct Facts {
         const char *name, *net, *discount, *discountDays;
     };
+    // Every code the demo's account customers are given (1-9) prints its
+    // terms on the statement: none has 0 net days, which prints no terms.
     static const Facts kTerms[kTermsRecords] = {
         {"NET 30", "30", "0", ""},        {"2/10 NET 30", "30", "2", "10"},
         {"NET 15", "15", "0", ""},        {"1/10 NET 30", "30", "1", "10"},
         {"NET 10", "10", "0", ""},        {"1.5/15 NET 45", "45", "1.5", "15"},
-        {"NET 60", "60", "0", ""},        {"C.O.D.", "0", "0", ""},
+        {"NET 60", "60", "0", ""},        {"NET 20", "20", "0", ""},
         {"2/10 NET 60", "60", "2", "10"},
     };
     std::vector<data::TermsRecord> out;

@@ -39,6 +39,11 @@ int Usage() {
     return kw::base::kExitBadUsage;
 }
 
+int Refused(const std::string& why) {
+    std::cerr << "kwdemo: " << why << "\n" << kw::base::UsageText(kHelp);
+    return kw::base::kExitBadUsage;
+}
+
 int Failed(const kw::platform::Status& status) {
     std::cerr << "kwdemo: " << status.message() << "\n";
     return 1;
@@ -56,10 +61,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--customers" || arg == "--seed") && i + 1 < argc) {
-            char* end = nullptr;
-            long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || value < 0) return Usage();
-            (arg == "--customers" ? customers : seed) = value;
+            const bool count = arg == "--customers";
+            auto value =
+                kw::base::OptionNumber(arg, argv[++i], count ? 1 : 0, count ? 32766 : 2147483647);
+            if (!value) return Refused(value.message());
+            (count ? customers : seed) = *value;
         } else if (arg == "--fixture") {
             fixture = true;
         } else if (dir.empty() && !arg.empty() && arg[0] != '-') {

@@ -76,7 +76,11 @@ platform::Result<cusrep::ReportChoices> ChoicesFor(const std::vector<std::string
         auto option = IncludeOptionNamed(condition.substr(0, eq));
         if (!option) return platform::Error{option.message()};
         auto value = cusrep::IncludeValueFromEntry(*option, condition.substr(eq + 1));
-        if (!value) return platform::Error{"--where " + condition + ": " + value.message()};
+        if (!value)
+            return platform::Error{
+                "--where " + condition + ": " +
+                MenuName(cusrep::IncludeMenuTexts()[static_cast<std::size_t>(*option)]) + ": " +
+                value.message()};
         choices.IncludeChoice[static_cast<std::size_t>(++choices.IncludeCount)] = {
             std::to_string(*option), *value};
     }

@@ -71,7 +71,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (what == "dump" && (argc == 3 || argc == 4)) {
-        int keyNo = argc == 4 ? std::atoi(argv[3]) : 0;
+        int keyNo = 0;
+        if (argc == 4) {
+            auto given = kw::base::OptionNumber("KEYNO", argv[3], 1, 255);
+            if (!given) {
+                std::cerr << "kwidx: " << given.message() << "\n";
+                return Usage();
+            }
+            keyNo = static_cast<int>(*given);
+        }
         if (report.header.keyNumbers == 0) {
             for (const std::string& p : report.problems) std::cerr << nodePath << ": " << p << "\n";
             return kUnsound;

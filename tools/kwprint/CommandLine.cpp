@@ -18,11 +18,15 @@ std::optional<long> WholeNumber(const std::string& text) {
 
 platform::Error Fail(const std::string& message) { return platform::Error{message}; }
 
+// The value given, quoted, for a refusal that names it.
+std::string Given(const std::string& value) { return " \"" + value + "\""; }
+
 }  // namespace
 
 const char* Usage() {
     return "usage: kwprint --type N [--pdf FILE] [--png PREFIX] [--dpi D] [--pages A-B] [INPUT]\n"
-           "       kwprint --station S [--pdf FILE] [--png PREFIX] [--dpi D] [--pages A-B] [INPUT]\n"
+           "       kwprint --station S [--pdf FILE] [--png PREFIX] [--dpi D] [--pages A-B] "
+           "[INPUT]\n"
            "  Draws the pages that printer type N (1-14) prints from the print stream\n"
            "  INPUT (standard input when left out). --station takes the printer type of\n"
            "  station S from Kw2.Mas in the current directory. --pdf writes every page\n"
@@ -42,11 +46,13 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
         if (takesValue && i + 1 >= args.size()) return Fail(arg + " needs a value");
         if (arg == "--type") {
             auto n = WholeNumber(args[++i]);
-            if (!n || *n < 1 || *n > 14) return Fail("--type must be a printer type from 1 to 14");
+            if (!n || *n < 1 || *n > 14)
+                return Fail("--type must be a printer type from 1 to 14, not" + Given(args[i]));
             options.printerType = static_cast<int>(*n);
         } else if (arg == "--station") {
             auto n = WholeNumber(args[++i]);
-            if (!n || *n < 1 || *n > 20) return Fail("--station must be a station from 1 to 20");
+            if (!n || *n < 1 || *n > 20)
+                return Fail("--station must be a station from 1 to 20, not" + Given(args[i]));
             options.station = static_cast<int>(*n);
         } else if (arg == "--pdf") {
             options.pdf = args[++i];
@@ -56,7 +62,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             if (options.pngPrefix.empty()) return Fail("--png needs a name prefix");
         } else if (arg == "--dpi") {
             auto n = WholeNumber(args[++i]);
-            if (!n || *n < 10 || *n > 1200) return Fail("--dpi must be from 10 to 1200");
+            if (!n || *n < 10 || *n > 1200)
+                return Fail("--dpi must be from 10 to 1200, not" + Given(args[i]));
             options.dpi = static_cast<double>(*n);
         } else if (arg == "--pages") {
             const std::string& range = args[++i];
@@ -64,7 +71,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             auto first = WholeNumber(range.substr(0, dash));
             auto last = dash == std::string::npos ? first : WholeNumber(range.substr(dash + 1));
             if (!first || !last || *first < 1 || *last < *first)
-                return Fail("--pages must be A-B with 1 <= A <= B, or one page number");
+                return Fail("--pages must be A-B with 1 <= A <= B, or one page number, not" +
+                            Given(range));
             options.firstPage = static_cast<int>(*first);
             options.lastPage = static_cast<int>(*last);
         } else if (arg.size() > 1 && arg[0] == '-') {

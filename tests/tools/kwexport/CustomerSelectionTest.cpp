@@ -93,6 +93,9 @@ TEST_F(CustomerSelection, WhereAndOrderSelectWhatTheReportsSortKitCommandSelects
          {{"13", " 1"}, {"16", "Y"}, {"3", "P"}},
          {"9", "1"}},
         {{"Class Code=nw"}, {}, {{"6", "NW"}}, {}},
+        // Amounts as the prompt takes them: a sign, a point, two decimals.
+        {{"Ytd Sales <=-12.5"}, {}, {{"11", "-12.5"}}, {}},
+        {{"Ytd Sales >=.75"}, {}, {{"10", ".75"}}, {}},
     };
     for (const Case& c : cases) {
         ExportRequest request;
@@ -119,6 +122,17 @@ TEST_F(CustomerSelection, BadConditionsAreRefusedWithTheReason) {
         {{"City=A", "City=B", "City=C", "City=D"}, {}, "at most 3"},
         {{}, {"Shoe Size"}, "not a sort field"},
         {{"City=BACK\\SLASH"}, {}, "backslash"},
+        // A value that does not read as its field's kind, never read as 0.
+        {{"Ytd Sales >=abc"}, {}, "Ytd Sales >: \"abc\" is not an amount"},
+        {{"Ytd Sales <=1.005"}, {}, "Ytd Sales <: \"1.005\" is not an amount"},
+        {{"Ytd Sales >=1.2.3"}, {}, "\"1.2.3\" is not an amount"},
+        {{"Ytd Sales >=-"}, {}, "\"-\" is not an amount"},
+        {{"Ytd Sales >=5 "}, {}, "\"5 \" is not an amount"},
+        {{"Tax Code=1x"}, {}, "Tax Code: \"1x\" is not a whole number"},
+        {{"Terms Code=-"}, {}, "Terms Code: \"-\" is not a whole number"},
+        {{"Credit Limit=2.5"}, {}, "longer than the 2 characters"},
+        {{"Credit Limit=.5"}, {}, "Credit Limit: \".5\" is not a whole number"},
+        {{"Branch="}, {}, "Branch: \"\" is not a whole number"},
     };
     for (const Case& c : cases) {
         ExportRequest request;
