@@ -1,23 +1,35 @@
 // The index kit against SQLite on the same data in the same run: 32,766 keys
 // of 10 characters in random order. Each benchmark times the kit (the
-// benchmark's own time) and SQLite in three configurations side by side, and
-// reports each per operation with its ratio to the kit (> 1: the kit is
-// faster):
-//  - rollback journal: SQLite's default journal, as a store that keeps every
-//    statement whole on a crash would be configured;
+// benchmark's own time) and SQLite in five configurations side by side, and
+// reports the median per operation over its iterations, with the ratio of
+// each SQLite median to the kit's (> 1: the kit is faster):
+//  - rollback journal (journal_mode=DELETE): SQLite's default, the journal
+//    made and deleted at every transaction;
+//  - truncate journal (TRUNCATE) and persist journal (PERSIST): the journal
+//    file kept between transactions (cut to nothing, or its header zeroed),
+//    as the kit keeps its journal file;
 //  - no journal (journal_mode=OFF): nothing written beyond the data itself;
-//  - WAL: the write-ahead log.
-// All three with synchronous=OFF (no flush to disk), as the kit runs unless
-// KW_SYNC asks for it.
+//  - WAL: the write-ahead log, whose readers share memory with the writer
+//    (on one machine only).
+// All with synchronous=OFF (no flush to disk), as the kit runs unless
+// KW_SYNC asks for it; the synced benchmarks set KW_SYNC=1 and
+// synchronous=FULL.
 //
 // Kit: every command in mode 2 (lock, fresh header, nodes read anew), as the
 // programs run it. SQLite: one WITHOUT ROWID table keyed by (key, record),
 // every statement its own transaction (autocommit).
+//
+// BM_ReadersAndWriter: 1, 4 and 16 reading processes (lookups and walk
+// steps, in mode 2) on one index while one more process inserts; the reads
+// per second of all readers together, their ratio to one reader's, and the
+// writer's longest command (its longest wait for the readers).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -112,8 +124,11 @@ struct Journal {
     const char* name;  // as printed
     const char* mode;  // the journal_mode pragma's value
 };
-constexpr Journal kJournals[] = {
-    {"rollback journal", "DELETE"}, {"no journal", "OFF"}, {"WAL", "WAL"}};
+constexpr Journal kJournals[] = {{"rollback journal", "DELETE"},
+                                 {"truncate journal", "TRUNCATE"},
+                                 {"persist journal", "PERSIST"},
+                                 {"no journal", "OFF"},
+                                 {"WAL", "WAL"}};
 constexpr int kJournalCount = static_cast<int>(std::size(kJournals));
 
 struct Sqlite {
@@ -172,23 +187,41 @@ struct Filled {
     }
 };
 
-// Per operation: the kit, each SQLite configuration and its ratio to the kit.
-void Report(benchmark::State& state, const char* name, double kit, const double* sqlite, int ops) {
-    state.counters["kit_us_per_op"] = kit / ops * 1e6;
-    std::fprintf(stderr, "%s: kit %.3f us/op\n", name, kit / ops * 1e6);
+// The times of each iteration of a benchmark: the kit's and each SQLite
+// configuration's.
+struct Samples {
+    std::vector<double> kit;
+    std::array<std::vector<double>, kJournalCount> sqlite;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Per operation: the kit's median, each SQLite configuration's and its ratio
+// to the kit's.
+void Report(benchmark::State& state, const char* name, const Samples& s, int opsPerIteration) {
+    const double kit = Median(s.kit);
+    state.counters["kit_us_per_op"] = kit / opsPerIteration * 1e6;
+    std::fprintf(stderr, "%s: kit %.3f us/op (median of %zu)\n", name, kit / opsPerIteration * 1e6,
+                 s.kit.size());
     for (int j = 0; j < kJournalCount; ++j) {
+        const double sqlite = Median(s.sqlite[static_cast<std::size_t>(j)]);
         const std::string key = std::string("sqlite_") + kJournals[j].mode;
-        state.counters[key + "_us_per_op"] = sqlite[j] / ops * 1e6;
-        state.counters[key + "_over_kit"] = sqlite[j] / kit;
+        state.counters[key + "_us_per_op"] = sqlite / opsPerIteration * 1e6;
+        state.counters[key + "_over_kit"] = sqlite / kit;
         std::fprintf(stderr, "  SQLite, %-16s %8.3f us/op, SQLite/kit %.2f\n", kJournals[j].name,
-                     sqlite[j] / ops * 1e6, sqlite[j] / kit);
+                     sqlite / opsPerIteration * 1e6, sqlite / kit);
     }
 }
 
 // 32,766 "I" commands in mode 2 into a new index, against SQLite inserts in
 // autocommit.
 void BM_InsertRandom(benchmark::State& state) {
-    double kitTime = 0, sqliteTime[kJournalCount] = {};
+    Samples samples;
     int runs = 0;
     for (auto _ : state) {
         TempDir dir;
@@ -214,17 +247,17 @@ void BM_InsertRandom(benchmark::State& state) {
                 if (sqlite3_step(ins) != SQLITE_DONE) state.SkipWithError("sqlite insert");
                 sqlite3_reset(ins);
             }
-            sqliteTime[j] += Seconds(Clock::now() - sqlStart);
+            samples.sqlite[static_cast<std::size_t>(j)].push_back(Seconds(Clock::now() - sqlStart));
             sqlite3_finalize(ins);
         }
         state.SetIterationTime(Seconds(kitTaken));
-        kitTime += Seconds(kitTaken);
+        samples.kit.push_back(Seconds(kitTaken));
         ++runs;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    Report(state, "insert 32766 random keys", kitTime, sqliteTime, runs * kKeys);
+    Report(state, "insert 32766 random keys", samples, kKeys);
 }
-BENCHMARK(BM_InsertRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRandom)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // 32,766 "S" commands in mode 2 (keys in another random order) against a
 // prepared SQLite lookup, reset and bound for each key.
@@ -237,7 +270,7 @@ void BM_LookupEqual(benchmark::State& state) {
     std::vector<sqlite3_stmt*> find;
     for (auto& sql : f.sql)
         find.push_back(sql->Prepare("SELECT rec FROM idx WHERE key = ? ORDER BY key, rec LIMIT 1"));
-    double kitTime = 0, sqliteTime[kJournalCount] = {};
+    Samples samples;
     int runs = 0;
     long kitSum = 0, sqliteSum[kJournalCount] = {};
     for (auto _ : state) {
@@ -257,10 +290,10 @@ void BM_LookupEqual(benchmark::State& state) {
                 sqliteSum[j] += sqlite3_column_int(find[j], 0);
                 sqlite3_reset(find[j]);
             }
-            sqliteTime[j] += Seconds(Clock::now() - sqlStart);
+            samples.sqlite[static_cast<std::size_t>(j)].push_back(Seconds(Clock::now() - sqlStart));
         }
         state.SetIterationTime(Seconds(kitTaken));
-        kitTime += Seconds(kitTaken);
+        samples.kit.push_back(Seconds(kitTaken));
         ++runs;
     }
     for (int j = 0; j < kJournalCount; ++j) {
@@ -269,9 +302,9 @@ void BM_LookupEqual(benchmark::State& state) {
             state.SkipWithError("the kit and SQLite found different records");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    Report(state, "lookup 32766 keys", kitTime, sqliteTime, runs * kKeys);
+    Report(state, "lookup 32766 keys", samples, kKeys);
 }
-BENCHMARK(BM_LookupEqual)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupEqual)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // A whole walk: "F" then one "A" per step in mode 2, each formed from the key
 // read out of the key buffer, against SQLite fetching each next row with its
@@ -284,7 +317,8 @@ void BM_WalkAll(benchmark::State& state) {
             "SELECT key, rec FROM idx WHERE (key, rec) > (?, ?) ORDER BY key, rec LIMIT 1"));
         scan.push_back(sql->Prepare("SELECT key, rec FROM idx ORDER BY key, rec"));
     }
-    double kitTime = 0, sqliteTime[kJournalCount] = {}, scanTime[kJournalCount] = {};
+    Samples samples;
+    std::array<std::vector<double>, kJournalCount> scanTimes;
     int runs = 0;
     for (auto _ : state) {
         int steps = 0;
@@ -320,12 +354,12 @@ void BM_WalkAll(benchmark::State& state) {
             int scanned = 0;
             while (sqlite3_step(scan[j]) == SQLITE_ROW) ++scanned;
             sqlite3_reset(scan[j]);
-            scanTime[j] += Seconds(Clock::now() - sqlEnd);
-            sqliteTime[j] += Seconds(sqlEnd - sqlStart);
+            scanTimes[static_cast<std::size_t>(j)].push_back(Seconds(Clock::now() - sqlEnd));
+            samples.sqlite[static_cast<std::size_t>(j)].push_back(Seconds(sqlEnd - sqlStart));
             if (sqlSteps != kKeys || scanned != kKeys) state.SkipWithError("a walk missed entries");
         }
         state.SetIterationTime(Seconds(kitTaken));
-        kitTime += Seconds(kitTaken);
+        samples.kit.push_back(Seconds(kitTaken));
         ++runs;
     }
     for (int j = 0; j < kJournalCount; ++j) {
@@ -333,12 +367,12 @@ void BM_WalkAll(benchmark::State& state) {
         sqlite3_finalize(scan[j]);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    Report(state, "walk 32766 keys", kitTime, sqliteTime, runs * kKeys);
+    Report(state, "walk 32766 keys", samples, kKeys);
     for (int j = 0; j < kJournalCount; ++j)
         std::fprintf(stderr, "  one SQLite ordered scan, %-16s %.3f ms\n", kJournals[j].name,
-                     scanTime[j] / runs * 1e3);
+                     Median(scanTimes[static_cast<std::size_t>(j)]) * 1e3);
 }
-BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAll)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The kit's writes go through its journal (see indexkit/IndexKitJournal.h).
 // Deletes: the first count keys inserted into a new index, then deleted in
@@ -416,43 +450,210 @@ WriteTimes TimeInsertsAndDeletes(int count, bool sync) {
     t.kitDelete = Seconds(Clock::now() - start);
 
     for (int j = 0; j < kJournalCount; ++j)
-        TimeSqliteWrites(dir.Dir() + "/bench" + std::to_string(j) + ".db", kJournals[j], sync,
-                         keys, records, order, t.sqliteInsert[j], t.sqliteDelete[j]);
+        TimeSqliteWrites(dir.Dir() + "/bench" + std::to_string(j) + ".db", kJournals[j], sync, keys,
+                         records, order, t.sqliteInsert[j], t.sqliteDelete[j]);
     return t;
 }
 
-constexpr int kSyncedKeys = 1000;
+// Synced: 100 keys an iteration, nine iterations, so that the median is
+// not one noisy iteration's figure.
+constexpr int kSyncedKeys = 100;
+constexpr int kSyncedIterations = 9;
 
 // The inserts or (deletes) the deletes of TimeInsertsAndDeletes, timed for the benchmark.
 void WriteBenchmark(benchmark::State& state, const char* name, int count, bool sync, bool deletes) {
-    double kitTime = 0, sqliteTime[kJournalCount] = {};
+    Samples samples;
     int runs = 0;
     for (auto _ : state) {
         WriteTimes t = TimeInsertsAndDeletes(count, sync);
         double kit = deletes ? t.kitDelete : t.kitInsert;
         state.SetIterationTime(kit);
-        kitTime += kit;
+        samples.kit.push_back(kit);
         for (int j = 0; j < kJournalCount; ++j)
-            sqliteTime[j] += deletes ? t.sqliteDelete[j] : t.sqliteInsert[j];
+            samples.sqlite[static_cast<std::size_t>(j)].push_back(deletes ? t.sqliteDelete[j]
+                                                                          : t.sqliteInsert[j]);
         ++runs;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * count);
-    Report(state, name, kitTime, sqliteTime, runs * count);
+    Report(state, name, samples, count);
 }
 
 void BM_DeleteRandom(benchmark::State& state) {
     WriteBenchmark(state, "delete 32766 random keys", kKeys, false, true);
 }
-BENCHMARK(BM_DeleteRandom)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRandom)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_InsertRandomSynced(benchmark::State& state) {
-    WriteBenchmark(state, "insert 1000 random keys, KW_SYNC=1", kSyncedKeys, true, false);
+    WriteBenchmark(state, "insert 100 random keys, KW_SYNC=1", kSyncedKeys, true, false);
 }
-BENCHMARK(BM_InsertRandomSynced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRandomSynced)
+    ->UseManualTime()
+    ->Iterations(kSyncedIterations)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DeleteRandomSynced(benchmark::State& state) {
-    WriteBenchmark(state, "delete 1000 random keys, KW_SYNC=1", kSyncedKeys, true, true);
+    WriteBenchmark(state, "delete 100 random keys, KW_SYNC=1", kSyncedKeys, true, true);
 }
-BENCHMARK(BM_DeleteRandomSynced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRandomSynced)
+    ->UseManualTime()
+    ->Iterations(kSyncedIterations)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// What one process of BM_ReadersAndWriter did, sent to the parent over a pipe.
+struct StationResult {
+    long commands = 0;
+    long failed = 0;     // commands that gave neither success nor an end of the walk
+    double longest = 0;  // seconds of its longest command
+};
+
+// A filled index of its own, made in mode 0.
+void MakeSharedIndex(const std::string& dir) {
+    Kit kit(dir);
+    Check(kit.Call("C\\F:SHARED.IDX\\10\\1\\A\\1") == 0, "create");
+    for (const std::string& k : Keys()) Check(kit.Call("I\\1\\" + k) == 0, "insert");
+    Check(kit.Call("K\\1") == 0, "close");
+}
+
+// A reading station: lookups of random keys, each followed by 15 steps of a
+// walk from the key found, until the time is up.
+StationResult Reader(const std::string& dir, Clock::time_point until, unsigned seed) {
+    Kit kit(dir);
+    StationResult r;
+    Check(kit.Call("Y\\2") == 0 && kit.Call("O\\F:SHARED.IDX\\1") == 0, "reader open");
+    std::mt19937 random(seed);
+    while (Clock::now() < until) {
+        int rec = 0, off = 0;
+        const std::string& key = Keys()[random() % kKeys];
+        int result = kit.Call("S\\1\\1\\" + key, &rec, &off);
+        ++r.commands;
+        if (result != 0) ++r.failed;
+        for (int step = 0; step < 15 && result == 0; ++step) {
+            result =
+                kit.Call("A\\1\\" + std::to_string(rec) + "\\1\\" + kit.FoundKey(off), &rec, &off);
+            ++r.commands;
+            if (result != 0 && result != 12) ++r.failed;
+        }
+    }
+    return r;
+}
+
+// The writing station: inserts of new keys, each taken out again by the
+// next command (so that the index keeps its size), each command timed.
+StationResult Writer(const std::string& dir, Clock::time_point until) {
+    Kit kit(dir);
+    StationResult r;
+    Check(kit.Call("Y\\2") == 0 && kit.Call("O\\F:SHARED.IDX\\1") == 0, "writer open");
+    for (long n = 0; Clock::now() < until; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "W%09ld", n % 1000000000);
+        auto start = Clock::now();
+        int rec = 0;
+        int result = kit.Call(std::string("I\\1\\") + key, &rec);
+        r.longest = std::max(r.longest, Seconds(Clock::now() - start));
+        ++r.commands;
+        if (result != 0) {
+            ++r.failed;
+            continue;
+        }
+        start = Clock::now();
+        result = kit.Call("D\\" + std::to_string(rec) + "\\Y\\1\\" + key);
+        r.longest = std::max(r.longest, Seconds(Clock::now() - start));
+        ++r.commands;
+        if (result != 0) ++r.failed;
+    }
+    return r;
+}
+
+// Runs work in a child process; its result comes back over the pipe whose
+// reading end is returned. The child waits for the go byte first.
+template <typename Work>
+int Station(int go, Work work) {
+    int out[2];
+    Check(pipe(out) == 0, "pipe");
+    const pid_t pid = fork();
+    Check(pid >= 0, "fork");
+    if (pid == 0) {
+        close(out[0]);
+        char byte;
+        if (read(go, &byte, 1) != 1) _exit(1);
+        const StationResult r = work();
+        const bool sent = write(out[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        _exit(sent ? 0 : 1);
+    }
+    close(out[1]);
+    return out[0];
+}
+
+StationResult Collect(int from) {
+    StationResult r;
+    const bool got = read(from, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    close(from);
+    Check(got, "a station's result");
+    return r;
+}
+
+constexpr double kStationSeconds = 3;
+double oneReaderPerSecond = 0;  // set by the run with one reader
+
+// state.range(0) reading processes and one writing process on one index,
+// for three seconds, all in mode 2 as the programs run.
+void BM_ReadersAndWriter(benchmark::State& state) {
+    const int readers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TempDir dir;
+        MakeSharedIndex(dir.Dir());
+        int go[2];
+        Check(pipe(go) == 0, "pipe");
+        const auto until = Clock::now() + std::chrono::milliseconds(200) +
+                           std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(kStationSeconds));
+        std::vector<int> results;
+        for (int i = 0; i < readers; ++i)
+            results.push_back(Station(go[0], [&, i] {
+                return Reader(dir.Dir(), until, 1000u + static_cast<unsigned>(i));
+            }));
+        const int writer = Station(go[0], [&] { return Writer(dir.Dir(), until); });
+        const std::string bytes(static_cast<std::size_t>(readers) + 1, 'g');
+        Check(write(go[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "go");
+        StationResult read;
+        for (int from : results) {
+            const StationResult r = Collect(from);
+            read.commands += r.commands;
+            read.failed += r.failed;
+        }
+        const StationResult written = Collect(writer);
+        while (wait(nullptr) > 0) {
+        }
+        close(go[0]);
+        close(go[1]);
+        // The time each station had: from the go to the end, near enough the
+        // three seconds (the 200 ms before the go are the start-up's).
+        const double perSecond = static_cast<double>(read.commands) / kStationSeconds;
+        if (readers == 1) oneReaderPerSecond = perSecond;
+        state.SetIterationTime(kStationSeconds);
+        state.counters["reads_per_s"] = perSecond;
+        state.counters["writer_longest_ms"] = written.longest * 1e3;
+        std::fprintf(
+            stderr,
+            "%d readers and 1 writer: %.0f reads/s in total (%.0f a reader), %.2f x one "
+            "reader alone; %ld reads failed; writer %.0f inserts and deletes/s, %ld failed, its "
+            "longest command %.2f ms\n",
+            readers, perSecond, perSecond / readers,
+            oneReaderPerSecond > 0 ? perSecond / oneReaderPerSecond : 0.0, read.failed,
+            static_cast<double>(written.commands) / kStationSeconds, written.failed,
+            written.longest * 1e3);
+    }
+}
+BENCHMARK(BM_ReadersAndWriter)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,17 @@ bool ArRecords::ReadBytes(int fileNo, long recordNo, std::string& bytes) {
     return true;
 }
 
+bool ArRecords::ReadBytes(const TableCopy& table, long recordNo, std::string& bytes) {
+    const std::optional<std::string_view> record = table.Record(recordNo);
+    if (!record) {
+        screen::ShowFileError(screen_, table.Name());
+        bytes.clear();
+        return false;
+    }
+    bytes.assign(*record);
+    return true;
+}
+
 platform::Status ArRecords::WriteBytes(int fileNo, long recordNo,
                                        const platform::Result<std::string>& encoded) {
     if (!encoded) return encoded.status();
@@ -46,6 +57,13 @@ bool ArRecords::ReadTermsRecord(int fileNo, long recordNo) {
     return read;
 }
 
+bool ArRecords::ReadTermsRecord(const TableCopy& table, long recordNo) {
+    std::string bytes;
+    const bool read = ReadBytes(table, recordNo, bytes);
+    Terms = DecodeTermsRecord(bytes);
+    return read;
+}
+
 platform::Status ArRecords::WriteTermsRecord(int fileNo, long recordNo) {
     return WriteBytes(fileNo, recordNo, EncodeTermsRecord(Terms));
 }
@@ -53,6 +71,13 @@ platform::Status ArRecords::WriteTermsRecord(int fileNo, long recordNo) {
 bool ArRecords::ReadMessageRecord(int fileNo, long recordNo) {
     std::string bytes;
     const bool read = ReadBytes(fileNo, recordNo, bytes);
+    Message = DecodeMessageRecord(bytes);
+    return read;
+}
+
+bool ArRecords::ReadMessageRecord(const TableCopy& table, long recordNo) {
+    std::string bytes;
+    const bool read = ReadBytes(table, recordNo, bytes);
     Message = DecodeMessageRecord(bytes);
     return read;
 }
@@ -83,10 +108,19 @@ platform::Status ArRecords::WriteLimitRecord(int fileNo, long recordNo) {
     return WriteBytes(fileNo, recordNo, EncodeLimitRecord(Limit));
 }
 
-std::string ArRecords::TermsText(int fileNo, const std::string& termsCode) {
+template <typename Source>
+std::string ArRecords::TermsTextFrom(const Source& source, const std::string& termsCode) {
     if (base::DecimalReal::FromText(termsCode).IsZero()) return std::string(kDueUponReceipt);
-    ReadTermsRecord(fileNo, data::NumericValueOf(termsCode));
+    ReadTermsRecord(source, data::NumericValueOf(termsCode));
     return TermsTextOf(Terms);
+}
+
+std::string ArRecords::TermsText(int fileNo, const std::string& termsCode) {
+    return TermsTextFrom(fileNo, termsCode);
+}
+
+std::string ArRecords::TermsText(const TableCopy& table, const std::string& termsCode) {
+    return TermsTextFrom(table, termsCode);
 }
 
 template <typename Read>

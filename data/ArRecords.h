@@ -25,6 +25,7 @@
 #include "data/ArTerms.h"
 #include "data/FileTable.h"
 #include "data/Network.h"
+#include "data/TableCopy.h"
 #include "platform/FileSet.h"
 #include "platform/Result.h"
 #include "screen/Screen.h"
@@ -61,11 +62,18 @@ class ArRecords {
     bool ReadLimitRecord(int fileNo, long recordNo);
     platform::Status WriteLimitRecord(int fileNo, long recordNo);
 
+    // The same reads from a table read whole (a record beyond its end is shown
+    // as the file error of the table's data file, as the read of the file).
+    bool ReadTermsRecord(const TableCopy& table, long recordNo);
+    bool ReadMessageRecord(const TableCopy& table, long recordNo);
+
     // The printed terms text of a terms code. A code of numeric value 0 (or
     // blank) gives " Due Upon Receipt " and reads nothing; otherwise terms
     // record (integer value of the code) is read from fileNo, which the caller
     // has opened on the terms file (entry 16).
     std::string TermsText(int fileNo, const std::string& termsCode);
+    // The same from the terms table read whole.
+    std::string TermsText(const TableCopy& table, const std::string& termsCode);
 
     // The rate charge of an amount: rate code 10 or no usable code gives 0 and
     // opens nothing; otherwise the rate file (entry 14) is opened under fileNo,
@@ -83,6 +91,10 @@ class ArRecords {
   private:
     // Record recordNo of fileNo, or "" after showing the file error.
     bool ReadBytes(int fileNo, long recordNo, std::string& bytes);
+    bool ReadBytes(const TableCopy& table, long recordNo, std::string& bytes);
+    // TermsText from a source of terms records (an open file or a table).
+    template <typename Source>
+    std::string TermsTextFrom(const Source& source, const std::string& termsCode);
     platform::Status WriteBytes(int fileNo, long recordNo,
                                 const platform::Result<std::string>& encoded);
     // Opens the table of a file-table entry under fileNo for reading, reads

@@ -170,6 +170,18 @@ void UnpackCustomer(const std::string& buffer, CustomerRecord& customer) {
     }
 }
 
+std::string UnpackCustomerText(std::string_view buffer, std::string CustomerRecord::*member) {
+    for (const TextField& f : kTextFields) {
+        if (f.member != member) continue;
+        const auto at = static_cast<std::size_t>(f.position - 1);
+        std::string stored(at < buffer.size() ? buffer.substr(at, static_cast<std::size_t>(f.width))
+                                              : std::string_view());
+        stored.resize(static_cast<std::size_t>(f.width), ' ');
+        return Unpacked(stored, f.read);
+    }
+    return std::string();
+}
+
 void PackCustomer(const CustomerRecord& customer, std::string& buffer) {
     if (buffer.size() < kCustomerRecordLength) buffer.resize(kCustomerRecordLength, ' ');
     for (const TextField& f : kTextFields) {

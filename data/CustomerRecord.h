@@ -73,6 +73,9 @@ void ClearCustomer(CustomerRecord& customer, const std::string& todayDate,
 // Unpacks a record buffer into the working copy. A buffer shorter than 248
 // bytes reads as if padded: texts with blanks, numbers with zero bytes.
 void UnpackCustomer(const std::string& buffer, CustomerRecord& customer);
+// One text field of a record buffer (LastName, FirstName, ...), read as
+// UnpackCustomer reads it, for a reader that needs only that field.
+std::string UnpackCustomerText(std::string_view buffer, std::string CustomerRecord::*member);
 
 // Packs the working copy into bytes 1-242 of the buffer, which is first made
 // at least 248 bytes long with blanks; the reserved bytes and any bytes

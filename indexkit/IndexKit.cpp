@@ -1,5 +1,7 @@
 #include "indexkit/IndexKit.h"
 
+#include <algorithm>
+
 #include "indexkit/IndexKitResult.h"
 
 namespace kw::indexkit {
@@ -17,6 +19,11 @@ class LockHold {
     LockHold(const LockHold&) = delete;
     LockHold& operator=(const LockHold&) = delete;
     void Held() { held_ = true; }
+    // Lets the lock go before the end of the command.
+    void Release() {
+        if (held_) locks_.UnlockIndex(path_);
+        held_ = false;
+    }
 
   private:
     platform::RecordLocks& locks_;
@@ -34,7 +41,17 @@ void IndexKit::Command(std::string& command, int& result, int& recordNo, int& ke
     IndexCommand& c = command_;
     std::uint32_t record = 0;
     keyOffset = 0;
-    result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;
+    const bool parsed = ParseIndexCommand(command, c);
+    // A walk's batch stays good while nobody changes its index (its header
+    // tells of the others' changes); this workstation's own changes, a new
+    // mode or another index under the number drop it.
+    if (!parsed || c.letter == 'Y') {
+        for (WalkBatch& b : batches_) b.steps.clear();
+    } else if (c.letter != 'A' && c.letter != 'F' && c.letter != 'G' && c.letter != 'S' &&
+               c.fileNo >= 1 && c.fileNo <= kMaxFiles) {
+        batches_[static_cast<std::size_t>(c.fileNo)].steps.clear();
+    }
+    result = parsed ? Run(c, record, keyOffset) : R::kBadCommand;
     recordNo = static_cast<int>(record & 0xFFFF);
 }
 
@@ -55,17 +72,14 @@ int IndexKit::Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset) 
     }
 }
 
-int IndexKit::LockIndex(const std::string& nodePath) {
+int IndexKit::LockIndex(const std::string& nodePath, platform::RecordLocks::LockKind kind) {
     // Each request waits a short, bounded time; while the lock is refused
     // (another workstation's command holds it), ask again until it is granted.
     // A request that fails in itself (the lock file cannot be made or locked)
     // ends the command.
-    // Every command takes it exclusive for now: one that only reads may also
-    // put back a journal left unfinished.
     using Outcome = platform::RecordLocks::LockOutcome;
-    constexpr auto kKind = platform::RecordLocks::LockKind::Exclusive;
     while (true) {
-        switch (locks_.TryLockIndex(nodePath, nullptr, kKind)) {
+        switch (locks_.TryLockIndex(nodePath, nullptr, kind)) {
             case Outcome::Granted:
                 return R::kOk;
             case Outcome::Failed:
@@ -78,27 +92,23 @@ int IndexKit::LockIndex(const std::string& nodePath) {
 
 int IndexKit::OpenIndex(const IndexCommand& c) {
     CloseIndex(c.fileNo);
-    const std::string mapName = MapNameFor(c.path);
     // The lock lies on the node file: without it there is no index to open.
     // With only the node file there, a create may have been cut short: the
     // lock is taken and the journal put back before the files are opened.
     if (!fs_.Exists(c.path)) return R::kFileMissing;
-    const std::string nodePath = fs_.Resolve(c.path);
-    const std::string mapPath = fs_.Resolve(mapName);
+    std::string nodePath = fs_.Resolve(c.path);
+    const std::string mapName = MapNameFor(c.path);
+    std::string mapPath = fs_.Resolve(mapName);
     IndexTree tree;
     int r = Locked(nodePath, [&] {
-        // Under the lock the names are found again: a rebuild that held it
-        // may have put a new pair in place, spelled otherwise than the names
-        // found before (a header that was away a moment is there again).
+        // Under the lock the names are found again: a rebuild that held it may
+        // have put a new pair in place, spelled otherwise than the names found
+        // before (a header that was away a moment is there again).
         const std::string nodeNow = Shared() ? fs_.Resolve(c.path) : nodePath;
         const std::string mapNow = Shared() ? fs_.Resolve(mapName) : mapPath;
         return IndexTree::Open(nodeNow, mapNow, options_, tree);
     });
     if (r != R::kOk) return r;
-    // The lock was taken on the node file found before the wait; a rebuild
-    // may have put another in its place meanwhile: the next command's lock
-    // is taken on the file that is there now.
-    if (Shared()) locks_.ClearFile(nodePath);
     open_[c.fileNo] = std::move(tree);
     return R::kOk;
 }
@@ -129,7 +139,8 @@ int IndexKit::Locked(const std::string& nodePath, const Step& step) {
     {
         LockHold hold(locks_, nodePath);
         if (Shared()) {
-            if (int locked = LockIndex(nodePath)) return locked;
+            if (int locked = LockIndex(nodePath, platform::RecordLocks::LockKind::Exclusive))
+                return locked;
             hold.Held();
         }
         r = step();
@@ -151,13 +162,30 @@ void IndexKit::CloseIndex(int fileNo) {
 int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
     if (!open_[c.fileNo]) return R::kNotOpen;
     IndexTree& tree = *open_[c.fileNo];
+    if (c.letter == 'A') {
+        if (int r = 0; NextOfBatch(c, tree, r, record, keyOffset)) return r;
+        batches_[static_cast<std::size_t>(c.fileNo)].steps.clear();
+    }
+    // A command that only reads holds the lock shared: workstations that
+    // read never wait for each other, only for a command that changes the
+    // index. When the index must first be put back (a command cut short),
+    // the reader takes the lock exclusive for it.
+    const bool reads = c.letter == 'F' || c.letter == 'A' || c.letter == 'G' || c.letter == 'S';
+    using Kind = platform::RecordLocks::LockKind;
     LockHold hold(locks_, tree.NodePath());
     if (Shared()) {
-        if (int r = LockIndex(tree.NodePath())) return r;
+        if (int r = LockIndex(tree.NodePath(), reads ? Kind::Shared : Kind::Exclusive)) return r;
         hold.Held();
     }
     FoundEntry found;
-    int r = tree.Begin(Shared());
+    int r = tree.Begin(Shared(), Shared() && reads);
+    if (r == IndexTree::kNeedsExclusiveLock) {
+        (void)tree.Finish(r);
+        hold.Release();
+        if (int locked = LockIndex(tree.NodePath(), Kind::Exclusive)) return locked;
+        hold.Held();
+        r = tree.Begin(Shared());
+    }
     if (r == R::kOk) {
         switch (c.letter) {
             case 'F':
@@ -188,13 +216,82 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
         record = found.record;
         keyOffset = found.keyOffset;
     }
+    // A step of a walk on a shared index: the steps after it are taken too
+    // while the lock is held, for the walk's next commands.
+    if (c.letter == 'A' && Shared() && r == R::kOk) FillBatch(c, tree, found);
     r = tree.Finish(r);
+    return Delivered(r, record, keyOffset);
+}
+
+int IndexKit::Delivered(int r, std::uint32_t& record, int& keyOffset) {
     if (r != R::kOk && r != R::kNotFoundNext) {
         // A refused record number is told to the caller, which reports it.
         if (r != R::kRecordLimit) record = 0;
         keyOffset = 0;
     }
     return r;
+}
+
+void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first) {
+    WalkBatch& batch = batches_[static_cast<std::size_t>(c.fileNo)];
+    batch.steps.clear();
+    batch.next = 0;
+    // Integer keys travel as decimal text, not as their bytes: no batch.
+    if (!tree.MayCheckHeaderUnlocked() || tree.Header().keyType == 'I') return;
+    batch.steps.reserve(kBatchSteps);  // the steps' node images stay where they are
+    batch.fileNo = c.fileNo;
+    batch.header = tree.HeaderBytes();
+    batch.keyNo = c.keyNo;
+    batch.start = std::chrono::steady_clock::now();
+    const int keyLength = tree.Header().Geometry().keyLength;
+    FoundEntry at = first;
+    const auto until = batch.start + kBatchTime;
+    while (batch.steps.size() + 1 < kBatchSteps && std::chrono::steady_clock::now() < until) {
+        // The entry the walk will stand on, as its next command names it.
+        const std::uint8_t* key = at.node->data() + at.keyOffset;
+        std::string text(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyLength));
+        while (!text.empty() && text.back() == '\0') text.pop_back();
+        BatchStep& step = batch.steps.emplace_back();
+        step.fromKey.assign(key, key + keyLength);
+        step.fromRecord = at.record;
+        FoundEntry next;
+        step.result = tree.After(c.keyNo, text, at.record, next);
+        if (next.node) {
+            step.node = *next.node;
+            step.record = next.record;
+            step.keyOffset = next.keyOffset;
+        }
+        if (step.result != R::kOk) break;
+        at = next;
+        at.node = &step.node;
+    }
+}
+
+bool IndexKit::NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result,
+                           std::uint32_t& record, int& keyOffset) {
+    WalkBatch& batch = batches_[static_cast<std::size_t>(c.fileNo)];
+    if (batch.next >= batch.steps.size() || c.fileNo != batch.fileNo || c.keyNo != batch.keyNo ||
+        std::chrono::steady_clock::now() - batch.start >= kBatchTime)
+        return false;
+    const BatchStep& step = batch.steps[batch.next];
+    // The step asked for is the one taken: from the entry the walk stands on.
+    std::array<std::uint8_t, kMaxKeyLength> key{};
+    const IndexHeader& h = tree.Header();
+    if (c.recordNo != step.fromRecord ||
+        EncodeKey(h.keyType, h.Geometry().keyLength, c.keys[0], key.data()) != R::kOk ||
+        !std::equal(step.fromKey.begin(), step.fromKey.end(), key.begin()))
+        return false;
+    // Nobody has changed the index since the batch was taken: the step gives
+    // what it would give alone now.
+    if (!tree.HeaderStill(batch.header)) return false;
+    ++batch.next;
+    if (step.result == R::kOk || step.result == R::kNotFoundNext) {
+        keyBuffer_ = step.node;
+        record = step.record;
+        keyOffset = step.keyOffset;
+    }
+    result = Delivered(step.result, record, keyOffset);
+    return true;
 }
 
 int IndexKit::KeyLength(int fileNo) const {

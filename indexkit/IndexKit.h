@@ -17,14 +17,19 @@
 //
 // Mode 0 (the mode at start) works alone: nodes stay cached between
 // commands. In every other mode ("Y\2" is what the programs send) each
-// command on an open index takes the index's lock, reads the header again,
-// drops the cached nodes, and writes back what it changed before it lets the
-// lock go, so the commands of all workstations on one index run one at a time
-// on fresh data.
+// command on an open index takes the index's lock (shared for a command that
+// only reads: F, A, G, S), reads the header again, and writes back what it
+// changed before it lets the lock go, so that the commands that change an
+// index run one at a time, beside none that reads, on fresh data. The
+// header's commit count changes with every change: while the header is as
+// this workstation last saw it, the nodes it cached are still the files'
+// and are used again; otherwise they are dropped (see IndexKitTree.h).
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "indexkit/IndexKitCommand.h"
 #include "indexkit/IndexKitOptions.h"
@@ -69,10 +74,40 @@ class IndexKit {
     void CloseIndex(int fileNo);
     int OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset);
     bool Shared() const { return mode_ != 0; }
-    int LockIndex(const std::string& nodePath);
+    int LockIndex(const std::string& nodePath, platform::RecordLocks::LockKind kind);
     // Runs step (Open or Create) under the index lock in mode 2.
     template <typename Step>
     int Locked(const std::string& nodePath, const Step& step);
+
+    // A walk in key order on a shared index: the step that takes the lock
+    // also takes the steps after it, up to kBatchSteps in all or kBatchTime,
+    // so that a writer waits at most for one batch. The walk's next "A"
+    // commands are answered from the batch while they follow it and the
+    // header shows that nobody has changed the index since (a header read
+    // without the lock, where this machine's page cache is the file's only
+    // one); a change by this workstation to that index drops it.
+    static constexpr std::size_t kBatchSteps = 64;
+    static constexpr std::chrono::microseconds kBatchTime{2000};
+    struct BatchStep {
+        std::vector<std::uint8_t> fromKey;  // the entry the step starts from
+        std::uint32_t fromRecord = 0;
+        int result = 0;
+        std::uint32_t record = 0;
+        int keyOffset = 0;
+        NodeBytes node{};
+    };
+    struct WalkBatch {
+        int fileNo = 0;
+        int keyNo = 0;
+        std::chrono::steady_clock::time_point start;
+        std::array<std::uint8_t, kHeaderSize> header{};  // the header the steps were taken under
+        std::vector<BatchStep> steps;
+        std::size_t next = 0;
+    };
+    void FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first);
+    bool NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
+                     int& keyOffset);
+    static int Delivered(int r, std::uint32_t& record, int& keyOffset);
 
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;
@@ -82,6 +117,7 @@ class IndexKit {
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};
     IndexCommand command_;  // the command being run (its lists keep their room)
+    std::array<WalkBatch, kMaxFiles + 1> batches_;  // by file number
 };
 
 }  // namespace kw::indexkit

@@ -42,9 +42,19 @@ void NodeCache::Clear() {
 }
 
 void NodeCache::DropDirty() {
+    DropWhere([](const Slot& s) { return s.dirty; });
+}
+
+void NodeCache::DropLeaves() {
+    // An inner node has a child after its last entry (bytes 3-4).
+    DropWhere([](const Slot& s) { return s.freed || GetLe16(s.bytes.data() + 3) == 0; });
+}
+
+template <typename Unwanted>
+void NodeCache::DropWhere(const Unwanted& unwanted) {
     std::size_t kept = 0;
     for (std::uint16_t n : nodes_) {
-        if (byNode_[n]->dirty) {
+        if (unwanted(*byNode_[n])) {
             spare_.push_back(byNode_[n]);
             byNode_[n] = nullptr;
         } else {

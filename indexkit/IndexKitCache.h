@@ -14,8 +14,8 @@ class NodeCache {
   public:
     struct Slot {
         NodeBytes bytes;
-        bool dirty = false;  // changed by the running command, not yet written
-        bool freed = false;  // on the free-node chain: not a tree node any more
+        bool dirty = false;        // changed by the running command, not yet written
+        bool freed = false;        // on the free-node chain: not a tree node any more
         std::uint16_t number = 0;  // the node's number
     };
 
@@ -27,11 +27,17 @@ class NodeCache {
     void Clear();
     // Forgets every changed image (the files hold the truth).
     void DropDirty();
+    // Forgets the leaves (and the freed nodes), keeping the inner nodes:
+    // those every search passes through.
+    void DropLeaves();
     std::size_t Size() const { return nodes_.size(); }
     // The cached node numbers, in no order.
     const std::vector<std::uint16_t>& Nodes() const { return nodes_; }
 
   private:
+    template <typename Unwanted>
+    void DropWhere(const Unwanted& unwanted);
+
     std::vector<Slot*> byNode_;
     std::vector<std::uint16_t> nodes_;
     std::vector<std::unique_ptr<Slot>> storage_;  // every slot ever made

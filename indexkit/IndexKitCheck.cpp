@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <set>
 
 #include "indexkit/IndexKitRecovery.h"
@@ -106,13 +105,15 @@ class Checker {
                     " whole nodes, the header counts " + std::to_string(h.nodeCount));
             return false;
         }
+        // Every node in one read: the images lie one after the other.
         nodes_.assign(h.nodeCount, NodeBytes{});
-        for (std::size_t i = 0; i < h.nodeCount; ++i) {
-            auto r = node->ReadAt(i * kNodeSize, nodes_[i].data(), kNodeSize);
-            if (!r || *r != static_cast<std::size_t>(kNodeSize)) {
-                Problem("cannot read node " + std::to_string(i + 1));
-                return false;
-            }
+        static_assert(sizeof(NodeBytes) == kNodeSize);
+        const std::size_t bytes = std::size_t{h.nodeCount} * kNodeSize;
+        auto r = node->ReadAt(0, nodes_.data(), bytes);
+        if (!r || *r != bytes) {
+            const std::size_t whole = r ? *r / kNodeSize : 0;
+            Problem("cannot read node " + std::to_string(whole + 1));
+            return false;
         }
         return true;
     }
@@ -213,7 +214,8 @@ class Checker {
             Problem("the tree holds no entries, not even the closing entry");
             return;
         }
-        std::map<int, std::set<std::uint32_t>> records;  // key number -> records
+        // The records of each key number, sorted after the walk.
+        std::vector<std::vector<std::uint32_t>> records(static_cast<std::size_t>(h.keyNumbers) + 1);
         for (std::size_t i = 0; i < ordered_.size(); ++i) {
             const std::uint8_t* e = ordered_[i];
             int keyNo = e[0];
@@ -235,9 +237,7 @@ class Checker {
                 Problem("an entry of key number " + std::to_string(keyNo) + " has record " +
                         std::to_string(rec) + ", the highest handed out is " +
                         std::to_string(h.highestRecord));
-            if (!records[keyNo].insert(rec).second)
-                Problem("record " + std::to_string(rec) + " appears twice under key number " +
-                        std::to_string(keyNo));
+            records[static_cast<std::size_t>(keyNo)].push_back(rec);
             IndexEntry entry;
             entry.keyNo = keyNo;
             int len = g_.keyLength;
@@ -246,9 +246,20 @@ class Checker {
             entry.record = rec;
             report_.entries.push_back(std::move(entry));
         }
-        const std::set<std::uint32_t>& first = records[1];
+        for (int k = 1; k <= h.keyNumbers; ++k) {
+            std::vector<std::uint32_t>& of = records[static_cast<std::size_t>(k)];
+            std::sort(of.begin(), of.end());
+            for (auto twice = std::adjacent_find(of.begin(), of.end()); twice != of.end();
+                 twice = std::adjacent_find(twice + 1, of.end())) {
+                if (twice + 2 != of.end() && twice[2] == *twice) continue;  // told once
+                Problem("record " + std::to_string(*twice) + " appears twice under key number " +
+                        std::to_string(k));
+            }
+            of.erase(std::unique(of.begin(), of.end()), of.end());
+        }
+        const std::vector<std::uint32_t>& first = records[1];
         for (int k = 2; k <= h.keyNumbers; ++k) {
-            if (records[k] != first) {
+            if (records[static_cast<std::size_t>(k)] != first) {
                 Problem("key number " + std::to_string(k) +
                         " does not hold the same records as key number 1");
             }
@@ -290,7 +301,7 @@ class Checker {
                         ", the highest handed out is " + std::to_string(h.highestRecord));
             else if (!seen.insert(r).second)
                 Problem("the free-record stack holds " + std::to_string(r) + " twice");
-            else if (inUse_.count(r))
+            else if (std::binary_search(inUse_.begin(), inUse_.end(), r))
                 Problem("record " + std::to_string(r) + " is free and in use");
         }
     }
@@ -301,7 +312,7 @@ class Checker {
     std::vector<NodeBytes> nodes_;
     std::vector<bool> inTree_;
     std::vector<const std::uint8_t*> ordered_;
-    std::set<std::uint32_t> inUse_;
+    std::vector<std::uint32_t> inUse_;  // sorted
     std::size_t dropped_ = 0;
     int leafDepth_ = 0;
     bool unevenTold_ = false;

@@ -23,7 +23,7 @@ struct IndexCheckReport {
     int treeNodes = 0;
     int freeNodes = 0;
     std::vector<std::uint32_t> freeRecords;  // the free-record stack, bottom first
-    bool unfinishedJournal = false;  // a command was cut short and not yet put back
+    bool unfinishedJournal = false;          // a command was cut short and not yet put back
 
     bool Sound() const { return problems.empty(); }
 };

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "indexkit/IndexKitResult.h"
+
 namespace kw::indexkit {
 
 IndexHeader IndexHeader::Parse(const std::uint8_t* b) {
@@ -69,6 +71,26 @@ std::string NodeProblem(const std::uint8_t* node, unsigned n, const IndexGeometr
         return "node " + std::to_string(n) + " counts " + std::to_string(node[0]) +
                " entries, more than fit";
     return {};
+}
+
+int EncodeKey(char keyType, int keyLength, std::string_view text, std::uint8_t* out) {
+    namespace R = IdxResult;
+    std::memset(out, 0, static_cast<std::size_t>(keyLength));
+    if (keyType == 'I') {
+        if (text.empty() || text.size() > 5) return R::kWrongIntegerKey;
+        unsigned v = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return R::kWrongIntegerKey;
+            v = v * 10 + static_cast<unsigned>(c - '0');
+        }
+        if (v > 0xFFFF) return R::kWrongIntegerKey;
+        out[0] = static_cast<std::uint8_t>(v >> 8);
+        out[1] = static_cast<std::uint8_t>(v & 0xFF);
+        return R::kOk;
+    }
+    if (static_cast<int>(text.size()) > keyLength) return R::kKeyTooLarge;
+    std::memcpy(out, text.data(), text.size());
+    return R::kOk;
 }
 
 NodeBytes EmptyNode(unsigned ownNumber) {

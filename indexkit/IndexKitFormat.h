@@ -132,6 +132,12 @@ inline std::uint32_t EntryRecord(const std::uint8_t* entry, const IndexGeometry&
 // n and its entries fit the node. Else what is wrong with it.
 std::string NodeProblem(const std::uint8_t* node, unsigned n, const IndexGeometry& g);
 
+// The stored bytes of a key given as text (keyLength bytes at out, zero
+// padded): integer keys ('I') from their decimal number 0-65535, most
+// significant byte first, so that the byte order is the number order.
+// 0, or the kit's result code for a key that cannot be one (4, 10).
+int EncodeKey(char keyType, int keyLength, std::string_view text, std::uint8_t* out);
+
 // An empty node image holding only its own number.
 NodeBytes EmptyNode(unsigned ownNumber);
 

@@ -24,8 +24,8 @@ struct RecoveryReport {
 };
 
 struct RecoveryOptions {
-    bool sync = false;                         // the index, then the done mark, to the disk
-    bool discard = false;                      // mark an unfinished journal done, apply nothing
+    bool sync = false;                        // the index, then the done mark, to the disk
+    bool discard = false;                     // mark an unfinished journal done, apply nothing
     platform::WriteFaults* faults = nullptr;  // tests only
 };
 

@@ -202,7 +202,7 @@ int IndexTree::Recover() {
     return R::kWriteError;
 }
 
-int IndexTree::Begin(bool shared) {
+int IndexTree::Begin(bool shared, bool readOnly) {
     headerDirty_ = false;
     pendingPush_.reset();
     beforeCount_ = 0;
@@ -211,22 +211,29 @@ int IndexTree::Begin(bool shared) {
         // node file: the lock makes it fresh, its release writes it back.
         // Nobody else asks for it without holding the index lock first.
         if (shared && lockHeader_) {
-            if (!mapFile_.LockByte(platform::kIndexLockByte, false)) return R::kLockFailed;
+            if (!mapFile_.LockByte(platform::kIndexLockByte, readOnly)) return R::kLockFailed;
             headerLocked_ = true;
         }
         std::array<std::uint8_t, kHeaderSize> b{};
         auto n = mapFile_.ReadAt(0, b.data(), b.size());
         if (!n || *n != b.size()) return R::kReadError;
-        cache_.Clear();
         // Every command that changes the index writes the header first (its
         // commit count changes each time): while the header is as this
         // workstation last left it, nobody has changed anything since, not
-        // even a command that was cut short, and the journal need not be read.
-        if (b == headerBytes_ && !recoveryPending_) return UseHeader(b);
+        // even a command that was cut short (its put-back brings the header
+        // back as well), so the journal need not be read and the nodes kept
+        // from earlier commands are still what the files hold.
+        if (b == headerBytes_ && !recoveryPending_) {
+            if (cache_.Size() > kSharedCacheNodes) cache_.DropLeaves();
+            if (cache_.Size() > kSharedCacheNodes) cache_.Clear();
+            return UseHeader(b);
+        }
+        cache_.Clear();
         // Another workstation may have been cut short in a command (or this
         // one could not undo a failed write at once).
         auto unfinished = journal_.Unfinished();
         if (!unfinished || *unfinished || recoveryPending_) {
+            if (readOnly) return kNeedsExclusiveLock;
             if (int r = Recover()) return r;
             return ReadHeader();
         }
@@ -235,6 +242,13 @@ int IndexTree::Begin(bool shared) {
     if (cache_.Size() > kCacheLimit) cache_.Clear();
     saved_ = header_;
     return R::kOk;
+}
+
+bool IndexTree::HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const {
+    if (!MayCheckHeaderUnlocked() || recoveryPending_) return false;
+    std::array<std::uint8_t, kHeaderSize> b{};
+    auto n = mapFile_.ReadAt(0, b.data(), b.size());
+    return n && *n == b.size() && b == seen;
 }
 
 bool IndexTree::HasChanges() const { return beforeCount_ > 0 || headerDirty_ || pendingPush_; }
@@ -490,23 +504,7 @@ int IndexTree::CheckKeyNo(int keyNo) const {
 }
 
 int IndexTree::KeyBytes(std::string_view text, std::uint8_t* out) const {
-    std::memset(out, 0, static_cast<std::size_t>(geometry_.keyLength));
-    if (header_.keyType == 'I') {
-        if (text.empty() || text.size() > 5) return R::kWrongIntegerKey;
-        unsigned v = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9') return R::kWrongIntegerKey;
-            v = v * 10 + static_cast<unsigned>(c - '0');
-        }
-        if (v > 0xFFFF) return R::kWrongIntegerKey;
-        // Most significant byte first, so that the byte order is the number order.
-        out[0] = static_cast<std::uint8_t>(v >> 8);
-        out[1] = static_cast<std::uint8_t>(v & 0xFF);
-        return R::kOk;
-    }
-    if (static_cast<int>(text.size()) > geometry_.keyLength) return R::kKeyTooLarge;
-    std::memcpy(out, text.data(), text.size());
-    return R::kOk;
+    return EncodeKey(header_.keyType, geometry_.keyLength, text, out);
 }
 
 IndexTree::Key IndexTree::Target(int keyNo, const std::uint8_t* key, std::uint32_t record) const {

@@ -48,10 +48,28 @@ class IndexTree {
     const IndexHeader& Header() const { return header_; }
 
     // Starts a command. shared: another workstation may have changed the
-    // files, or cut a command short, so the header is read again, the cached
-    // nodes are dropped and, when the header changed since this workstation
-    // last saw it, an unfinished journal is put back.
-    int Begin(bool shared);
+    // files, or cut a command short, so the header is read again; when it
+    // changed since this workstation last saw it, the cached nodes are
+    // dropped and an unfinished journal is put back. While it is unchanged
+    // the nodes cached by earlier commands are used again (at most
+    // kSharedCacheNodes of them). readOnly: the command holds the index lock
+    // shared, so it may not put a journal back: it gets kNeedsExclusiveLock
+    // instead, and is begun again under the exclusive lock.
+    int Begin(bool shared, bool readOnly = false);
+    static constexpr int kNeedsExclusiveLock = -1;
+    // Whether the header file can be read without the index lock and show
+    // every change at once: where this machine's page cache is the file's
+    // only one (never where each machine caches it on its own).
+    bool MayCheckHeaderUnlocked() const { return mapFile_.IsOpen() && !lockHeader_; }
+    // The header as this workstation last read or wrote it.
+    const std::array<std::uint8_t, kHeaderSize>& HeaderBytes() const { return headerBytes_; }
+    // Read without the index lock: the header file still holds the header
+    // seen, so nobody has changed the index since it was seen (every change
+    // writes the header first).
+    bool HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const;
+    // The nodes a shared index keeps between commands: the inner nodes every
+    // search passes through and the leaves lately read, 256 KiB at most.
+    static constexpr std::size_t kSharedCacheNodes = 256;
     // Ends a command with its result: on 0 the changes are written (a failed
     // write gives 25 and leaves the files as they were), otherwise they are
     // forgotten. Returns the final result.

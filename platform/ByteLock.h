@@ -22,6 +22,12 @@ constexpr long kIndexLockByte = kLockRegion + kRecordLockCount;
 // A data file's readers' byte: a shared lock taken and released again before
 // records are read after index steps, so that they are as new as the entries.
 constexpr long kReadersLockByte = kIndexLockByte + 1;
+// An index's writers' byte, on the node file: a command that changes the
+// index holds it exclusive while it waits for the index lock and holds it;
+// one that only reads waits while somebody holds it, so readers that follow
+// one another never keep a waiting writer out for longer than the commands
+// they are in.
+constexpr long kIndexWriterByte = kIndexLockByte + 2;
 
 // type: F_WRLCK, F_RDLCK or F_UNLCK. Never waits; false with errno set
 // (EAGAIN or EACCES: another open file holds the byte).

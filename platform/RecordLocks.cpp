@@ -184,15 +184,45 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
 
 RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
                                                    std::string* failure, LockKind kind) {
+    LockFile& file = LockFileFor(indexPath);
+    if (Status ready = file.Ready(); !ready) {
+        if (failure) *failure = ready.message();
+        return LockOutcome::Failed;
+    }
+    const bool shared = kind == LockKind::Shared || !file.writable;
+    const auto deadline = std::chrono::steady_clock::now() + wait_;
+    // A writer holds the writers' byte while it waits for the index lock:
+    // new readers wait for it to have had its turn (they only look at the
+    // byte), so readers that follow one another never keep it out.
+    if (shared) {
+        while (ByteRangeHeld(file.fd, kIndexWriterByte, 1)) {
+            if (StopSignal() != 0) {
+                WaitEnded();
+                if (failure) *failure = "The wait for " + file.path + " was stopped";
+                return LockOutcome::Failed;
+            }
+            StillWaiting();
+            if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
+            std::this_thread::sleep_for(kRetryPause);
+        }
+    } else if (LockOutcome taken = TakeWithin(file, kIndexWriterByte, false, deadline, failure);
+               taken != LockOutcome::Granted) {
+        return taken;
+    }
+    const LockOutcome outcome = TakeWithin(file, kIndexLockByte, shared, deadline, failure);
+    if (outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
+    if (outcome == LockOutcome::Granted) WaitEnded();
+    return outcome;
+}
+
+RecordLocks::LockOutcome RecordLocks::TakeWithin(LockFile& file, long byte, bool shared,
+                                                 std::chrono::steady_clock::time_point deadline,
+                                                 std::string* failure) {
     auto fail = [&](const std::string& message) {
         if (failure) *failure = message;
         return LockOutcome::Failed;
     };
-    LockFile& file = LockFileFor(indexPath);
-    if (Status ready = file.Ready(); !ready) return fail(ready.message());
-    const bool shared = kind == LockKind::Shared || !file.writable;
-    auto deadline = std::chrono::steady_clock::now() + wait_;
-    while (!file.Take(kIndexLockByte, shared)) {
+    while (!file.Take(byte, shared)) {
         if (errno != EAGAIN && errno != EACCES) {
             WaitEnded();
             return fail("Cannot lock " + file.path + ": " + std::strerror(errno));
@@ -206,7 +236,6 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
         if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
         std::this_thread::sleep_for(kRetryPause);
     }
-    WaitEnded();
     return LockOutcome::Granted;
 }
 
@@ -224,12 +253,15 @@ Status RecordLocks::LockIndex(const std::string& indexPath, LockKind kind) {
 }
 
 void RecordLocks::UnlockIndex(const std::string& indexPath) {
+    LockFile* file = nullptr;
     if (auto hit = byCallerPath_.find(indexPath); hit != byCallerPath_.end()) {
-        hit->second->Release(kIndexLockByte);
-        return;
+        file = hit->second;
+    } else if (auto it = files_.find(Normal(indexPath)); it != files_.end()) {
+        file = it->second.get();
     }
-    auto it = files_.find(Normal(indexPath));
-    if (it != files_.end()) it->second->Release(kIndexLockByte);
+    if (!file) return;
+    file->Release(kIndexLockByte);
+    file->Release(kIndexWriterByte);
 }
 
 Status RecordLocks::Refresh(const std::string& dataPath) {

@@ -82,6 +82,9 @@ class RecordLocks {
     struct LockFile;
     LockFile& LockFileFor(const std::string& dataPath);
     Status TakeWithin(LockFile& file, long byte, bool shared);
+    // One byte of the index lock, asked for again until the deadline.
+    LockOutcome TakeWithin(LockFile& file, long byte, bool shared,
+                           std::chrono::steady_clock::time_point deadline, std::string* failure);
     // Keeps the time a wait began across requests; tells the notice when it is long.
     void StillWaiting();
     void WaitEnded();

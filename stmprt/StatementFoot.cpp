@@ -26,8 +26,8 @@ void PrintFinanceChargeNotice(StatementSession& session) {
 }
 
 // The three general messages from column m, or the customer's message
-// record (the message file, entry 17, open as file 5 for the read): its two
-// lines from column 25 and a blank line.
+// record (the message file, entry 17, read whole under file 5 at its first
+// use in the run): its two lines from column 25 and a blank line.
 void PrintMessages(StatementSession& session, int m) {
     auto& ctx = session.ctx;
     Printer& printer = session.data.printer;
@@ -36,19 +36,15 @@ void PrintMessages(StatementSession& session, int m) {
         for (int i = 7; i <= 9; ++i) printer.Tab(m).Text(session.settings.StmtTexts[i]).EndLine();
         return;
     }
-    data::PrepareFileNames(ctx.shared.FileTable, data::kMessageFileEntry, session.data.paths);
-    const data::FilePaths& paths = session.data.paths;
+    data::TableCopy& messages = session.runState.Messages;
     data::MessageRecord& message = session.ar.Message;
-    if (ctx.files.Open(kMessageFileNo, paths.DataPath, platform::FileMode::RandomRead,
-                       paths.RecordLength)) {
-        session.ar.ReadMessageRecord(kMessageFileNo, data::NumericValueOf(code));
-        ctx.files.Close(kMessageFileNo);
+    if (messages.Load(ctx.shared.FileTable, ctx.files, ctx.network, kMessageFileNo)) {
+        session.ar.ReadMessageRecord(messages, data::NumericValueOf(code));
     } else {
         // A missing message file is shown and prints empty message lines.
-        screen::ShowFileError(ctx.screen, paths.DataPath);
+        screen::ShowFileError(ctx.screen, messages.Name());
         message = data::MessageRecord{"", "", "", ""};
     }
-    ctx.network.ClearFile(paths.DataPath);
     printer.Tab(kRecordMessageColumn).Text(message.MessageLine1).EndLine();
     printer.Tab(kRecordMessageColumn).Text(message.MessageLine2).EndLine();
     printer.EndLine();

@@ -27,26 +27,18 @@ void BlankLines(Printer& printer, int count) {
     for (int i = 0; i < count; ++i) printer.EndLine();
 }
 
-// The terms text of the customer's terms code, with the terms file (entry 16)
-// open as file 3 for the read and released afterwards.
+// The terms text of the customer's terms code, from the terms file (entry 16)
+// read whole under file 3 at its first use in the run.
 std::string ReadTermsLine(StatementSession& session) {
     auto& ctx = session.ctx;
     const std::string& code = session.data.customerState.Customer.TermsCode;
-    data::PrepareFileNames(ctx.shared.FileTable, data::kTermsFileEntry, session.data.paths);
-    const data::FilePaths& paths = session.data.paths;
-    std::string text;
-    if (ctx.files.Open(kTermsFileNo, paths.DataPath, platform::FileMode::RandomRead,
-                       paths.RecordLength)) {
-        text = session.ar.TermsText(kTermsFileNo, code);
-        ctx.files.Close(kTermsFileNo);
-    } else {
-        // Without the file only a code of value 0 has a text.
-        screen::ShowFileError(ctx.screen, paths.DataPath);
-        if (base::DecimalReal::FromText(code).IsZero())
-            text = session.ar.TermsText(kTermsFileNo, code);
-    }
-    ctx.network.ClearFile(paths.DataPath);
-    return text;
+    data::TableCopy& terms = session.runState.Terms;
+    if (terms.Load(ctx.shared.FileTable, ctx.files, ctx.network, kTermsFileNo))
+        return session.ar.TermsText(terms, code);
+    // Without the file only a code of value 0 has a text.
+    screen::ShowFileError(ctx.screen, terms.Name());
+    if (base::DecimalReal::FromText(code).IsZero()) return session.ar.TermsText(kTermsFileNo, code);
+    return std::string();
 }
 
 bool HasNextBilling(const data::CustomerRecord& c) { return c.TermsCode != "0"; }

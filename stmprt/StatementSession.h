@@ -9,6 +9,7 @@
 #include "data/ArRecords.h"
 #include "data/DepartmentNames.h"
 #include "data/StatementSettings.h"
+#include "data/TableCopy.h"
 #include "frame/ProgramContext.h"
 #include "frame/ProgramData.h"
 
@@ -43,6 +44,9 @@ struct RunState {
     unsigned ListCount = 0;
     bool RunCancelled = false;  // Esc at a pause prompt
     std::string ItemKeyCode;    // the customer's Code padded to 10: the key of its items
+    // The terms and message tables, read at their first use in the run.
+    data::TableCopy Terms{data::kTermsFileEntry};
+    data::TableCopy Messages{data::kMessageFileEntry};
     // The statement PDFs: why the first one failed (no more are tried in
     // the run after it), and how many printed statements have none.
     std::string PdfFailure;

@@ -27,6 +27,8 @@ set(tests_base
   base/Sha256Test.cpp
 )
 set(tests_indexkit
+  indexkit/IndexKitBuildTest.cpp
+  indexkit/IndexKitCachedStationTest.cpp
   indexkit/IndexKitCheckTest.cpp
   indexkit/IndexKitCommandTest.cpp
   indexkit/IndexKitConcurrencyTest.cpp

@@ -334,5 +334,71 @@ TEST_F(ArRecordsFiles, MissingTableIsReportedAndGivesNoCharge) {
     EXPECT_FALSE(f.files->IsOpen(4));
 }
 
+// A table read whole gives what reads of the open file give, and keeps it:
+// the file is closed after one read and changes to it are not seen until
+// the table is read again (the next run).
+TEST_F(ArRecordsFiles, ATableReadWholeAnswersAsItsFileAndIsReadOnce) {
+    const std::vector<std::string> terms = {
+        *EncodeTermsRecord({"", "30", Num("2"), Num("0"), "10"}),
+        *EncodeTermsRecord({"", "0", Num("2"), Num("0"), "10"}),
+        *EncodeTermsRecord({"", "15", Num("0"), Num("0"), ""})};
+    f.WriteFile(kTermsFileEntry, terms);
+    TableCopy table(kTermsFileEntry);
+    ASSERT_TRUE(table.Load(f.table, *f.files, *f.net, 3));
+    EXPECT_FALSE(f.files->IsOpen(3));
+    EXPECT_EQ(table.Name(), "F:KWA2.DAT");
+    ASSERT_TRUE(f.files->Open(3, "F:KWA2.DAT", platform::FileMode::RandomRead, 128));
+    for (const std::string code : {"1", " 1", "2", "3", "0", "", " 0"}) {
+        const std::string fromFile = ar.TermsText(3, code);
+        const TermsRecord readFromFile = ar.Terms;
+        EXPECT_EQ(ar.TermsText(table, code), fromFile) << code;
+        EXPECT_EQ(ar.Terms, readFromFile) << code;
+    }
+    f.files->Close(3);
+
+    f.WriteFile(kTermsFileEntry, {*EncodeTermsRecord({"", "60", Num("0"), Num("0"), ""})});
+    EXPECT_TRUE(table.Load(f.table, *f.files, *f.net, 3));  // kept: not read again
+    EXPECT_EQ(ar.TermsText(table, "1"), "2/10 Net 30 Days");
+    TableCopy nextRun(kTermsFileEntry);
+    ASSERT_TRUE(nextRun.Load(f.table, *f.files, *f.net, 3));
+    EXPECT_EQ(ar.TermsText(nextRun, "1"), "Net 60 Days");
+    EXPECT_TRUE(f.fx.keys.events.empty());
+}
+
+TEST_F(ArRecordsFiles, ATableReadWholeReportsWhatItsFileWould) {
+    // A record beyond the end: the file error of its file, an empty record.
+    f.WriteFile(kMessageFileEntry, {*EncodeMessageRecord({"", "one", "", ""})});
+    TableCopy messages(kMessageFileEntry);
+    ASSERT_TRUE(messages.Load(f.table, *f.files, *f.net, 5));
+    f.fx.keys.Esc();
+    ar.Message = {"x", "y", "z", "w"};
+    EXPECT_FALSE(ar.ReadMessageRecord(messages, 2));
+    EXPECT_EQ(ar.Message, DecodeMessageRecord(""));
+    EXPECT_NE(f.MessageLineShown().find("File Error: F:KWA7.DAT"), std::string::npos)
+        << f.MessageLineShown();
+    EXPECT_TRUE(f.fx.keys.events.empty());  // the Esc was taken
+    EXPECT_TRUE(ar.ReadMessageRecord(messages, 1));
+    EXPECT_EQ(ar.Message.MessageLine1, "one");
+
+    // A last record cut short reads as the file's read does, NUL-filled.
+    std::string cut = f.dir.Read("KWA7.DAT") + "\"\",\"half";
+    f.dir.Write("KWA7.DAT", cut);
+    TableCopy cutShort(kMessageFileEntry);
+    ASSERT_TRUE(cutShort.Load(f.table, *f.files, *f.net, 5));
+    ASSERT_TRUE(cutShort.Record(2));
+    EXPECT_EQ(*cutShort.Record(2), cut.substr(256) + std::string(256 - (cut.size() - 256), '\0'));
+    EXPECT_FALSE(cutShort.Record(3));
+    EXPECT_FALSE(cutShort.Record(0));
+
+    // A missing file: false, nothing kept, and tried again at the next call.
+    TableCopy terms(kTermsFileEntry);
+    EXPECT_FALSE(terms.Load(f.table, *f.files, *f.net, 3));
+    EXPECT_EQ(terms.Name(), "F:KWA2.DAT");
+    EXPECT_FALSE(f.files->IsOpen(3));
+    f.WriteFile(kTermsFileEntry, {*EncodeTermsRecord({"", "30", Num("0"), Num("0"), ""})});
+    ASSERT_TRUE(terms.Load(f.table, *f.files, *f.net, 3));
+    EXPECT_EQ(ar.TermsText(terms, "1"), "Net 30 Days");
+}
+
 }  // namespace
 }  // namespace kw::data

@@ -66,6 +66,26 @@ TEST(CustomerRecord, TextFieldsReadBackByTheirRules) {
     EXPECT_EQ(c.Address1, "");
 }
 
+// One field read alone reads as the whole record's unpack reads it, from a
+// whole buffer and from buffers cut short before, inside and after it.
+TEST(CustomerRecord, OneTextFieldReadsAsTheWholeUnpack) {
+    const std::string whole = Stored(
+        {{2, "6175550   "}, {12, "  SMITH"}, {42, "  JO   "}, {102, " BOSTON"}, {170, "0315  "}});
+    using Member = std::string CustomerRecord::*;
+    const Member members[] = {&CustomerRecord::Code, &CustomerRecord::LastName,
+                              &CustomerRecord::FirstName, &CustomerRecord::City,
+                              &CustomerRecord::RollDate};
+    for (std::size_t length :
+         {std::size_t{248}, std::size_t{45}, std::size_t{20}, std::size_t{0}}) {
+        const std::string buffer = whole.substr(0, length);
+        CustomerRecord c;
+        UnpackCustomer(buffer, c);
+        for (Member m : members)
+            EXPECT_EQ(UnpackCustomerText(buffer, m), c.*m) << "buffer of " << length << " bytes";
+    }
+    EXPECT_EQ(UnpackCustomerText(whole, &CustomerRecord::FirstName), "  JO");
+}
+
 TEST(CustomerRecord, TextFieldsArePlacedByTheirJustification) {
     CustomerRecord c;
     c.BillCycle = "1";

@@ -296,6 +296,41 @@ TEST_F(StatementPrinterTest, PaymentTextLastsForTheRun) {
     EXPECT_EQ(lines[page + 26], "01/22 Payment-Thank You         3.50");
 }
 
+// The terms and message tables are read at their first use in a run and
+// kept for it: tables changed during a run show only in the next run.
+TEST_F(StatementPrinterTest, TheTablesAreReadOnceARun) {
+    data::CustomerRecord c = Smith();
+    c.MessageCode = "3";
+    const int record = AddCustomer(c);
+    OpenFiles();
+    PrintFor(record);
+    data::TermsRecord net60;
+    data::InitTermsRecord(net60);
+    net60.TermsNetDays = "60";
+    SetTerms({net60, net60});
+    data::MessageRecord other;
+    other.MessageLine1 = "Closed on Mondays";
+    SetMessages({other, other, other});
+    PrintFor(record);
+    session->runState = RunState{};  // the next run
+    PrintFor(record);
+    const Lines lines = PrintedLines();
+    const std::size_t page = 26 + 24 + PlainFoot().size();
+    ASSERT_EQ(lines.size(), 3 * page);
+    auto holds = [&](std::size_t statement, const std::string& text) {
+        for (std::size_t i = statement * page; i < (statement + 1) * page; ++i)
+            if (lines[i].find(text) != std::string::npos) return true;
+        return false;
+    };
+    for (std::size_t statement : {0, 1}) {
+        EXPECT_TRUE(holds(statement, "Terms: 2/10 Net 30 Days")) << statement;
+        EXPECT_TRUE(holds(statement, "Thank you for your business")) << statement;
+    }
+    EXPECT_TRUE(holds(2, "Terms: Net 60 Days"));
+    EXPECT_TRUE(holds(2, "Closed on Mondays"));
+    EXPECT_FALSE(holds(2, "Thank you for your business"));
+}
+
 // 24 full lines fill the item area: the 49th charge starts page 2 with the
 // whole heading (page 2) and the whole foot on each page.
 TEST_F(StatementPrinterTest, PageBreakAfterTwentyFourLines) {

@@ -45,9 +45,9 @@ FormedKeys CustomerKeysOf(std::string_view bytes) {
     stored.resize(kCodeLength, ' ');
     const std::string code = Upper(data::CodeByCodeRule(stored));
     if (std::string p = KeyProblem(code, "the code"); !p.empty()) return {{}, p};
-    data::CustomerRecord customer;
-    data::UnpackCustomer(std::string(bytes), customer);
-    std::string last = customer.LastName, first = customer.FirstName, nameKey;
+    std::string last = data::UnpackCustomerText(bytes, &data::CustomerRecord::LastName);
+    std::string first = data::UnpackCustomerText(bytes, &data::CustomerRecord::FirstName);
+    std::string nameKey;
     data::MakeNameKey(last, first, nameKey);
     return {{code, nameKey}, ""};
 }

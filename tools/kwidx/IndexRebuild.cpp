@@ -10,6 +10,7 @@
 
 #include "data/IndexAccess.h"
 #include "indexkit/IndexKit.h"
+#include "indexkit/IndexKitBuild.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
 #include "indexkit/IndexKitResult.h"
@@ -29,8 +30,7 @@ using platform::Error;
 using platform::Result;
 using platform::Status;
 
-constexpr int kBuildFileNo = 1;
-constexpr char kBuildDrive = 'R';  // the index's own folder, for the kit
+constexpr char kBuildDrive = 'R';  // the index's own folder, for the steps
 
 // The folder of the index under drive letter R.
 platform::DosFileSystem FolderDrive(const std::string& folder) {
@@ -41,54 +41,61 @@ std::string OnFolderDrive(const std::string& fileName) {
     return std::string(1, kBuildDrive) + ":" + fileName;
 }
 
-// The index kit on the folder of the index.
-class Builder {
-  public:
-    Builder(const std::string& folder, const indexkit::IndexKitOptions& options)
-        : fs_(FolderDrive(folder)), kit_(fs_, locks_, options) {}
+constexpr long kRecordsAtOnce = 512;
 
-    int Send(const std::string& command, int* record = nullptr) {
-        std::string text = command;
-        int result = 0, rec = 0, offset = 0;
-        kit_.Command(text, result, rec, offset);
-        if (record) *record = rec;
-        return result;
-    }
-
-  private:
-    platform::DosFileSystem fs_;
-    platform::RecordLocks locks_;
-    indexkit::IndexKit kit_;
+// What the records of the data file say the new index holds.
+struct FiledKeys {
+    std::size_t records = 0;  // the records of the data file
+    // Each record's keys by key number, one after the other from its first
+    // entry; kNotFiled for a record not filed.
+    std::vector<indexkit::BuildEntry> entries;
+    std::vector<std::size_t> firstEntry;
+    static constexpr std::size_t kNotFiled = ~std::size_t{0};
 };
 
-std::string Joined(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const std::string& k : keys) out += "\\" + k;
-    return out;
-}
-
-// A stand-in key of a record that is not filed: unique, so that its delete
-// takes exactly its own entries.
-std::vector<std::string> StandInKeys(long record, int keyNumbers) {
-    return std::vector<std::string>(static_cast<std::size_t>(keyNumbers),
-                                    "~" + std::to_string(record));
-}
-
-Result<std::vector<std::string>> ReadRecords(const installation::Installation& inst,
-                                             const RebuildTarget& t) {
+// Reads the data file in pieces and forms the keys of every record: the
+// empty records go on the report's free-record list, the live records whose
+// keys cannot be formed on its list of those left out.
+Result<FiledKeys> FormKeys(const installation::Installation& inst, const RebuildTarget& t,
+                           RebuildReport& report) {
     if (!inst.Fs().Exists(t.dataName)) return Error{t.dataName + " does not exist"};
     platform::FileSet files(inst.Fs());
     if (auto s = files.Open(1, t.dataName, platform::FileMode::RandomRead, t.recordLength); !s)
         return Error{"cannot open " + t.dataName + ": " + s.message()};
     const long count = files.RecordCount(1);
     if (count > data::kIdxRecordLimit) return Error{t.dataName + " holds more than 32766 records"};
-    std::vector<std::string> records;
-    for (long n = 1; n <= count; ++n) {
-        auto r = files.ReadRecord(1, n);
-        if (!r) return Error{"cannot read record " + std::to_string(n) + " of " + t.dataName};
-        records.push_back(std::move(*r));
+    FiledKeys filed;
+    filed.records = static_cast<std::size_t>(count);
+    filed.entries.reserve(filed.records * static_cast<std::size_t>(t.keyNumbers));
+    filed.firstEntry.assign(filed.records, FiledKeys::kNotFiled);
+    const auto length = static_cast<std::size_t>(t.recordLength);
+    for (long first = 1; first <= count; first += kRecordsAtOnce) {
+        const long wanted = std::min(kRecordsAtOnce, count - first + 1);
+        auto piece = files.ReadRecords(1, first, wanted);
+        if (!piece || piece->size() != static_cast<std::size_t>(wanted) * length)
+            return Error{"cannot read record " + std::to_string(first) + " of " + t.dataName};
+        for (long i = 0; i < wanted; ++i) {
+            const std::string_view bytes =
+                std::string_view(*piece).substr(static_cast<std::size_t>(i) * length, length);
+            const auto n = static_cast<std::uint32_t>(first + i);
+            if (t.holdsNothing(bytes)) {
+                report.free.push_back(n);
+                continue;
+            }
+            installation::FormedKeys formed = t.keysOf(bytes);
+            if (!formed.ok()) {
+                report.leftOut.push_back("record " + std::to_string(n) + ": " + formed.problem);
+                continue;
+            }
+            if (formed.keys.size() != static_cast<std::size_t>(t.keyNumbers))
+                return Error{"record " + std::to_string(n) + " gives the wrong number of keys"};
+            filed.firstEntry[n - 1] = filed.entries.size();
+            for (std::size_t k = 0; k < formed.keys.size(); ++k)
+                filed.entries.push_back({static_cast<int>(k) + 1, std::move(formed.keys[k]), n});
+            ++report.indexed;
+        }
     }
-    return records;
+    return filed;
 }
 
 // The highest record number the old index has handed out, when its header
@@ -105,66 +112,31 @@ long OldHighestRecord(const std::string& mapPath) {
     return static_cast<long>(header.highestRecord);
 }
 
-// Builds the new index into the temporary files: every record in order, so
-// that the kit hands out record n for the n-th insert; the records not filed
-// are then taken out again, the empty ones onto the free-record list.
-Status Build(const RebuildTarget& t, const std::vector<std::string>& records, long oldHighest,
-             const std::string& folder, const std::string& tempName,
-             const indexkit::IndexKitOptions& options, RebuildReport& report) {
-    Builder kit(folder, options);
-    const std::string dos = OnFolderDrive(tempName);
-    const std::string f = std::to_string(kBuildFileNo);
-    if (int r = kit.Send("C\\" + dos + "\\" + std::to_string(t.keyLength) + "\\" +
-                         std::to_string(t.keyNumbers) + "\\A\\" + f))
-        return Status::Fail("cannot create " + tempName + " (index code " + std::to_string(r) +
-                            ")");
-    std::vector<long> withheld;  // not filed, never handed out
-    const long last = std::max<long>(static_cast<long>(records.size()), oldHighest);
-    for (long n = 1; n <= last; ++n) {
-        std::vector<std::string> keys;
-        if (n > static_cast<long>(records.size())) {
-            withheld.push_back(n);
-        } else if (const std::string& bytes = records[static_cast<std::size_t>(n - 1)];
-                   t.holdsNothing(bytes)) {
-            report.free.push_back(n);
-        } else if (installation::FormedKeys formed = t.keysOf(bytes); !formed.ok()) {
-            report.leftOut.push_back("record " + std::to_string(n) + ": " + formed.problem);
-            withheld.push_back(n);
-        } else {
-            keys = formed.keys;
-            ++report.indexed;
-        }
-        if (keys.empty()) keys = StandInKeys(n, t.keyNumbers);
-        int record = 0;
-        if (int r = kit.Send("I\\" + f + Joined(keys), &record))
-            return Status::Fail("cannot file record " + std::to_string(n) + " (index code " +
-                                std::to_string(r) + ")");
-        if (record != n)
-            return Status::Fail("the kit handed out record " + std::to_string(record) +
-                                " for record " + std::to_string(n));
-    }
-    for (long n : withheld) {
-        if (int r = kit.Send("D\\" + std::to_string(n) + "\\N\\" + f +
-                             Joined(StandInKeys(n, t.keyNumbers))))
-            return Status::Fail("cannot take out record " + std::to_string(n) + " (index code " +
-                                std::to_string(r) + ")");
-    }
-    // The highest first, so that the lowest free record is handed out first.
-    for (auto it = report.free.rbegin(); it != report.free.rend(); ++it) {
-        if (int r = kit.Send("D\\" + std::to_string(*it) + "\\Y\\" + f +
-                             Joined(StandInKeys(*it, t.keyNumbers))))
-            return Status::Fail("cannot free record " + std::to_string(*it) + " (index code " +
-                                std::to_string(r) + ")");
-    }
-    if (int r = kit.Send("K\\" + f))
-        return Status::Fail("cannot close " + tempName + " (index code " + std::to_string(r) + ")");
+// Builds the new index into the temporary files, bottom-up: every filed
+// key under its record's number, the empty records on the free-record list
+// with the lowest on top (handed out first). Numbers up to the old index's
+// highest stay handed out; a live record whose keys cannot be formed is left
+// out and never handed out again.
+Status Build(const RebuildTarget& t, const FiledKeys& filed, long oldHighest,
+             const std::string& tempNode, const std::string& tempMap,
+             const indexkit::IndexKitOptions& options, const RebuildReport& report) {
+    indexkit::IndexBuildSpec spec;
+    spec.keyLength = t.keyLength;
+    spec.keyNumbers = t.keyNumbers;
+    spec.keyType = 'A';
+    spec.highestRecord =
+        static_cast<std::uint32_t>(std::max<long>(static_cast<long>(filed.records), oldHighest));
+    spec.freeRecords.assign(report.free.rbegin(), report.free.rend());
+    if (int r = indexkit::BuildIndex(tempNode, tempMap, spec, filed.entries, options))
+        return Status::Fail("cannot write the new index " + fs::path(tempNode).filename().string() +
+                            " (index code " + std::to_string(r) + ")");
     return Status::Ok();
 }
 
-// The new index is sound, every key is the key of the record it points at,
-// and the free-record list is exactly the empty records.
-Status Verify(const RebuildTarget& t, const std::vector<std::string>& records,
-              const std::string& node, const std::string& map, const RebuildReport& report) {
+// The new index is sound, every key is the key filed for the record it
+// points at, and the free-record list is exactly the empty records.
+Status Verify(const RebuildTarget& t, const FiledKeys& filed, const std::string& node,
+              const std::string& map, const RebuildReport& report) {
     const indexkit::IndexCheckReport check = indexkit::CheckIndex(node, map);
     if (!check.Sound())
         return Status::Fail("the new index is not sound: " + check.problems.front());
@@ -172,10 +144,11 @@ Status Verify(const RebuildTarget& t, const std::vector<std::string>& records,
         return Status::Fail("the new index holds " + std::to_string(check.entries.size()) +
                             " entries, not " + std::to_string(report.indexed * t.keyNumbers));
     for (const indexkit::IndexEntry& e : check.entries) {
-        if (e.record < 1 || e.record > records.size())
+        if (e.record < 1 || e.record > filed.records)
             return Status::Fail("a new key points beyond the data file");
-        const installation::FormedKeys formed = t.keysOf(records[e.record - 1]);
-        if (!formed.ok() || formed.keys[static_cast<std::size_t>(e.keyNo - 1)] != e.key)
+        const std::size_t first = filed.firstEntry[e.record - 1];
+        if (first == FiledKeys::kNotFiled ||
+            filed.entries[first + static_cast<std::size_t>(e.keyNo - 1)].key != e.key)
             return Status::Fail("the new key " + installation::ShownKey(e.key) +
                                 " is not the key of record " + std::to_string(e.record));
     }
@@ -266,19 +239,18 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
     IndexLock lock(locks, nodePath);
     if (auto s = lock.Take(); !s) return Error{s.message()};
 
-    auto records = ReadRecords(inst, t);
-    if (!records) return Error{records.message()};
+    auto filed = FormKeys(inst, t, report);
+    if (!filed) return Error{filed.message()};
     auto discardTemp = [&] {
         std::remove(tempNode.c_str());
         std::remove(tempMap.c_str());
     };
-    if (auto s =
-            Build(t, *records, OldHighestRecord(mapPath), folder, tempName, kitOptions, report);
+    if (auto s = Build(t, *filed, OldHighestRecord(mapPath), tempNode, tempMap, kitOptions, report);
         !s) {
         discardTemp();
         return Error{s.message()};
     }
-    if (auto s = Verify(t, *records, tempNode, tempMap, report); !s) {
+    if (auto s = Verify(t, *filed, tempNode, tempMap, report); !s) {
         discardTemp();
         return Error{s.message() + "; the old index is left as it was"};
     }

@@ -11,8 +11,7 @@
 //
 // With KW_SYNC=1 the folder goes to the disk after each step, so that a power
 // loss leaves one of the same pairs (platform/FileSteps.h); the new files are
-// on the disk before the first step, the kit having synced them at every
-// command of the build.
+// on the disk before the first step, the build having synced them.
 #include <string>
 #include <vector>
 

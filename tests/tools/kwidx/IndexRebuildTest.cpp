@@ -181,10 +181,6 @@ TEST(IndexRebuild, TheTicketAndItemIndexesAreRefusedWithTheReason) {
     EXPECT_NE(out.find("is not an index kwidx can rebuild"), std::string::npos) << out;
 }
 
-// Under sync the build's kit brings the new files to the disk at every
-// command. A failed write there, a sync among them, fails the rebuild before
-// anything is put in place: the index in use is left byte for byte, and no
-// temporary file is left behind.
 TEST(IndexRebuild, ARebuildAfterAStoppedOneKeepsTheLastWholeBackup) {
     DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
@@ -219,6 +215,10 @@ TEST(IndexRebuild, ARebuildAfterAStoppedOneKeepsTheLastWholeBackup) {
     EXPECT_FALSE(inst.dir.Exists("KWC1.MAP.bak"));
 }
 
+// Under sync the build brings the new files to the disk, the node file and
+// then the header, before anything is put in place. A failed write there, a
+// sync among them, fails the rebuild: the index in use is left byte for
+// byte, and no temporary file is left behind.
 TEST(IndexRebuild, AFailedSyncOfTheNewFilesLeavesTheIndexAsItWas) {
     DemoInstallation inst;
     ASSERT_TRUE(inst.ok);
@@ -235,19 +235,18 @@ TEST(IndexRebuild, AFailedSyncOfTheNewFilesLeavesTheIndexAsItWas) {
     };
     const int plain = writesOfARebuild(false);
     const int synced = writesOfARebuild(true);
-    // A sync of the node file, the header and the journal at every command.
-    ASSERT_GE(synced, plain + 3);
+    // The two syncs are the build's last writes.
+    ASSERT_EQ(synced, plain + 2);
 
     const std::string node = inst.dir.Read("KWC1.IDX"), map = inst.dir.Read("KWC1.MAP");
-    // The build's last change ends: node file synced, header synced, the
-    // journal marked done, the journal synced.
     const struct {
         const char* what;
         int write;
     } cases[] = {
-        {"the node file's sync", synced - 3},
-        {"the header's sync", synced - 2},
-        {"the journal's sync", synced},
+        {"the first write of the node file", 1},
+        {"the header's write", plain},
+        {"the node file's sync", synced - 1},
+        {"the header's sync", synced},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
