@@ -24,9 +24,9 @@ constexpr long kIndexLockByte = kLockRegion + kRecordLockCount;
 constexpr long kReadersLockByte = kIndexLockByte + 1;
 // An index's writers' byte, on the node file: a command that changes the
 // index holds it exclusive while it waits for the index lock and holds it;
-// one that only reads waits while somebody holds it, so readers that follow
-// one another never keep a waiting writer out for longer than the commands
-// they are in.
+// one that only reads passes it (shared, released once it has the index
+// lock shared), so readers that follow one another never keep a waiting
+// writer out for longer than the commands they are in.
 constexpr long kIndexWriterByte = kIndexLockByte + 2;
 
 // type: F_WRLCK, F_RDLCK or F_UNLCK. Never waits; false with errno set

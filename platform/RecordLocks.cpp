@@ -191,26 +191,17 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
     }
     const bool shared = kind == LockKind::Shared || !file.writable;
     const auto deadline = std::chrono::steady_clock::now() + wait_;
-    // A writer holds the writers' byte while it waits for the index lock:
-    // new readers wait for it to have had its turn (they only look at the
-    // byte), so readers that follow one another never keep it out.
-    if (shared) {
-        while (ByteRangeHeld(file.fd, kIndexWriterByte, 1)) {
-            if (StopSignal() != 0) {
-                WaitEnded();
-                if (failure) *failure = "The wait for " + file.path + " was stopped";
-                return LockOutcome::Failed;
-            }
-            StillWaiting();
-            if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
-            std::this_thread::sleep_for(kRetryPause);
-        }
-    } else if (LockOutcome taken = TakeWithin(file, kIndexWriterByte, false, deadline, failure);
-               taken != LockOutcome::Granted) {
+    // Through the writers' byte first: a writer holds it while it waits for
+    // the index lock and works; a reader passes it (shared, released once it
+    // has the index lock), so readers that follow one another never keep a
+    // waiting writer out, and a writer at work never shuts readers out for
+    // longer than its command.
+    if (LockOutcome taken = TakeWithin(file, kIndexWriterByte, shared, deadline, failure);
+        taken != LockOutcome::Granted) {
         return taken;
     }
     const LockOutcome outcome = TakeWithin(file, kIndexLockByte, shared, deadline, failure);
-    if (outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
+    if (shared || outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
     if (outcome == LockOutcome::Granted) WaitEnded();
     return outcome;
 }
