@@ -9,6 +9,9 @@
 //                                   installation in DIR (see CustomerSoak.h)
 //   kwsoak moment DIR (STATION BEFORE AFTER)...  the judge of a copy of that
 //                                   installation taken while they worked
+//   kwsoak tickets DIR LOG POOL N CODE...  files POOL pick-up tickets for the
+//                                   customers CODE..., then renews N of them (0: until
+//                                   killed), each record synced before its entry
 //   kwsoak verify DIR LOG...        the next command's view: opens the index in mode 2
 //                                   (which puts back a command cut short), checks it and
 //                                   compares it with what the workstations were told
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "CustomerSoak.h"
+#include "TicketSoak.h"
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitRecovery.h"
@@ -223,7 +227,8 @@ int Usage() {
                  "       kwsoak inspect DIR\n"
                  "       kwsoak verify DIR LOG...\n"
                  "       kwsoak customers DIR STATION LOG [COMMANDS]\n"
-                 "       kwsoak moment DIR STATION BEFORE AFTER...\n";
+                 "       kwsoak moment DIR STATION BEFORE AFTER...\n"
+                 "       kwsoak tickets DIR LOG POOL COMMANDS CODE...\n";
     return 2;
 }
 
@@ -240,6 +245,9 @@ int main(int argc, char** argv) {
         return kw::soak::WorkOnCustomers(dir, argv[3], argv[4], argc == 6 ? std::atol(argv[5]) : 0);
     if (what == "moment")
         return kw::soak::JudgeCustomerMoment(dir, std::vector<std::string>(argv + 3, argv + argc));
+    if (what == "tickets" && argc >= 7)
+        return kw::soak::WorkOnTickets(dir, argv[3], std::atol(argv[4]), std::atol(argv[5]),
+                                       std::vector<std::string>(argv + 6, argv + argc));
     if (what == "verify") return Verify(dir, std::vector<std::string>(argv + 3, argv + argc));
     return Usage();
 }
