@@ -116,7 +116,9 @@ int WorkOnTickets(const std::string& dir, const std::string& logPath, long pool,
     Log(log, "ready");
     for (long i = 0; commands == 0 || i < commands; ++i) {
         Filed& old = mine[random() % mine.size()];
-        const data::TicketRecord t = PickUp(next, codes[random() % codes.size()]);
+        // The same customer: a record read before the renewal was written
+        // passes the report's check of the code and shows as the old number.
+        const data::TicketRecord t = PickUp(next, old.ticket.Code);
         lockFile();
         int r = call("D\\" + std::to_string(old.record) + "\\Y\\1\\" + Keys(old.ticket));
         // The record freed is the top of the free-record stack: the insert

@@ -11,7 +11,7 @@ namespace kw::soak {
 // customers `codes`, logging "+ NUMBER RECORD CODE" for each and "ready" after
 // the last. Then, N times (0: until killed), renews one ticket at random: its
 // keys are deleted with its record put on the free-record stack, the new
-// ticket (the next number, another customer) is written into that record and
+// ticket (the next number, the same customer) is written into that record and
 // synced, and the new keys are inserted, which hands that record out again;
 // each renewal logs "r NUMBER RECORD CODE OLDNUMBER". Every command runs under
 // the ticket file's write lock (file-table entry 2), as writers do.

@@ -3,17 +3,21 @@
 filed and renewed them while the report ran (kwsoak tickets).
 
 Each pick-up line is listed under the customer whose tickets the report
-walked; its ticket number comes from the ticket record the entry led to. A
-record older than its entry shows as another customer's ticket (the one the
-record held before it was renewed) or as a blank number. Checked: every
-listed ticket of the log is listed under its own customer and once; no
-pick-up line lacks its number; every ticket of the log never renewed is
-listed. Prints the figures; exit status 1 when a fault was found."""
+walked, in the order of their entries (kind, code, ticket number); its number
+comes from the ticket record the entry led to. A renewal writes the next
+number, of the same customer, into the record of the ticket it replaces, so
+a record older than its entry shows the number it held before: a number out
+of order among the customer's listed tickets, or one listed twice. A record
+newer than its entry (renewed between the index step and the read) is sound:
+it stands for the earlier number its record held. Checked: every listed
+ticket of the log under its own customer, once, and in the order of entries
+that its record held; no pick-up line without its number; every ticket of
+the log never renewed listed. Prints the figures; exit status 1 when a fault was found."""
 import sys
 
 
 def read_log(path):
-    owner, renewed, pool, renewals = {}, set(), [], 0
+    owner, renewed, pool, renewals, before = {}, set(), [], 0, {}
     for line in open(path):
         words = line.split()
         if not words:
@@ -24,8 +28,9 @@ def read_log(path):
         elif words[0] == "r" and len(words) == 5:
             owner[int(words[1])] = words[3]
             renewed.add(int(words[4]))
+            before[int(words[1])] = int(words[4])
             renewals += 1
-    return owner, renewed, pool, renewals
+    return owner, renewed, pool, renewals, before
 
 
 def listed_pickups(path):
@@ -46,10 +51,14 @@ def listed_pickups(path):
 
 
 def main():
-    owner, renewed, pool, renewals = read_log(sys.argv[1])
+    owner, renewed, pool, renewals, before = read_log(sys.argv[1])
     listed = listed_pickups(sys.argv[2])
     faults, seen, ours = [], set(), 0
+    # The entry number the walk stood on last, per customer.
+    entry, last_code = 0, None
     for code, number in listed:
+        if code != last_code:
+            entry, last_code = 0, code
         if not number.isdigit():
             faults.append(f"a pick-up under {code} without a ticket number: '{number}'")
             continue
@@ -63,6 +72,16 @@ def main():
             faults.append(f"ticket {n} of {owner[n]} listed under {code}")
         if n in seen:
             faults.append(f"ticket {n} listed twice")
+        # The smallest number the record held, from this one back, beyond the
+        # entry before: the entry that led to it.
+        held = [n]
+        while held[-1] in before:
+            held.append(before[held[-1]])
+        later = [h for h in held if h > entry]
+        if later:
+            entry = min(later)
+        else:
+            faults.append(f"ticket {n} under {code} listed after the entry of ticket {entry}")
         seen.add(n)
     missing = [n for n in pool if n not in renewed and n not in seen]
     for n in missing:

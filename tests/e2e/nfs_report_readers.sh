@@ -62,7 +62,6 @@ for layout in $LAYOUTS; do
         check '[ $rc -eq 0 ]' "$layout run $run: cusrep status $rc: $(cat "$WORK/cusrep.err")"
         check '! grep -q "^e" "$WORK/tickets.log"' "$layout run $run: the writer failed: $(grep "^e" "$WORK/tickets.log") $(cat "$WORK/kwsoak.err")"
         ls "$SERVER/shop/.kwlock" 2>/dev/null | grep -qix 'kwr1.dat' && old_locks=1
-        [ -n "$KW_DEBUG_DIR" ] && cp "$WORK/printer.prn" "$WORK/tickets.log" "$KW_DEBUG_DIR/"
         figures=$(python3 "$(dirname "$0")/check_pickups.py" "$WORK/tickets.log" "$WORK/printer.prn" 2>"$WORK/faults.txt")
         echo "$layout run $run: $figures"
         [ -s "$WORK/faults.txt" ] && head -3 "$WORK/faults.txt"
