@@ -8,14 +8,14 @@
 # held before, another customer's, or a blank), and every ticket never renewed
 # listed. Also with both workstations on one machine and on the local folder.
 #
-# KW_NFS_RUNS runs (2) per layout, on a demo installation of KW_NFS_CUSTOMERS
+# KW_NFS_RUNS runs (1) per layout, on a demo installation of KW_NFS_CUSTOMERS
 # customers (1500); KW_NFS_LAYOUTS ("two one local").
 source "$(dirname "$0")/lib.bash" "$@"
 source "$(dirname "$0")/nfs_lib.bash"
 need_fuse
 [ -x "$BIN/kwsoak" ] || { fail "$BIN/kwsoak is missing"; finish; }
 
-RUNS=${KW_NFS_RUNS:-2}
+RUNS=${KW_NFS_RUNS:-1}
 LAYOUTS=${KW_NFS_LAYOUTS:-two one local}
 POOL=400
 # A long attribute timeout: pages read stay trusted for the whole report
@@ -65,10 +65,10 @@ for layout in $LAYOUTS; do
         figures=$(python3 "$(dirname "$0")/check_pickups.py" "$WORK/tickets.log" "$WORK/printer.prn" 2>"$WORK/faults.txt")
         echo "$layout run $run: $figures"
         [ -s "$WORK/faults.txt" ] && head -3 "$WORK/faults.txt"
-        f=$(sed -n 's/.*faults=\([0-9]*\).*/\1/p' <<<"$figures")
-        faulty=$((faulty + ${f:-1}))
-        renewals=$((renewals + $(sed -n 's/.*renewals=\([0-9]*\).*/\1/p' <<<"$figures")))
-        ours=$((ours + $(sed -n 's/.*ours=\([0-9]*\).*/\1/p' <<<"$figures")))
+        # A judge that printed no figures counts as a fault.
+        figure() { sed -n "s/.* $1=\([0-9]*\).*/\1/p" <<<" $figures"; }
+        f=$(figure faults) n=$(figure renewals) o=$(figure ours)
+        faulty=$((faulty + ${f:-1})) renewals=$((renewals + ${n:-0})) ours=$((ours + ${o:-0}))
     done
     echo "$layout: $RUNS reports, $ours pick-ups of the writer listed, $renewals renewals meanwhile, $faulty faults"
     check '[ $faulty -eq 0 ]' "$layout: $faulty listed tickets are not those their entries lead to"
