@@ -9,6 +9,7 @@
 #include "bilctr/PlusPrompt.h"
 #include "frame/RunCutShort.h"
 #include "platform/ProgramEnd.h"
+#include "platform/SharedFiles.h"
 #include "screen/BoxStyle.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
@@ -136,6 +137,8 @@ void BuildBillingCenterFile(BilctrSession& session) {
             return;
         }
         case WalkOutcome::DataFileNotOpened:
+            if (platform::IsSymbolicLink(ctx.fs.Resolve(session.NewDataName())))
+                screen::EndOnRefusedLink(s, session.NewDataName());
             screen::EndOnFileError(s, session.NewDataName());
         case WalkOutcome::CutShort:
             frame::EndRunCutShort(s, "Billing Center Build", end.walk,

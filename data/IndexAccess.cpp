@@ -80,6 +80,7 @@ void IndexAccess::CallIndexKit() {
     std::string command = vars_.IdxCommand;
     int result = 0, recordNo = 0, keyOffset = 0;
     kit_.Command(command, result, recordNo, keyOffset);
+    if (!kit_.RefusedLink().empty()) screen::EndOnRefusedLink(screen_, kit_.RefusedLink());
     NoteIndexName(result);
     RefreshDataFile(vars_.IdxCommand, result);
     // The kit's record number is 16 bits, read as unsigned (-1 is 65535).

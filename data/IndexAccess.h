@@ -35,6 +35,9 @@ class IndexKitPort {
     virtual const std::array<std::uint8_t, 1024>& KeyBuffer() const = 0;
     // The key length of the index open under a file number (0 when none is).
     virtual int KeyLength(int fileNo) const = 0;
+    // The file the last command refused because a symbolic link stood in its
+    // place ("" when none did).
+    virtual std::string RefusedLink() const { return {}; }
 };
 
 // Adapts any kit with these two entry points (the real IndexKit, a test kit).
@@ -47,6 +50,10 @@ class IndexKitAdapter final : public IndexKitPort {
     }
     const std::array<std::uint8_t, 1024>& KeyBuffer() const override { return kit_.KeyBuffer(); }
     int KeyLength(int fileNo) const override { return kit_.KeyLength(fileNo); }
+    std::string RefusedLink() const override {
+        if constexpr (requires { kit_.RefusedLink(); }) return kit_.RefusedLink();
+        return {};
+    }
 
   private:
     Kit& kit_;

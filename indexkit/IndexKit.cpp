@@ -1,6 +1,10 @@
 #include "indexkit/IndexKit.h"
 
+#include <vector>
+
+#include "indexkit/IndexKitJournal.h"
 #include "indexkit/IndexKitResult.h"
+#include "platform/SharedFiles.h"
 
 namespace kw::indexkit {
 namespace R = IdxResult;
@@ -36,6 +40,30 @@ void IndexKit::Command(std::string& command, int& result, int& recordNo, int& ke
     keyOffset = 0;
     result = ParseIndexCommand(command, c) ? Run(c, record, keyOffset) : R::kBadCommand;
     recordNo = static_cast<int>(record & 0xFFFF);
+    refusedLink_.clear();
+    if (result == R::kWriteError || result == R::kFileMissing || result == R::kLockFailed ||
+        result == R::kReadError)
+        refusedLink_ = LinkInTheWay(c);
+}
+
+std::string IndexKit::LinkInTheWay(const IndexCommand& c) const {
+    std::string nodePath;
+    if (c.letter == 'O' || c.letter == 'C') {
+        nodePath = fs_.Resolve(c.path);
+    } else if (c.fileNo >= 1 && c.fileNo <= kMaxFiles && open_[c.fileNo]) {
+        nodePath = open_[c.fileNo]->NodePath();
+    }
+    if (nodePath.empty()) return "";
+    std::vector<std::string> own = {Journal::PathFor(nodePath),
+                                    platform::RecordLocks::LockFilePath(nodePath)};
+    // The files the file table names are opened as they are; a new index's are the kit's.
+    if (c.letter == 'C') {
+        own.push_back(nodePath);
+        own.push_back(fs_.Resolve(MapNameFor(c.path)));
+    }
+    for (const std::string& path : own)
+        if (platform::IsSymbolicLink(path)) return path;
+    return "";
 }
 
 int IndexKit::Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {

@@ -53,6 +53,11 @@ class IndexKit {
 
     int Mode() const { return mode_; }
 
+    // The path of a file the last command refused because a symbolic link
+    // stood in its place (the index's journal or lock file, a new index's
+    // files); empty when it met none.
+    const std::string& RefusedLink() const { return refusedLink_; }
+
     // The key length of the index open under a file number (0 when none is):
     // a walk reads the whole key of the entry it stands on with it.
     int KeyLength(int fileNo) const;
@@ -73,11 +78,13 @@ class IndexKit {
     // Runs step (Open or Create) under the index lock in mode 2.
     template <typename Step>
     int Locked(const std::string& nodePath, const Step& step);
+    std::string LinkInTheWay(const IndexCommand& c) const;
 
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;
     IndexKitOptions options_;
     int mode_ = 0;
+    std::string refusedLink_;
     std::uint32_t recordLimit_ = 0xFFFF;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};

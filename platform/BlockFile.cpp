@@ -34,7 +34,8 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     return *this;
 }
 
-Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
+
+Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode, Links links) {
     int flags = O_CLOEXEC;
     switch (mode) {
         case Mode::ReadOnly:
@@ -51,7 +52,9 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
             break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
-    int fd = OpenShared(path, flags);
+    int fd = OpenShared(path, flags, 0664, links);
+    if (fd < 0 && links == Links::Refuse && errno == ELOOP && IsSymbolicLink(path))
+        return Error{LinkRefusal(path)};
     if (fd < 0) return Error{"Cannot open " + path + ": " + std::strerror(errno)};
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

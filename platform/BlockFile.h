@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/Result.h"
+#include "platform/SharedFiles.h"
 #include "platform/WriteFaults.h"
 
 namespace kw::platform {
@@ -30,7 +31,9 @@ class BlockFile {
     BlockFile& operator=(const BlockFile&) = delete;
 
     // path is a Linux path (resolve DOS names through DosFileSystem first).
-    static Result<BlockFile> Open(const std::string& path, Mode mode);
+    // Links::Refuse: a symbolic link at path is refused (see SharedFiles.h).
+    static Result<BlockFile> Open(const std::string& path, Mode mode,
+                                  Links links = Links::Follow);
 
     // Whether a file (or anything) of that path exists.
     static bool Exists(const std::string& path);

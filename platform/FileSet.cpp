@@ -59,7 +59,8 @@ FileSet::FileSet(const DosFileSystem& fs) : fs_(fs) {}
 
 FileSet::~FileSet() { CloseAll(); }
 
-Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength) {
+Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength,
+                     Links links) {
     std::string name(dosName);
     if (open_.count(fileNo) != 0) {
         return Status::Fail("File number " + std::to_string(fileNo) + " is already open");
@@ -94,7 +95,9 @@ Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int re
             flags |= O_RDWR;
             break;
     }
-    int fd = OpenShared(path, flags);
+    int fd = OpenShared(path, flags, 0664, links);
+    if (fd < 0 && links == Links::Refuse && errno == ELOOP && IsSymbolicLink(path))
+        return Status::Fail(LinkRefusal(name));
     if (fd < 0) return Status::Fail("Cannot open " + name + ": " + SystemError());
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

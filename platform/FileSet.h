@@ -8,6 +8,7 @@
 
 #include "platform/DosFileSystem.h"
 #include "platform/Result.h"
+#include "platform/SharedFiles.h"
 #include "platform/WriteFaults.h"
 
 namespace kw::platform {
@@ -31,7 +32,10 @@ class FileSet {
     FileSet& operator=(const FileSet&) = delete;
 
     // Opens a DOS name under a file number; recordLength for the record modes.
-    Status Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength = 128);
+    // Links::Refuse: a symbolic link in the file's place is refused (the
+    // files a program makes for itself, see SharedFiles.h).
+    Status Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength = 128,
+                Links links = Links::Follow);
     void Close(int fileNo);
     void CloseAll();
     bool IsOpen(int fileNo) const;

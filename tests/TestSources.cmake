@@ -159,6 +159,7 @@ set(e2e_scripts
   e2e/nfs_index_soak.sh
   e2e/nfs_kill.sh
   e2e/nfsfs.sh
+  e2e/planted_links.sh
   e2e/printer_log_tmux.sh
   e2e/share_accounts.sh
   e2e/share_files.sh

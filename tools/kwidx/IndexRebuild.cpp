@@ -54,6 +54,7 @@ class Builder {
         if (record) *record = rec;
         return result;
     }
+    const std::string& RefusedLink() const { return kit_.RefusedLink(); }
 
   private:
     platform::DosFileSystem fs_;
@@ -115,9 +116,11 @@ Status Build(const RebuildTarget& t, const std::vector<std::string>& records, lo
     const std::string dos = OnFolderDrive(tempName);
     const std::string f = std::to_string(kBuildFileNo);
     if (int r = kit.Send("C\\" + dos + "\\" + std::to_string(t.keyLength) + "\\" +
-                         std::to_string(t.keyNumbers) + "\\A\\" + f))
+                         std::to_string(t.keyNumbers) + "\\A\\" + f)) {
+        if (!kit.RefusedLink().empty()) return Status::Fail(platform::LinkRefusal(kit.RefusedLink()));
         return Status::Fail("cannot create " + tempName + " (index code " + std::to_string(r) +
                             ")");
+    }
     std::vector<long> withheld;  // not filed, never handed out
     const long last = std::max<long>(static_cast<long>(records.size()), oldHighest);
     for (long n = 1; n <= last; ++n) {
@@ -268,9 +271,10 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
 
     auto records = ReadRecords(inst, t);
     if (!records) return Error{records.message()};
+    // A link planted at a temporary name is left for the shop to see.
     auto discardTemp = [&] {
-        std::remove(tempNode.c_str());
-        std::remove(tempMap.c_str());
+        for (const std::string& temp : {tempNode, tempMap})
+            if (!platform::IsSymbolicLink(temp)) std::remove(temp.c_str());
     };
     if (auto s =
             Build(t, *records, OldHighestRecord(mapPath), folder, tempName, kitOptions, report);
