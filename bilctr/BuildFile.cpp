@@ -64,6 +64,15 @@ void SyncNewDataFile(BilctrSession& session) {
         screen::EndOnWriteError(session.ctx.screen, session.NewDataName());
 }
 
+// A build that failed at any step ends the program (status 2): the run is
+// never taken for done. The files in use stay as they were.
+[[noreturn]] void EndOnFailedBuild(screen::Screen& s) {
+    const std::string message = " * Billing Center File NOT Built - The File In Use Is Kept * ";
+    screen::ShowKeyBar(s, message);
+    screen::WaitEsc(s);
+    throw platform::ProgramEnd{platform::kExitFileError, "Billing Center File NOT Built", {}};
+}
+
 }  // namespace
 
 bool BuildStep(BilctrSession& session) {
@@ -120,7 +129,7 @@ void BuildBillingCenterFile(BilctrSession& session) {
     if (vars.IdxStatus != 0) {
         // Nothing was made; the kit has shown why.
         index.IndexFileCommand("K", kBillingCenterFileNo);
-        return;
+        EndOnFailedBuild(s);
     }
 
     const CustomerWalkEnd end = WalkCustomers(session, BillingCenterFiles::New, [&] {
@@ -144,6 +153,7 @@ void BuildBillingCenterFile(BilctrSession& session) {
             frame::EndRunCutShort(s, "Billing Center Build", end.walk,
                                   "The Billing Center File in use is kept as it was");
         case WalkOutcome::Incomplete:
+            EndOnFailedBuild(s);
         case WalkOutcome::NotLocked:
             break;
     }

@@ -265,6 +265,14 @@ void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess
         // report empty records as if they were the business's data.
         EndOnFileError(paths.DataPath);
     }
+    const long held = files_.RecordCount(fileNo);
+    const long named = kit_.HighestRecord(fileNo);
+    if (held < named) {
+        // The index names records the data file does not hold (it was cut
+        // short): a run over it would pass them by as if they were not there.
+        EndOnFileError(paths.DataPath + " holds " + Number(held) + " records, " +
+                       paths.IndexPath + " names " + Number(named));
+    }
 }
 
 void IndexAccess::EndOnFileError(const std::string& fileName) {

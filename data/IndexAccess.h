@@ -38,6 +38,9 @@ class IndexKitPort {
     // The file the last command refused because a symbolic link stood in its
     // place ("" when none did).
     virtual std::string RefusedLink() const { return {}; }
+    // The highest record number the index open under a file number has
+    // handed out (0 when the kit does not tell).
+    virtual long HighestRecord(int) const { return 0; }
 };
 
 // Adapts any kit with these two entry points (the real IndexKit, a test kit).
@@ -50,6 +53,11 @@ class IndexKitAdapter final : public IndexKitPort {
     }
     const std::array<std::uint8_t, 1024>& KeyBuffer() const override { return kit_.KeyBuffer(); }
     int KeyLength(int fileNo) const override { return kit_.KeyLength(fileNo); }
+    long HighestRecord(int fileNo) const override {
+        if constexpr (requires { kit_.HighestRecord(fileNo); })
+            return static_cast<long>(kit_.HighestRecord(fileNo));
+        return 0;
+    }
     std::string RefusedLink() const override {
         if constexpr (requires { kit_.RefusedLink(); }) return kit_.RefusedLink();
         return {};

@@ -230,4 +230,9 @@ int IndexKit::KeyLength(int fileNo) const {
     return open_[fileNo]->Header().Geometry().keyLength;
 }
 
+std::uint32_t IndexKit::HighestRecord(int fileNo) const {
+    if (fileNo < 1 || fileNo > kMaxFiles || !open_[fileNo]) return 0;
+    return open_[fileNo]->Header().highestRecord;
+}
+
 }  // namespace kw::indexkit

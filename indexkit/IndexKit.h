@@ -61,6 +61,9 @@ class IndexKit {
     // The key length of the index open under a file number (0 when none is):
     // a walk reads the whole key of the entry it stands on with it.
     int KeyLength(int fileNo) const;
+    // The highest record number the index open under a file number has
+    // handed out, as its header said at the last command (0 when none is open).
+    std::uint32_t HighestRecord(int fileNo) const;
 
     // The highest record number "I" may hand out (65535 unless set lower). A
     // number above it is refused before anything changes: the command gives

@@ -148,6 +148,7 @@ set(e2e_scripts
   e2e/cusrep_screens.sh
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
+  e2e/damage_not_success.sh
   e2e/damaged_index.sh
   e2e/failure_messages.sh
   e2e/help_version.sh

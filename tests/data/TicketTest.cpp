@@ -10,6 +10,7 @@
 #include "base/DecimalReal.h"
 #include "data/IndexAccess.h"
 #include "indexkit/IndexKit.h"
+#include "platform/ProgramEnd.h"
 #include "data/Network.h"
 #include "data/TicketFile.h"
 #include "data/TicketIndex.h"
@@ -525,22 +526,21 @@ TEST_F(TicketIndexTest, ListableDropIns) {
 }
 
 TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
-    // An index entry whose data record was never written.
+    // An index entry whose data record was never written, made after the
+    // files were opened (at the open it would be a file error of its own).
     TicketRecord t;
     t.Kind = 1;
     t.Code = "5557777";
     t.TicketNumber = "5000";
     files_->Close(2);
     index_->IndexFileCommand("K", 2);
-    Send("O\\F:TICKET.IDX\\2");
-    EXPECT_EQ(Send("I\\2\\" + TicketKey1(t, 0) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "")),
-              8);
-    Send("K\\2");
     FilePaths paths;
     paths.RecordLength = static_cast<int>(kRecordLength);
     paths.DataPath = "F:TICKET.DAT";
     paths.IndexPath = "F:TICKET.IDX";
     index_->OpenIndexedFile(2, paths, DataAccess::Read);
+    EXPECT_EQ(Send("I\\2\\" + TicketKey1(t, 0) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "")),
+              8);
 
     fx_.keys.Snap().Esc();
     EXPECT_EQ(Walk(1, "5557777"), (std::vector<std::string>{""}));
@@ -552,6 +552,46 @@ TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
     }
     EXPECT_NE(row25.find("TICKET.DAT"), std::string::npos) << row25;
     EXPECT_NE(row25.find("Press <Esc>"), std::string::npos) << row25;
+}
+
+TEST_F(TicketIndexTest, ADataFileShorterThanItsIndexIsAFileErrorAtTheOpen) {
+    // The index has handed out records 1-7; the data file is cut to a whole
+    // number of records below that, or to a record cut short.
+    const std::string whole = dir_.Read("TICKET.DAT");
+    struct Case {
+        std::size_t bytes;
+        const char* held;
+    } cases[] = {{0, "0"}, {3 * kRecordLength, "3"}, {6 * kRecordLength + 10, "6"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        files_->Close(2);
+        index_->IndexFileCommand("K", 2);
+        dir_.Write("TICKET.DAT", whole.substr(0, c.bytes));
+        FilePaths paths;
+        paths.RecordLength = static_cast<int>(kRecordLength);
+        paths.DataPath = "F:TICKET.DAT";
+        paths.IndexPath = "F:TICKET.IDX";
+        fx_.keys.Esc();
+        try {
+            index_->OpenIndexedFile(2, paths, DataAccess::Read);
+            ADD_FAILURE() << "the open went on";
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(end.status, platform::kExitFileError);
+            EXPECT_EQ(end.message, std::string("File Error: F:TICKET.DAT holds ") + c.held +
+                                       " records, F:TICKET.IDX names 7");
+        }
+        EXPECT_TRUE(fx_.keys.events.empty()) << "the message waited for Esc";
+    }
+    // Whole again: the open goes on.
+    files_->Close(2);
+    index_->IndexFileCommand("K", 2);
+    dir_.Write("TICKET.DAT", whole);
+    FilePaths paths;
+    paths.RecordLength = static_cast<int>(kRecordLength);
+    paths.DataPath = "F:TICKET.DAT";
+    paths.IndexPath = "F:TICKET.IDX";
+    index_->OpenIndexedFile(2, paths, DataAccess::Read);
+    EXPECT_TRUE(files_->IsOpen(2));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 using namespace kw;
 
 constexpr int kExitFailed = 2;
+constexpr int kExitRefused = 1;  // a file table the record modules do not take
 
 // What --help says: the usage of the command line and the exit statuses.
 base::ProgramHelp Help() {
@@ -74,6 +75,10 @@ int Run(const std::vector<std::string>& args) {
     if (!inst) {
         std::cerr << "kwexport: " << inst.message() << "\n";
         return kExitFailed;
+    }
+    if (const std::string problem = inst->RecordLengthProblem(); !problem.empty()) {
+        std::cerr << "kwexport: " << problem << "\n";
+        return kExitRefused;
     }
     if (settings.station) options->request.workstationTag = std::to_string(*settings.station);
     auto outcome = kwexport::Export(*inst, options->request);

@@ -342,6 +342,10 @@ int RebuildCommand(const std::vector<std::string>& args) {
         std::cerr << "kwidx: " << inst.message() << "\n";
         return 2;
     }
+    if (const std::string problem = inst->RecordLengthProblem(); !problem.empty()) {
+        std::cerr << "kwidx: " << problem << "\n";
+        return 1;
+    }
     auto report = RebuildIndex(*inst, args[0], indexkit::IndexKitOptions{settings.syncIndexes});
     if (!report) {
         std::cerr << "kwidx: " << args[0] << ": " << report.message() << "\n";
