@@ -81,6 +81,12 @@ void IndexAccess::CallIndexKit() {
     int result = 0, recordNo = 0, keyOffset = 0;
     kit_.Command(command, result, recordNo, keyOffset);
     if (!kit_.RefusedLink().empty()) screen::EndOnRefusedLink(screen_, kit_.RefusedLink());
+    if (kit_.Reopens() != reopensSeen_) {
+        // The kit opened an index that a rebuild or build replaced: the data
+        // files put in place with it are opened anew before a record is read.
+        reopensSeen_ = kit_.Reopens();
+        files_.FollowReplacedFiles();
+    }
     NoteIndexName(result);
     RefreshDataFile(vars_.IdxCommand, result);
     // The kit's record number is 16 bits, read as unsigned (-1 is 65535).

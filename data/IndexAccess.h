@@ -41,6 +41,9 @@ class IndexKitPort {
     // The highest record number the index open under a file number has
     // handed out (0 when the kit does not tell).
     virtual long HighestRecord(int) const { return 0; }
+    // How many times a command found its index replaced and opened the new
+    // files (0 when the kit does not tell).
+    virtual long Reopens() const { return 0; }
 };
 
 // Adapts any kit with these two entry points (the real IndexKit, a test kit).
@@ -56,6 +59,10 @@ class IndexKitAdapter final : public IndexKitPort {
     long HighestRecord(int fileNo) const override {
         if constexpr (requires { kit_.HighestRecord(fileNo); })
             return static_cast<long>(kit_.HighestRecord(fileNo));
+        return 0;
+    }
+    long Reopens() const override {
+        if constexpr (requires { kit_.Reopens(); }) return kit_.Reopens();
         return 0;
     }
     std::string RefusedLink() const override {
@@ -150,6 +157,7 @@ class IndexAccess {
     Network& net_;
     platform::FileSet& files_;
     std::array<std::string, 21> indexNames_;  // by file number 1-20
+    long reopensSeen_ = 0;                    // the kit's count of replaced indexes opened
 };
 
 // The prefix search: true when a key of the current key number (IdxKeyNo)

@@ -178,12 +178,23 @@ void IndexKit::CloseIndex(int fileNo) {
 
 int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
     if (!open_[c.fileNo]) return R::kNotOpen;
-    IndexTree& tree = *open_[c.fileNo];
-    LockHold hold(locks_, tree.NodePath());
+    const std::string nodePath = open_[c.fileNo]->NodePath();
+    LockHold hold(locks_, nodePath);
     if (Shared()) {
-        if (int r = LockIndex(tree.NodePath())) return r;
+        if (int r = LockIndex(nodePath)) return r;
         hold.Held();
+        // A rebuild swaps the files under this lock: a command that finds
+        // other files at the index's paths opens them before it reads or
+        // writes anything, so that nothing lands in the files taken away.
+        if (open_[c.fileNo]->Replaced()) {
+            IndexTree fresh;
+            if (int r = IndexTree::Open(nodePath, open_[c.fileNo]->MapPath(), options_, fresh))
+                return r;
+            open_[c.fileNo] = std::move(fresh);
+            ++reopens_;
+        }
     }
+    IndexTree& tree = *open_[c.fileNo];
     FoundEntry found;
     int r = tree.Begin(Shared());
     if (r == R::kOk) {

@@ -58,6 +58,11 @@ class IndexKit {
     // files); empty when it met none.
     const std::string& RefusedLink() const { return refusedLink_; }
 
+    // How many times a command found its index replaced (a rebuild put new
+    // files in its place) and opened the new files before it went on: the
+    // caller then opens anew the data files that were replaced with it.
+    long Reopens() const { return reopens_; }
+
     // The key length of the index open under a file number (0 when none is):
     // a walk reads the whole key of the entry it stands on with it.
     int KeyLength(int fileNo) const;
@@ -88,6 +93,7 @@ class IndexKit {
     IndexKitOptions options_;
     int mode_ = 0;
     std::string refusedLink_;
+    long reopens_ = 0;
     std::uint32_t recordLimit_ = 0xFFFF;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};

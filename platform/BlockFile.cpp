@@ -107,6 +107,12 @@ Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     return Status::Ok();
 }
 
+bool BlockFile::IsFileAt(const std::string& path) const {
+    struct stat open {}, named {};
+    if (fd_ < 0 || ::fstat(fd_, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 Result<std::uint64_t> BlockFile::Size() const {
     struct stat info {};
     if (fd_ < 0 || fstat(fd_, &info) != 0) return Error{"Cannot tell the size of " + path_};

@@ -43,6 +43,9 @@ class BlockFile {
     static Status SyncFolderOf(const std::string& path);
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Whether the file at path is the one open here (same device and inode):
+    // false once another file was put in its place (or it is gone).
+    bool IsFileAt(const std::string& path) const;
     // Opened for writing (every mode but ReadOnly).
     bool Writable() const { return fd_ >= 0 && writable_; }
     const std::string& Path() const { return path_; }

@@ -219,6 +219,20 @@ Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
     return Status::Ok();
 }
 
+void FileSet::FollowReplacedFiles() {
+    for (auto& [fileNo, file] : open_) {
+        if (!IsRecordMode(file->mode)) continue;
+        struct stat open {}, named {};
+        if (::fstat(file->fd, &open) != 0 || ::stat(file->path.c_str(), &named) != 0) continue;
+        if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) continue;
+        const int flags = O_CLOEXEC | (file->mode == FileMode::RandomRead ? O_RDONLY : O_RDWR);
+        const int fd = ::open(file->path.c_str(), flags);
+        if (fd < 0) continue;
+        ::close(file->fd);
+        file->fd = fd;
+    }
+}
+
 long FileSet::RecordCount(int fileNo) const {
     auto it = open_.find(fileNo);
     if (it == open_.end() || it->second->recordLength <= 0) return 0;

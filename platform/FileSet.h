@@ -58,6 +58,11 @@ class FileSet {
     Result<std::string> ReadAll(int fileNo);
     Status Write(int fileNo, std::string_view bytes);
 
+    // Record files read or written in place whose path now holds another
+    // file (a rebuild or build put a new one there) are opened anew, in
+    // the same mode, at that path. A file that cannot be opened stays as it was.
+    void FollowReplacedFiles();
+
     // Brings what was written to a file to the disk (fdatasync), so that it
     // outlasts a power loss; the test seam counts it as a write.
     Status Sync(int fileNo);

@@ -161,6 +161,7 @@ set(e2e_scripts
   e2e/nfs_kill.sh
   e2e/nfsfs.sh
   e2e/planted_links.sh
+  e2e/rebuild_race.sh
   e2e/printer_log_tmux.sh
   e2e/share_accounts.sh
   e2e/share_files.sh
@@ -175,5 +176,14 @@ set(e2e_scripts
   e2e/windemo_tmux.sh
 )
 set(fuzz_sources
+  fuzz/ConfigFilesFuzz.cpp
   fuzz/IndexKitFuzz.cpp
+  fuzz/KeyScriptFuzz.cpp
+  fuzz/KeyTablesFuzz.cpp
+  fuzz/RecordsFuzz.cpp
+  fuzz/SettingsFuzz.cpp
+)
+# Needs the renderer (built only with Cairo).
+set(fuzz_render_sources
+  fuzz/PrinterStreamFuzz.cpp
 )

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -104,6 +106,22 @@ long OldHighestRecord(const std::string& mapPath) {
     const indexkit::IndexHeader header = indexkit::IndexHeader::Parse(bytes);
     if (!header.Problem().empty() || header.highestRecord > data::kIdxRecordLimit) return 0;
     return static_cast<long>(header.highestRecord);
+}
+
+// A workstation handed a record number by the old index just before the
+// rebuild took the lock writes that record next: until then its key is in the
+// old index only. The rebuild waits a short, bounded time for the data file
+// to hold every record the old index has handed out, so that such a record
+// is filed with its key instead of being lost; a file cut short for good is
+// rebuilt from what it holds.
+void WaitForHandedOutRecords(const installation::Installation& inst, const RebuildTarget& t,
+                             long oldHighest) {
+    constexpr auto kPatience = std::chrono::seconds(2);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    platform::FileSet files(inst.Fs());
+    if (!files.Open(1, t.dataName, platform::FileMode::RandomRead, t.recordLength)) return;
+    while (files.RecordCount(1) < oldHighest && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 // Builds the new index into the temporary files: every record in order, so
@@ -269,6 +287,7 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
     IndexLock lock(locks, nodePath);
     if (auto s = lock.Take(); !s) return Error{s.message()};
 
+    WaitForHandedOutRecords(inst, t, OldHighestRecord(mapPath));
     auto records = ReadRecords(inst, t);
     if (!records) return Error{records.message()};
     // A link planted at a temporary name is left for the shop to see.
