@@ -276,8 +276,8 @@ void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess
     if (held < named) {
         // The index names records the data file does not hold (it was cut
         // short): a run over it would pass them by as if they were not there.
-        EndOnFileError(paths.DataPath + " holds " + Number(held) + " records, " +
-                       paths.IndexPath + " names " + Number(named));
+        EndOnFileError(paths.DataPath + " holds " + Number(held) + " records, " + paths.IndexPath +
+                       " names " + Number(named));
     }
 }
 

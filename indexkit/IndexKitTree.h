@@ -47,9 +47,7 @@ class IndexTree {
     const std::string& MapPath() const { return mapPath_; }
     // Whether other files now stand at the index's paths (a rebuild put new
     // ones in place): the ones open here are no longer the index.
-    bool Replaced() const {
-        return !nodeFile_.IsFileAt(nodePath_) || !mapFile_.IsFileAt(mapPath_);
-    }
+    bool Replaced() const { return !nodeFile_.IsFileAt(nodePath_) || !mapFile_.IsFileAt(mapPath_); }
     const IndexHeader& Header() const { return header_; }
 
     // Starts a command. shared: another workstation may have changed the

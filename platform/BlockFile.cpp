@@ -34,7 +34,6 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     return *this;
 }
 
-
 Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode, Links links) {
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -108,7 +107,8 @@ Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
 }
 
 bool BlockFile::IsFileAt(const std::string& path) const {
-    struct stat open {}, named {};
+    struct stat open {};
+    struct stat named {};
     if (fd_ < 0 || ::fstat(fd_, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

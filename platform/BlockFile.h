@@ -32,8 +32,7 @@ class BlockFile {
 
     // path is a Linux path (resolve DOS names through DosFileSystem first).
     // Links::Refuse: a symbolic link at path is refused (see SharedFiles.h).
-    static Result<BlockFile> Open(const std::string& path, Mode mode,
-                                  Links links = Links::Follow);
+    static Result<BlockFile> Open(const std::string& path, Mode mode, Links links = Links::Follow);
 
     // Whether a file (or anything) of that path exists.
     static bool Exists(const std::string& path);

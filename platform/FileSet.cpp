@@ -222,7 +222,8 @@ Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
 void FileSet::FollowReplacedFiles() {
     for (auto& [fileNo, file] : open_) {
         if (!IsRecordMode(file->mode)) continue;
-        struct stat open {}, named {};
+        struct stat open {};
+        struct stat named {};
         if (::fstat(file->fd, &open) != 0 || ::stat(file->path.c_str(), &named) != 0) continue;
         if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) continue;
         const int flags = O_CLOEXEC | (file->mode == FileMode::RandomRead ? O_RDONLY : O_RDWR);

@@ -25,8 +25,7 @@ enum class Links { Follow, Refuse };
 // Links::Refuse a symbolic link at path is not opened (errno ELOOP) and a
 // file made here is made new (O_EXCL). Returns the descriptor, or -1 with
 // errno set.
-int OpenShared(const std::string& path, int flags, mode_t mode = 0664,
-               Links links = Links::Follow);
+int OpenShared(const std::string& path, int flags, mode_t mode = 0664, Links links = Links::Follow);
 
 // Whether a symbolic link stands at path (followed or not).
 bool IsSymbolicLink(const std::string& path);

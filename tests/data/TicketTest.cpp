@@ -1,22 +1,22 @@
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "data/CustomerRecord.h"
 #include "base/DecimalReal.h"
+#include "data/CustomerRecord.h"
 #include "data/IndexAccess.h"
-#include "indexkit/IndexKit.h"
-#include "platform/ProgramEnd.h"
 #include "data/Network.h"
 #include "data/TicketFile.h"
 #include "data/TicketIndex.h"
 #include "data/TicketKeys.h"
 #include "data/TicketRecord.h"
 #include "data/TicketSelects.h"
+#include "indexkit/IndexKit.h"
+#include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
 #include "support/NullDisplay.h"
 #include "support/TempDir.h"

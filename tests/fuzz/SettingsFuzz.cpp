@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"KW_STATION",     "KW_CLOCK",   "KW_DRIVE_C", "KW_DRIVE_F",
-                                  "KW_PRINTER",     "KW_DISPLAY", "KW_SYNC",    "KW_KEYS",
-                                  "KW_SCREEN",      "KW_PAPER",   "KW_DRIVE_x", "KW_PRINTER_LOG",
+constexpr const char* kNames[] = {"KW_STATION",      "KW_CLOCK",   "KW_DRIVE_C", "KW_DRIVE_F",
+                                  "KW_PRINTER",      "KW_DISPLAY", "KW_SYNC",    "KW_KEYS",
+                                  "KW_SCREEN",       "KW_PAPER",   "KW_DRIVE_x", "KW_PRINTER_LOG",
                                   "KW_STATEMENT_PDF"};
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(StatementPdf, ANameTakenInTheRunGetsTheRecordNumber) {
         {"pdf/AB_CD.pdf", 123, "pdf/AB_CD-R123.pdf"},
         {"pdf/AB_CD.pdf", 7, "pdf/AB_CD-R7.pdf"},
         {"pdf/AB_CD-R7.pdf", 99, "pdf/AB_CD-R7-R99.pdf"},  // a code ending like a record number
-        {"pdf/AB_CD.pdf", 7, "pdf/AB_CD-R7-2.pdf"},         // taken by that code's own file
+        {"pdf/AB_CD.pdf", 7, "pdf/AB_CD-R7-2.pdf"},        // taken by that code's own file
         {"no.dot/AB", 5, "no.dot/AB"},
         {"no.dot/AB", 5, "no.dot/AB-R5"},  // a dot of the folder is no extension
         {"x/.pdf", 3, "x/.pdf"},

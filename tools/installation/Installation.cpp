@@ -30,9 +30,7 @@ platform::Result<Installation> Installation::Open(const platform::Settings& sett
     return Installation(std::move(fs), std::move(decoded.table));
 }
 
-std::string Installation::RecordLengthProblem() const {
-    return data::RecordLengthProblem(table_);
-}
+std::string Installation::RecordLengthProblem() const { return data::RecordLengthProblem(table_); }
 
 bool Installation::InUse(int entry) const { return data::NumericValueOf(table_(4, entry)) > 0; }
 

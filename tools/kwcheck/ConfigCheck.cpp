@@ -23,10 +23,10 @@ struct NeededEntry {
     bool indexed;
 };
 constexpr NeededEntry kNeededEntries[] = {
-    {1, "customer file", true},       {2, "ticket file", true},
-    {8, "A/R item file", true},       {13, "department table", false},
-    {14, "A/R rate table", false},    {15, "A/R limit table", false},
-    {16, "A/R terms table", false},   {17, "statement message table", false},
+    {1, "customer file", true},        {2, "ticket file", true},
+    {8, "A/R item file", true},        {13, "department table", false},
+    {14, "A/R rate table", false},     {15, "A/R limit table", false},
+    {16, "A/R terms table", false},    {17, "statement message table", false},
     {19, "statement settings", false},
 };
 

@@ -42,7 +42,7 @@ platform::Status WriteOutput(const std::string& path, const std::string& bytes) 
     const std::string temporary = path + ".part";
     {
         auto file = platform::BlockFile::Open(temporary, platform::BlockFile::Mode::Create,
-                                                platform::Links::Refuse);
+                                              platform::Links::Refuse);
         if (!file) return file.status();
         if (auto s = file->WriteAt(0, bytes); !s) {
             std::remove(temporary.c_str());

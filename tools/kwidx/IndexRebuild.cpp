@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <thread>
 
 #include "data/IndexAccess.h"
 #include "indexkit/IndexKit.h"
@@ -135,7 +135,8 @@ Status Build(const RebuildTarget& t, const std::vector<std::string>& records, lo
     const std::string f = std::to_string(kBuildFileNo);
     if (int r = kit.Send("C\\" + dos + "\\" + std::to_string(t.keyLength) + "\\" +
                          std::to_string(t.keyNumbers) + "\\A\\" + f)) {
-        if (!kit.RefusedLink().empty()) return Status::Fail(platform::LinkRefusal(kit.RefusedLink()));
+        if (!kit.RefusedLink().empty())
+            return Status::Fail(platform::LinkRefusal(kit.RefusedLink()));
         return Status::Fail("cannot create " + tempName + " (index code " + std::to_string(r) +
                             ")");
     }

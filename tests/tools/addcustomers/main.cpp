@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     if (int r = Send(kit, "O\\C:KWC1.IDX\\1")) return Fail("open: code " + std::to_string(r));
     for (long n = 1; n <= count; ++n) {
         std::string number = std::to_string(n);
-        const std::string code = prefix + std::string(10 - prefix.size() - number.size(), '0') + number;
+        const std::string code =
+            prefix + std::string(10 - prefix.size() - number.size(), '0') + number;
         kw::data::CustomerRecord customer;
         kw::data::ClearCustomer(customer, "12/22/26", "1");
         customer.Code = code;
