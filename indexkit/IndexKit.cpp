@@ -187,6 +187,11 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
         // other files at the index's paths opens them before it reads or
         // writes anything, so that nothing lands in the files taken away.
         if (open_[c.fileNo]->Replaced()) {
+            // The lock is taken anew for the file now at the path (a lock on
+            // the file itself would otherwise stay on the one taken away).
+            locks_.UnlockIndex(nodePath);
+            locks_.ClearFile(nodePath);
+            if (int r = LockIndex(nodePath)) return r;
             IndexTree fresh;
             if (int r = IndexTree::Open(nodePath, open_[c.fileNo]->MapPath(), options_, fresh))
                 return r;
