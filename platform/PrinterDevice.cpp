@@ -153,7 +153,7 @@ Status PrinterDevice::OpenJob() {
         const Links links = own ? Links::Refuse : Links::Follow;
         job->fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0664, links);
         if (job->fd < 0 && links == Links::Refuse && errno == ELOOP)
-            return Status::Fail(LinkRefusal(path));
+            return Status::Fail(LinkRefusal(setting_.empty() ? "LPT1.PRN" : setting_));
         if (job->fd < 0)
             return Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
     }

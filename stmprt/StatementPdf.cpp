@@ -48,8 +48,8 @@ platform::DateTime DateOf(const std::string& mmddyy) {
 }
 
 platform::Status WriteFile(const std::string& path, const std::string& bytes) {
-    auto file = platform::BlockFile::Open(path, platform::BlockFile::Mode::Create,
-                                          platform::Links::Refuse);
+    auto file =
+        platform::BlockFile::Open(path, platform::BlockFile::Mode::Create, platform::Links::Refuse);
     if (!file) return file.status();
     if (auto s = file->WriteAt(0, bytes); !s) {
         std::remove(path.c_str());
@@ -167,9 +167,9 @@ void ReportPdfNamesWithRecord(StatementSession& session) {
     const unsigned n = session.runState.PdfNamesWithRecord;
     if (n == 0) return;
     // Said at the end, so the shop knows which files to look for.
-    screen::ShowKeyBar(session.ctx.screen,
-                       " * " + std::to_string(n) +
-                           " PDF Names Took The Record Number (Account Codes Alike) * ");
+    screen::ShowKeyBar(
+        session.ctx.screen,
+        " * " + std::to_string(n) + " PDF Names Took The Record Number (Account Codes Alike) * ");
     screen::WaitEsc(session.ctx.screen);
 }
 
@@ -214,8 +214,9 @@ void StatementPdfCopy::Finish() {
     screen::Screen& s = session_.ctx.screen;
     screen::ShowInfoLine(s, state.PdfFailure.substr(0, 80));
     screen::WaitEscWithMessage(
-        s, ("\aStatement PDFs Stopped: " + PdfFailureReason(name, written.message())).substr(0, 60) +
-               "; Printing Goes On");
+        s,
+        ("\aStatement PDFs Stopped: " + PdfFailureReason(name, written.message())).substr(0, 60) +
+            "; Printing Goes On");
 }
 
 }  // namespace kw::stmprt

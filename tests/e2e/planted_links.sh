@@ -37,11 +37,14 @@ run_case() {
     statement-list)
         run_program stmprt "$dir" "$statement_keys" ;;
     printer-file)
-        headless cusrep "$report_keys" KW_PRINTER=LPT1.PRN ;;
+        # The snapshot is taken at the printer failure's wait; the run ends
+        # there and the menu comes back.
+        headless cusrep "${report_keys/- /- <SNAP> }" KW_PRINTER=LPT1.PRN ;;
     station-lock)
         run_program cusrep "$dir" "<ESC>" ;;
     statement-pdf)
-        # The snapshot is taken at the first key read: the file error's wait.
+        # The snapshot is taken at the first key read: the wait of the one
+        # message that stops the run's PDFs.
         headless stmprt "1 <TAB> 1 - <SNAP> $escs" KW_STATEMENT_PDF="../$(basename "$dir")-pdf/%a.pdf" ;;
     rebuild-node | rebuild-map)
         (cd "$dir" && "$BIN/kwidx" rebuild KWC1.IDX >"$dir/out.txt" 2>"$dir/err.txt")
@@ -59,7 +62,8 @@ run_case() {
 # kind | file the link takes the place of | status with the link | what is said
 # (status and message as documented: a work file, journal or lock of a run is a
 # file error that ends it with 2; the station lock refuses the start-up (1);
-# a statement PDF is a file error of that statement only, the run goes on; the
+# the printer file is a printer failure: the run ends, the menu comes back (0);
+# a statement PDF stops the run's PDFs with one message, the run goes on; the
 # billing-center build first removes what a stopped build left, so the link
 # goes without anything written through it.)
 cases="report-result|TSC1.1|2|TSC1.1 is a link: remove it
@@ -67,8 +71,8 @@ statement-list|TSAC1.1|2|TSAC1.1 is a link: remove it
 journal|.kwlock/KWC1.IDX.JNL|2|KWC1.IDX.JNL is a link: remove it
 index-lock|.kwlock/KWC1.IDX|2|.kwlock/KWC1.IDX is a link: remove it
 station-lock|.kwlock/STATIONS|1|STATIONS is a link: remove it
-printer-file|LPT1.PRN|2|LPT1.PRN is a link: remove it
-statement-pdf|../link-statement-pdf-pdf/HARBOR.pdf|0|HARBOR.pdf is a link: remove it
+printer-file|LPT1.PRN|0|LPT1.PRN is a link: remove it
+statement-pdf|../link-statement-pdf-pdf/HARBOR.pdf|0|Statement PDFs Stopped: HARBOR.pdf is a link: remove it
 rebuild-node|~KWC1.IDX|2|~KWC1.IDX is a link: remove it
 rebuild-map|~KWC1.MAP|2|~KWC1.MAP is a link: remove it
 export-part|customers.csv.part|2|customers.csv.part is a link: remove it
