@@ -271,8 +271,10 @@ void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess
         // report empty records as if they were the business's data.
         EndOnFileError(paths.DataPath);
     }
-    const long held = files_.RecordCount(fileNo);
+    // Another station may have been handed a record number by the index just
+    // now and be about to write it: a file short for a moment is waited for.
     const long named = kit_.HighestRecord(fileNo);
+    const long held = files_.RecordCountReaching(fileNo, named);
     if (held < named) {
         // The index names records the data file does not hold (it was cut
         // short): a run over it would pass them by as if they were not there.

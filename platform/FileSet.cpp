@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/FileSync.h"
 #include "platform/SharedFiles.h"
@@ -240,6 +241,17 @@ long FileSet::RecordCount(int fileNo) const {
     struct stat info {};
     if (fstat(it->second->fd, &info) != 0) return 0;
     return static_cast<long>(info.st_size / it->second->recordLength);
+}
+
+long FileSet::RecordCountReaching(int fileNo, long wanted,
+                                  std::chrono::milliseconds patience) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    long held = RecordCount(fileNo);
+    while (held < wanted && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        held = RecordCount(fileNo);
+    }
+    return held;
 }
 
 Result<std::string> FileSet::ReadAll(int fileNo) {

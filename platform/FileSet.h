@@ -1,6 +1,7 @@
 #pragma once
 // Numbered files: up to 20 open at once, each a record file (record n at byte
 // (n - 1) x length) or a sequential file read whole or written in order.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ class FileSet {
     Status WriteRecord(int fileNo, long recordNo, std::string_view bytes);
     // The number of whole records the file holds now.
     long RecordCount(int fileNo) const;
+    // The same, waited for while it is below `wanted`, for at most `patience`:
+    // a station handed a record number by the index writes that record just
+    // after, so a file short for a moment is not short. The count at the end.
+    long RecordCountReaching(int fileNo, long wanted,
+                             std::chrono::milliseconds patience = kRecordWritePatience) const;
+    static constexpr std::chrono::milliseconds kRecordWritePatience{2000};
 
     // Sequential files: the whole content (Input), or bytes written in order (Output/Append).
     Result<std::string> ReadAll(int fileNo);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/DecimalReal.h"
@@ -407,7 +408,8 @@ class TicketIndexTest : public ::testing::Test {
             {1, "55512345  ", "  2001", "      ", "01078700"},  // 4: a longer code
             {1, "SMITH J   ", "  3001", "010287", "01038700"},  // 5
             {1, "5551299   ", "  4000", "      ", "        "},  // 6
-            {1, "555123    ", "  5001", "010387", "01048700"},  // 7: six digits, 5551234 begins with it
+            {1, "555123    ", "  5001", "010387",
+             "01048700"},  // 7: six digits, 5551234 begins with it
         };
         Send("C\\F:TICKET.IDX\\22\\3\\A\\2");
         std::vector<std::string> records;
@@ -471,12 +473,20 @@ TEST_F(TicketIndexTest, HasTickets) {
         bool has;
     };
     const std::vector<Case> cases = {
-        {1, "5551234", true},     {2, "5551234", true},  {2, "55512345", false},
-        {1, "55512345", true},    {1, "5551235", false}, {1, "SMITH J   ", true},
-        {2, "SMITH J   ", false}, {1, "5551299", true},  {1, "9999999", false},
+        {1, "5551234", true},
+        {2, "5551234", true},
+        {2, "55512345", false},
+        {1, "55512345", true},
+        {1, "5551235", false},
+        {1, "SMITH J   ", true},
+        {2, "SMITH J   ", false},
+        {1, "5551299", true},
+        {1, "9999999", false},
         // The code is searched as key 2 stores it, left-justified in 10: the
         // beginning of other codes finds only its own tickets.
-        {1, "555", false},        {1, "555123", true},   {2, "555123", false},
+        {1, "555", false},
+        {1, "555123", true},
+        {2, "555123", false},
         {1, "smith j   ", true},  // key 2 holds the code in upper case
     };
     for (const auto& c : cases) {
@@ -511,7 +521,7 @@ TEST_F(TicketIndexTest, ListableDropIns) {
         {"5551234", "Y", "Y", "010587", true},   // 1001: complete, due 01/05/87
         {"5551234", "Y", "Y", "010487", false},
         {"55512345", "N", "Y", "010787", true},
-        {"555123", "Y", "Y", "010487", true},    // 5001, not the tickets of 5551234
+        {"555123", "Y", "Y", "010487", true},  // 5001, not the tickets of 5551234
         {"555123", "Y", "Y", "010387", false},
         {"9999999", "N", "N", "", false},  // no tickets at all
         {"SMITH J   ", "Y", "Y", "010387", true},
@@ -592,6 +602,49 @@ TEST_F(TicketIndexTest, ADataFileShorterThanItsIndexIsAFileErrorAtTheOpen) {
     paths.IndexPath = "F:TICKET.IDX";
     index_->OpenIndexedFile(2, paths, DataAccess::Read);
     EXPECT_TRUE(files_->IsOpen(2));
+}
+
+TEST_F(TicketIndexTest, ADataFileShortForAMomentIsWaitedForAndOneShortForGoodIsNot) {
+    // Another station was handed record 7 by the index and writes it a
+    // moment later: a reader opening in between goes on once it is there.
+    // A file that stays short is refused after the wait, as before.
+    const std::string whole = dir_.Read("TICKET.DAT");
+    const std::string cut = whole.substr(0, 6 * kRecordLength);
+    struct Case {
+        const char* what;
+        bool written;
+    } cases[] = {{"record 7 written 300 ms after the open began", true},
+                 {"record 7 never written", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files_->Close(2);
+        index_->IndexFileCommand("K", 2);
+        dir_.Write("TICKET.DAT", cut);
+        std::thread writer([&] {
+            if (!c.written) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::ofstream data(dir_.Path() + "/TICKET.DAT", std::ios::binary | std::ios::app);
+            data << whole.substr(cut.size());
+        });
+        FilePaths paths;
+        paths.RecordLength = static_cast<int>(kRecordLength);
+        paths.DataPath = "F:TICKET.DAT";
+        paths.IndexPath = "F:TICKET.IDX";
+        fx_.keys.Esc();
+        bool opened = false;
+        try {
+            index_->OpenIndexedFile(2, paths, DataAccess::Read);
+            opened = true;
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(
+                end.message,
+                std::string("File Error: F:TICKET.DAT holds 6 records, F:TICKET.IDX names 7"));
+        }
+        writer.join();
+        EXPECT_EQ(opened, c.written);
+        EXPECT_EQ(fx_.keys.events.empty(), !c.written) << "an Esc was waited for";
+        fx_.keys.events.clear();
+    }
 }
 
 }  // namespace

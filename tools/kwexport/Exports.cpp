@@ -39,7 +39,9 @@ class RecordRows {
             return platform::Status::Fail("cannot open " + paths_.DataPath + ": " + s.message());
         return platform::Status::Ok();
     }
-    long Held() const { return files_.RecordCount(kDataFileNo); }
+    // The records the data file holds, waited for a moment while fewer than
+    // `named` (a station may be writing the record it was just handed).
+    long Held(long named) const { return files_.RecordCountReaching(kDataFileNo, named); }
 
     void Add(int record, const std::string& key, const RowMaker& make) {
         auto bytes = files_.ReadRecord(kDataFileNo, record);
@@ -89,10 +91,9 @@ platform::Result<ExportOutcome> ExportByIndex(installation::Installation& inst, 
     else if (r != 0)
         return platform::Error{"cannot open the index " + paths.IndexPath + " (index code " +
                                std::to_string(r) + ")"};
-    if (rows.Held() < walk.HighestRecord())
-        return platform::Error{paths.DataPath + " holds " + std::to_string(rows.Held()) +
-                               " records, " + paths.IndexPath + " names " +
-                               std::to_string(walk.HighestRecord()) +
+    if (const long held = rows.Held(walk.HighestRecord()); held < walk.HighestRecord())
+        return platform::Error{paths.DataPath + " holds " + std::to_string(held) + " records, " +
+                               paths.IndexPath + " names " + std::to_string(walk.HighestRecord()) +
                                ": the data file was cut short"};
     int r = walk.Walk(keyNo, [&](const std::string& key, int record) {
         rows.Add(record, key, make);

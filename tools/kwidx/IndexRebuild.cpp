@@ -3,12 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <set>
-#include <thread>
 
 #include "data/IndexAccess.h"
 #include "indexkit/IndexKit.h"
@@ -116,12 +114,9 @@ long OldHighestRecord(const std::string& mapPath) {
 // rebuilt from what it holds.
 void WaitForHandedOutRecords(const installation::Installation& inst, const RebuildTarget& t,
                              long oldHighest) {
-    constexpr auto kPatience = std::chrono::seconds(2);
-    const auto until = std::chrono::steady_clock::now() + kPatience;
     platform::FileSet files(inst.Fs());
     if (!files.Open(1, t.dataName, platform::FileMode::RandomRead, t.recordLength)) return;
-    while (files.RecordCount(1) < oldHighest && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    files.RecordCountReaching(1, oldHighest);
 }
 
 // Builds the new index into the temporary files: every record in order, so
