@@ -138,7 +138,8 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
     // The lock lies on the node file: a create makes it first (empty, which
     // the create takes for no index at all).
     if (Shared() && !platform::BlockFile::Exists(nodePath)) {
-        if (!platform::BlockFile::Open(nodePath, platform::BlockFile::Mode::OpenOrCreate))
+        if (!platform::BlockFile::Open(nodePath, platform::BlockFile::Mode::OpenOrCreate,
+                                       platform::Links::Refuse))
             return R::kWriteError;
     }
     IndexTree tree;
@@ -186,12 +187,8 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
         // A rebuild swaps the files under this lock: a command that finds
         // other files at the index's paths opens them before it reads or
         // writes anything, so that nothing lands in the files taken away.
+        // (The lock itself is always taken on the node file now at the path.)
         if (open_[c.fileNo]->Replaced()) {
-            // The lock is taken anew for the file now at the path (a lock on
-            // the file itself would otherwise stay on the one taken away).
-            locks_.UnlockIndex(nodePath);
-            locks_.ClearFile(nodePath);
-            if (int r = LockIndex(nodePath)) return r;
             IndexTree fresh;
             if (int r = IndexTree::Open(nodePath, open_[c.fileNo]->MapPath(), options_, fresh))
                 return r;

@@ -66,6 +66,20 @@ struct RecordLocks::LockFile {
     void Release(long byte) {
         if (held.erase(byte) != 0 && fd >= 0) SetByteLock(fd, byte, F_UNLCK);
     }
+    // Whether the file open for the locks is still the one at its path (a
+    // rebuild renames a new index into place under the old one's lock).
+    bool StillAtPath() const {
+        struct stat open {
+        }, named{};
+        return fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+               open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    }
+    // Lets go of the file taken away: closing it releases what it held.
+    void Forget() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        held.clear();
+    }
 };
 
 RecordLocks::RecordLocks(std::chrono::milliseconds wait, std::chrono::milliseconds notice)
@@ -189,10 +203,18 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
         return LockOutcome::Failed;
     };
     LockFile& file = LockFileFor(indexPath);
-    if (Status ready = file.Ready(); !ready) return fail(ready.message());
-    const bool shared = kind == LockKind::Shared || !file.writable;
     auto deadline = std::chrono::steady_clock::now() + wait_;
-    while (!file.Take(kIndexLockByte, shared)) {
+    // The lock is on the node file itself: one granted on a file that a
+    // rebuild has since renamed another over is let go, and taken on the
+    // file now at the path, so that no command works in the file taken away.
+    while (true) {
+        if (Status ready = file.Ready(); !ready) return fail(ready.message());
+        const bool shared = kind == LockKind::Shared || !file.writable;
+        if (file.Take(kIndexLockByte, shared)) {
+            if (file.StillAtPath()) break;
+            file.Forget();
+            continue;
+        }
         if (errno != EAGAIN && errno != EACCES) {
             WaitEnded();
             return fail("Cannot lock " + file.path + ": " + std::strerror(errno));

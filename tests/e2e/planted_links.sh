@@ -32,7 +32,7 @@ headless() {
 # that name a link) in said.
 run_case() {
     case $1 in
-    report-result | journal | index-lock)
+    report-result | journal | earlier-index-lock)
         run_program cusrep "$dir" "$report_keys" ;;
     statement-list)
         run_program stmprt "$dir" "$statement_keys" ;;
@@ -40,7 +40,7 @@ run_case() {
         # The snapshot is taken at the printer failure's wait; the run ends
         # there and the menu comes back.
         headless cusrep "${report_keys/- /- <SNAP> }" KW_PRINTER=LPT1.PRN ;;
-    station-lock)
+    station-lock | earlier-station-lock)
         run_program cusrep "$dir" "<ESC>" ;;
     statement-pdf)
         # The snapshot is taken at the first key read: the wait of the one
@@ -65,12 +65,14 @@ run_case() {
 # the printer file is a printer failure: the run ends, the menu comes back (0);
 # a statement PDF stops the run's PDFs with one message, the run goes on; the
 # billing-center build first removes what a stopped build left, so the link
-# goes without anything written through it.)
+# goes without anything written through it. The lock files of earlier
+# versions are only looked at, never opened through a link: "(left)".)
 cases="report-result|TSC1.1|2|TSC1.1 is a link: remove it
 statement-list|TSAC1.1|2|TSAC1.1 is a link: remove it
 journal|.kwlock/KWC1.IDX.JNL|2|KWC1.IDX.JNL is a link: remove it
-index-lock|.kwlock/KWC1.IDX|2|.kwlock/KWC1.IDX is a link: remove it
-station-lock|.kwlock/STATIONS|1|STATIONS is a link: remove it
+earlier-index-lock|.kwlock/KWC1.IDX|0|(left)
+earlier-station-lock|.kwlock/STATIONS|0|(left)
+station-lock|.kwlock/STATIONS.LCK|1|STATIONS.LCK is a link: remove it
 printer-file|LPT1.PRN|0|LPT1.PRN is a link: remove it
 statement-pdf|../link-statement-pdf-pdf/HARBOR.pdf|0|Statement PDFs Stopped: HARBOR.pdf is a link: remove it
 rebuild-node|~KWC1.IDX|2|~KWC1.IDX is a link: remove it
@@ -98,7 +100,10 @@ while IFS='|' read -r kind file status message; do
     run_case "$kind"
     check '[ "$(md5sum <"$target")" = "$before" ]' "$kind: the file the link points at was written"
     check '[ $rc -eq $status ]' "$kind: status $rc, not $status: $said"
-    if [ -n "$message" ]; then
+    if [ "$message" = "(left)" ]; then
+        check '[[ "$said" != *"is a link"* ]]' "$kind: a link named that is only looked at: $said"
+        check '[ -L "$dir/$file" ]' "$kind: the link was taken away"
+    elif [ -n "$message" ]; then
         check '[[ "$said" == *"$message"* ]]' "$kind: the link is not named ('$message'): $said"
         check '[ -L "$dir/$file" ]' "$kind: the link was taken away"
     else

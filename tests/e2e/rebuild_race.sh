@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.bash" "$@"
 
 RUNS=${KW_RACE_RUNS:-50}
-ADDED=4000
+ADDED=8000  # enough that the writer is still writing when most rebuilds run
 RANDOM=4711  # the same offsets every time the test runs
 
 new_install race

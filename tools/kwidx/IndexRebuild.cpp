@@ -301,6 +301,14 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         discardTemp();
         return Error{s.message() + "; the old index is left as it was"};
     }
+    // The index lock lies on the node file itself: the new one is locked
+    // before it is renamed into place, so that a command that finds it there
+    // waits until both new files are in place and the swap is done.
+    IndexLock newLock(locks, tempNode);
+    if (auto s = newLock.Take(); !s) {
+        discardTemp();
+        return Error{s.message()};
+    }
     // The old files are kept under .bak, then the new ones put in place
     // (NewIndexInPlace.h). A lone node or header file (what a stopped
     // rebuild leaves, or an index that lost a file) is kept only where no
