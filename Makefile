@@ -43,16 +43,27 @@ test: setup
 		ctest --output-on-failure -j $(JOBS) -L unit
 	$(MAKE) --no-print-directory fuzz
 
-# The index kit's fuzz target (clang, libFuzzer), run for a short time.
+# The fuzz targets (clang, libFuzzer), each run for a short time: the index
+# kit's for 20 seconds, each reader of outside bytes (tests/fuzz/*Fuzz.cpp,
+# seeds in tests/fuzz/corpus-NAME) for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 5
 fuzz:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=Debug -DKW_SANITIZE=ON -DKW_BENCH=OFF -DKW_FUZZ=ON \
 		-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target IndexKitFuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	mkdir -p $(FUZZ_BUILD)/corpus
 	$(FUZZ_BUILD)/bin/IndexKitFuzz -max_total_time=20 -timeout=10 -print_final_stats=1 \
 		-artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus tests/fuzz/corpus
+	@for target in $$(grep -v '^IndexKitFuzz$$' $(FUZZ_BUILD)/fuzz-targets.txt); do \
+		name=$${target%Fuzz}; \
+		mkdir -p $(FUZZ_BUILD)/corpus-$$name; \
+		echo "fuzz: $$target for $(FUZZ_SECONDS) s"; \
+		$(FUZZ_BUILD)/bin/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+			-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$name- \
+			$(FUZZ_BUILD)/corpus-$$name tests/fuzz/corpus-$$name || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo

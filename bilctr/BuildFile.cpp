@@ -9,6 +9,7 @@
 #include "bilctr/PlusPrompt.h"
 #include "frame/RunCutShort.h"
 #include "platform/ProgramEnd.h"
+#include "platform/SharedFiles.h"
 #include "screen/BoxStyle.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
@@ -61,6 +62,15 @@ void SyncNewDataFile(BilctrSession& session) {
     if (!session.ctx.settings.syncIndexes) return;
     if (!session.ctx.files.Sync(kBillingCenterFileNo))
         screen::EndOnWriteError(session.ctx.screen, session.NewDataName());
+}
+
+// A build that failed at any step ends the program (status 2): the run is
+// never taken for done. The files in use stay as they were.
+[[noreturn]] void EndOnFailedBuild(screen::Screen& s) {
+    const std::string message = " * Billing Center File NOT Built - The File In Use Is Kept * ";
+    screen::ShowKeyBar(s, message);
+    screen::WaitEsc(s);
+    throw platform::ProgramEnd{platform::kExitFileError, "Billing Center File NOT Built", {}};
 }
 
 }  // namespace
@@ -119,7 +129,7 @@ void BuildBillingCenterFile(BilctrSession& session) {
     if (vars.IdxStatus != 0) {
         // Nothing was made; the kit has shown why.
         index.IndexFileCommand("K", kBillingCenterFileNo);
-        return;
+        EndOnFailedBuild(s);
     }
 
     const CustomerWalkEnd end = WalkCustomers(session, BillingCenterFiles::New, [&] {
@@ -136,11 +146,14 @@ void BuildBillingCenterFile(BilctrSession& session) {
             return;
         }
         case WalkOutcome::DataFileNotOpened:
+            if (platform::IsSymbolicLink(ctx.fs.Resolve(session.NewDataName())))
+                screen::EndOnRefusedLink(s, session.NewDataName());
             screen::EndOnFileError(s, session.NewDataName());
         case WalkOutcome::CutShort:
             frame::EndRunCutShort(s, "Billing Center Build", end.walk,
                                   "The Billing Center File in use is kept as it was");
         case WalkOutcome::Incomplete:
+            EndOnFailedBuild(s);
         case WalkOutcome::NotLocked:
             break;
     }

@@ -37,7 +37,7 @@ CustomerWalkEnd WalkCustomers(BilctrSession& session, BillingCenterFiles which,
     if (build) {
         dataOpen = ctx.files
                        .Open(kBillingCenterFileNo, dataName, platform::FileMode::Random,
-                             kBillingCenterRecordLength)
+                             kBillingCenterRecordLength, platform::Links::Refuse)
                        .ok();
     } else if (ctx.fs.Exists(dataName)) {
         // Opening it to read never creates a file that was never built.

@@ -1,5 +1,7 @@
 #include "bilctr/NewFilesInPlace.h"
 
+#include "platform/BlockFile.h"
+
 namespace kw::bilctr {
 
 std::vector<platform::FileStep> NewFilesInPlaceSteps(const BilctrSession& session) {
@@ -16,8 +18,37 @@ std::vector<platform::FileStep> NewFilesInPlaceSteps(const BilctrSession& sessio
 }
 
 bool PutNewFilesInPlace(const BilctrSession& session, std::string& failed) {
+    // The files are swapped under the index lock of the files in use, as the
+    // kit's commands run: a workstation's next command on them finds the
+    // new files whole and opens them (the data file with them).
+    // The lock lies on the node file itself: the new one is locked too
+    // before it is renamed into place, so that a command that finds it there
+    // waits until every new file is in place.
+    platform::RecordLocks& locks = session.ctx.locks;
+    const std::string index = session.ctx.fs.Resolve(session.IndexName());
+    const std::string newIndex = session.ctx.fs.Resolve(session.NewIndexName());
+    auto lock = [&](const std::string& path) {
+        for (;;) {
+            const auto outcome = locks.TryLockIndex(path);
+            if (outcome == platform::RecordLocks::LockOutcome::Granted) return true;
+            if (outcome == platform::RecordLocks::LockOutcome::Failed) return false;
+        }
+    };
+    // A first build has no files in use: nothing has them open to lock.
+    const bool inUse = platform::BlockFile::Exists(index);
+    if (inUse && !lock(index)) {
+        failed = session.IndexName();
+        return false;
+    }
+    if (!lock(newIndex)) {
+        if (inUse) locks.UnlockIndex(index);
+        failed = session.NewIndexName();
+        return false;
+    }
     const platform::FileStepsRun run =
         platform::RunFileSteps(session.ctx.fs, NewFilesInPlaceSteps(session));
+    locks.UnlockIndex(newIndex);
+    if (inUse) locks.UnlockIndex(index);
     failed = run.failed;
     return run.Ok();
 }

@@ -9,6 +9,7 @@
 #include "data/TicketFile.h"
 #include "frame/PrinterFailure.h"
 #include "frame/RunCutShort.h"
+#include "platform/SharedFiles.h"
 #include "platform/WorkFile.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
@@ -119,6 +120,9 @@ void RunReport(CusrepSession& session) {
     int error = 0;
     unsigned count = 0;
     sortkit::SortKit(ctx.fs, command, error, count);
+    // The sort refuses to write its result through a link planted in its place.
+    if (error != 0 && platform::IsSymbolicLink(ctx.fs.Resolve(resultFile)))
+        screen::EndOnRefusedLink(s, resultFile);
     if (error != 0) {
         ShowSortOutcome(
             s, " * " + base::DecimalReal::FromInt(error).ToText() + " Error Sorting Customers * ");

@@ -80,6 +80,13 @@ void IndexAccess::CallIndexKit() {
     std::string command = vars_.IdxCommand;
     int result = 0, recordNo = 0, keyOffset = 0;
     kit_.Command(command, result, recordNo, keyOffset);
+    if (!kit_.RefusedLink().empty()) screen::EndOnRefusedLink(screen_, kit_.RefusedLink());
+    if (kit_.Reopens() != reopensSeen_) {
+        // The kit opened an index that a rebuild or build replaced: the data
+        // files put in place with it are opened anew before a record is read.
+        reopensSeen_ = kit_.Reopens();
+        files_.FollowReplacedFiles();
+    }
     NoteIndexName(result);
     RefreshDataFile(vars_.IdxCommand, result);
     // The kit's record number is 16 bits, read as unsigned (-1 is 65535).
@@ -263,6 +270,16 @@ void IndexAccess::OpenIndexedFile(int fileNo, const FilePaths& paths, DataAccess
         // A missing or unreadable data file ends the run: walking it would
         // report empty records as if they were the business's data.
         EndOnFileError(paths.DataPath);
+    }
+    // Another station may have been handed a record number by the index just
+    // now and be about to write it: a file short for a moment is waited for.
+    const long named = kit_.HighestRecord(fileNo);
+    const long held = files_.RecordCountReaching(fileNo, named);
+    if (held < named) {
+        // The index names records the data file does not hold (it was cut
+        // short): a run over it would pass them by as if they were not there.
+        EndOnFileError(paths.DataPath + " holds " + Number(held) + " records, " + paths.IndexPath +
+                       " names " + Number(named));
     }
 }
 

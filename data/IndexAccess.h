@@ -35,6 +35,15 @@ class IndexKitPort {
     virtual const std::array<std::uint8_t, 1024>& KeyBuffer() const = 0;
     // The key length of the index open under a file number (0 when none is).
     virtual int KeyLength(int fileNo) const = 0;
+    // The file the last command refused because a symbolic link stood in its
+    // place ("" when none did).
+    virtual std::string RefusedLink() const { return {}; }
+    // The highest record number the index open under a file number has
+    // handed out (0 when the kit does not tell).
+    virtual long HighestRecord(int) const { return 0; }
+    // How many times a command found its index replaced and opened the new
+    // files (0 when the kit does not tell).
+    virtual long Reopens() const { return 0; }
 };
 
 // Adapts any kit with these two entry points (the real IndexKit, a test kit).
@@ -47,6 +56,19 @@ class IndexKitAdapter final : public IndexKitPort {
     }
     const std::array<std::uint8_t, 1024>& KeyBuffer() const override { return kit_.KeyBuffer(); }
     int KeyLength(int fileNo) const override { return kit_.KeyLength(fileNo); }
+    long HighestRecord(int fileNo) const override {
+        if constexpr (requires { kit_.HighestRecord(fileNo); })
+            return static_cast<long>(kit_.HighestRecord(fileNo));
+        return 0;
+    }
+    long Reopens() const override {
+        if constexpr (requires { kit_.Reopens(); }) return kit_.Reopens();
+        return 0;
+    }
+    std::string RefusedLink() const override {
+        if constexpr (requires { kit_.RefusedLink(); }) return kit_.RefusedLink();
+        return {};
+    }
 
   private:
     Kit& kit_;
@@ -135,6 +157,7 @@ class IndexAccess {
     Network& net_;
     platform::FileSet& files_;
     std::array<std::string, 21> indexNames_;  // by file number 1-20
+    long reopensSeen_ = 0;                    // the kit's count of replaced indexes opened
 };
 
 // The prefix search: true when a key of the current key number (IdxKeyNo)

@@ -27,6 +27,10 @@ void CheckFileExists(ProgramContext& ctx) {
                                    std::to_string(wanted) + " " + what);
 }
 
+void EndOnBadConfigFile(ProgramContext& ctx, const std::string& message) {
+    EndWithMessageAtRow10(ctx, message);
+}
+
 std::string OpenConfigText(ProgramContext& ctx, const std::string& fileName) {
     if (!ctx.files.Open(kConfigFileNo, fileName, platform::FileMode::Input)) return "";
     auto content = ctx.files.ReadAll(kConfigFileNo);

@@ -29,5 +29,7 @@ ConfigItems ReadConfigItems(ProgramContext& ctx, const std::string& fileName, in
 // The fixed end for a configuration file that ends before its items are all read.
 [[noreturn]] void EndShortConfigFile(ProgramContext& ctx, const std::string& fileName, int found,
                                      int wanted, const std::string& what = "Items");
+// The fixed end for a configuration file whose content cannot be run with.
+[[noreturn]] void EndOnBadConfigFile(ProgramContext& ctx, const std::string& message);
 
 }  // namespace kw::frame

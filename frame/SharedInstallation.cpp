@@ -68,7 +68,8 @@ std::vector<std::string> LockedDataFolders(ProgramContext& ctx) {
     const auto& table = ctx.shared.FileTable;
     std::vector<std::string> folders;
     auto add = [&](const std::string& folder) {
-        if (folder.empty() || !std::filesystem::is_directory(folder)) return;
+        std::error_code ec;
+        if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return;
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     };
@@ -132,7 +133,8 @@ void TakeStationLock(ProgramContext& ctx) {
     data::FilePaths paths;
     data::PrepareFileNames(ctx.shared.FileTable, data::kCustomerFileEntry, paths);
     std::string folder = FolderOf(ctx.fs, paths.DataPath);
-    if (folder.empty() || !std::filesystem::is_directory(folder))
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         folder = ctx.fs.WorkingDirectory();
     const long station = data::NumericValueOf(ctx.shared.WorkstationNumber());
     std::string failure;

@@ -5,6 +5,7 @@
 #include "base/DecimalReal.h"
 #include "base/ItemList.h"
 #include "data/FileTable.h"
+#include "data/RecordLengths.h"
 #include "frame/ConfigFile.h"
 #include "frame/SharedInstallation.h"
 #include "platform/ProgramEnd.h"
@@ -108,6 +109,10 @@ void ReadFileTable(ProgramContext& ctx) {
         if (ctx.fs.Exists(path)) ctx.network.ClearFile(path);
     }
     CloseConfigFile(ctx, fileName);
+    // A record length the record module of its entry does not take would
+    // read garbage (too short) or take memory and time without end.
+    if (const std::string problem = data::RecordLengthProblem(table); !problem.empty())
+        EndOnBadConfigFile(ctx, problem);
 }
 
 void ReadWorkstation(ProgramContext& ctx) {
@@ -180,7 +185,7 @@ void LoadProgramKeyTables(ProgramContext& ctx, int fileNo) {
     ctx.shared.CurrentFileName.clear();
     auto loaded = screen::LoadKeyTables(ctx.screen.keyTables, ctx.files, fileNo, fileName);
     ctx.network.ClearFile(fileName);
-    if (!loaded) EndShortConfigFile(ctx, fileName, loaded.found, loaded.wanted);
+    if (!loaded) EndOnBadConfigFile(ctx, loaded.Problem(fileName));
 }
 
 void RunStartup(ProgramContext& ctx, const ProgramProfile& profile) {

@@ -1,8 +1,11 @@
 #include "indexkit/IndexKit.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "indexkit/IndexKitJournal.h"
 #include "indexkit/IndexKitResult.h"
+#include "platform/SharedFiles.h"
 
 namespace kw::indexkit {
 namespace R = IdxResult;
@@ -53,6 +56,30 @@ void IndexKit::Command(std::string& command, int& result, int& recordNo, int& ke
     }
     result = parsed ? Run(c, record, keyOffset) : R::kBadCommand;
     recordNo = static_cast<int>(record & 0xFFFF);
+    refusedLink_.clear();
+    if (result == R::kWriteError || result == R::kFileMissing || result == R::kLockFailed ||
+        result == R::kReadError)
+        refusedLink_ = LinkInTheWay(c);
+}
+
+std::string IndexKit::LinkInTheWay(const IndexCommand& c) const {
+    std::string nodePath;
+    if (c.letter == 'O' || c.letter == 'C') {
+        nodePath = fs_.Resolve(c.path);
+    } else if (c.fileNo >= 1 && c.fileNo <= kMaxFiles && open_[c.fileNo]) {
+        nodePath = open_[c.fileNo]->NodePath();
+    }
+    if (nodePath.empty()) return "";
+    std::vector<std::string> own = {Journal::PathFor(nodePath),
+                                    platform::RecordLocks::LockFilePath(nodePath)};
+    // The files the file table names are opened as they are; a new index's are the kit's.
+    if (c.letter == 'C') {
+        own.push_back(nodePath);
+        own.push_back(fs_.Resolve(MapNameFor(c.path)));
+    }
+    for (const std::string& path : own)
+        if (platform::IsSymbolicLink(path)) return path;
+    return "";
 }
 
 int IndexKit::Run(const IndexCommand& c, std::uint32_t& record, int& keyOffset) {
@@ -120,7 +147,8 @@ int IndexKit::CreateIndex(const IndexCommand& c) {
     // The lock lies on the node file: a create makes it first (empty, which
     // the create takes for no index at all).
     if (Shared() && !platform::BlockFile::Exists(nodePath)) {
-        if (!platform::BlockFile::Open(nodePath, platform::BlockFile::Mode::OpenOrCreate))
+        if (!platform::BlockFile::Open(nodePath, platform::BlockFile::Mode::OpenOrCreate,
+                                       platform::Links::Refuse))
             return R::kWriteError;
     }
     IndexTree tree;
@@ -172,10 +200,23 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     // the reader takes the lock exclusive for it.
     const bool reads = c.letter == 'F' || c.letter == 'A' || c.letter == 'G' || c.letter == 'S';
     using Kind = platform::RecordLocks::LockKind;
-    LockHold hold(locks_, tree.NodePath());
+    const std::string nodePath = tree.NodePath();
+    LockHold hold(locks_, nodePath);
     if (Shared()) {
-        if (int r = LockIndex(tree.NodePath(), reads ? Kind::Shared : Kind::Exclusive)) return r;
+        if (int r = LockIndex(nodePath, reads ? Kind::Shared : Kind::Exclusive)) return r;
         hold.Held();
+        // A rebuild swaps the files under this lock: a command that finds
+        // other files at the index's paths opens them before it reads or
+        // writes anything, so that nothing lands in the files taken away.
+        // (The lock itself is always taken on the node file now at the path.)
+        if (open_[c.fileNo]->Replaced()) {
+            IndexTree fresh;
+            if (int r = IndexTree::Open(nodePath, open_[c.fileNo]->MapPath(), options_, fresh))
+                return r;
+            open_[c.fileNo] = std::move(fresh);
+            batches_[static_cast<std::size_t>(c.fileNo)].steps.clear();
+            ++reopens_;
+        }
     }
     FoundEntry found;
     int r = tree.Begin(Shared(), Shared() && reads);
@@ -297,6 +338,11 @@ bool IndexKit::NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result,
 int IndexKit::KeyLength(int fileNo) const {
     if (fileNo < 1 || fileNo > kMaxFiles || !open_[fileNo]) return 0;
     return open_[fileNo]->Header().Geometry().keyLength;
+}
+
+std::uint32_t IndexKit::HighestRecord(int fileNo) const {
+    if (fileNo < 1 || fileNo > kMaxFiles || !open_[fileNo]) return 0;
+    return open_[fileNo]->Header().highestRecord;
 }
 
 }  // namespace kw::indexkit

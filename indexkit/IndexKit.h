@@ -58,9 +58,22 @@ class IndexKit {
 
     int Mode() const { return mode_; }
 
+    // The path of a file the last command refused because a symbolic link
+    // stood in its place (the index's journal or lock file, a new index's
+    // files); empty when it met none.
+    const std::string& RefusedLink() const { return refusedLink_; }
+
+    // How many times a command found its index replaced (a rebuild put new
+    // files in its place) and opened the new files before it went on: the
+    // caller then opens anew the data files that were replaced with it.
+    long Reopens() const { return reopens_; }
+
     // The key length of the index open under a file number (0 when none is):
     // a walk reads the whole key of the entry it stands on with it.
     int KeyLength(int fileNo) const;
+    // The highest record number the index open under a file number has
+    // handed out, as its header said at the last command (0 when none is open).
+    std::uint32_t HighestRecord(int fileNo) const;
 
     // The highest record number "I" may hand out (65535 unless set lower). A
     // number above it is refused before anything changes: the command gives
@@ -78,6 +91,7 @@ class IndexKit {
     // Runs step (Open or Create) under the index lock in mode 2.
     template <typename Step>
     int Locked(const std::string& nodePath, const Step& step);
+    std::string LinkInTheWay(const IndexCommand& c) const;
 
     // A walk in key order on a shared index: the step that takes the lock
     // also takes the steps after it, up to kBatchSteps in all or kBatchTime,
@@ -113,6 +127,8 @@ class IndexKit {
     platform::RecordLocks& locks_;
     IndexKitOptions options_;
     int mode_ = 0;
+    std::string refusedLink_;
+    long reopens_ = 0;
     std::uint32_t recordLimit_ = 0xFFFF;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};

@@ -213,8 +213,9 @@ int BuildIndex(const std::string& nodePath, const std::string& mapPath, const In
     if (spec.keyNumbers < 1 || spec.keyNumbers > kMaxKeyNumbers) return R::kBadCommand;
     if (spec.highestRecord > 0xFFFF || spec.freeRecords.size() > spec.highestRecord)
         return R::kBadCommand;
-    auto nodes = BlockFile::Open(nodePath, BlockFile::Mode::Create);
-    auto map = BlockFile::Open(mapPath, BlockFile::Mode::Create);
+    // New files of the builder's own: a link planted in their place is refused.
+    auto nodes = BlockFile::Open(nodePath, BlockFile::Mode::Create, platform::Links::Refuse);
+    auto map = BlockFile::Open(mapPath, BlockFile::Mode::Create, platform::Links::Refuse);
     if (!nodes || !map) return R::kWriteError;
     nodes->SetFaults(options.faults);
     map->SetFaults(options.faults);

@@ -18,6 +18,8 @@ using platform::Status;
 
 namespace {
 
+// The journal is the kit's own file: never written through a link in its place.
+constexpr platform::Links kOwnFile = platform::Links::Refuse;
 constexpr std::size_t kHeadSize = 32;
 constexpr std::size_t kBlockHeadSize = 20;
 constexpr std::size_t kStateAt = 4;
@@ -296,8 +298,8 @@ Status Journal::Ready() {
     if (file_.IsOpen()) return Status::Ok();
     std::string folder = std::filesystem::path(path_).parent_path().string();
     Status made = platform::MakeSharedDirectory(folder);
-    auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate);
-    if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
+    auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate, kOwnFile);
+    if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly, kOwnFile);
     if (!opened) return made ? opened.status() : made;
     Adopt(std::move(*opened), true);
     return Status::Ok();
@@ -323,8 +325,8 @@ void Journal::Adopt(BlockFile file, bool makeHead) {
 Result<bool> Journal::Unfinished() {
     if (!file_.IsOpen()) {
         // No journal file could be opened before: another workstation may have made one.
-        auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite);
-        if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly);
+        auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite, kOwnFile);
+        if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly, kOwnFile);
         if (!opened) return false;
         Adopt(std::move(*opened), false);
     }

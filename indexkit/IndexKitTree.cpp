@@ -73,6 +73,8 @@ void IndexTree::UseFiles(BlockFile node, BlockFile map) {
 int IndexTree::Open(const std::string& nodePath, const std::string& mapPath,
                     const IndexKitOptions& options, IndexTree& out) {
     IndexTree t = ForFiles(nodePath, mapPath, options);
+    // A journal that is a link is none of this index's: the index is not used.
+    if (platform::IsSymbolicLink(Journal::PathFor(nodePath))) return R::kFileMissing;
     // A workstation that may only read the lock folder still reads the index.
     (void)t.journal_.Ready();
     // The files the interrupted command left are put back before they are opened.
@@ -120,6 +122,10 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
                       int keyNumbers, char keyType, const IndexKitOptions& options,
                       IndexTree& out) {
     IndexTree t = ForFiles(nodePath, mapPath, options);
+    // A new index is the kit's own: nothing is read or written through a
+    // link in the place of one of its files.
+    for (const std::string& path : {nodePath, mapPath, Journal::PathFor(nodePath)})
+        if (platform::IsSymbolicLink(path)) return R::kWriteError;
     // A command on the old index that was cut short is put back first. A
     // journal that no longer matches is no hindrance: the create replaces
     // whatever the files hold.
@@ -148,8 +154,8 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
         if (madeByLock) (void)BlockFile::Remove(nodePath);
         return r;
     }
-    auto node = BlockFile::Open(nodePath, BlockFile::Mode::OpenOrCreate);
-    auto map = BlockFile::Open(mapPath, BlockFile::Mode::OpenOrCreate);
+    auto node = BlockFile::Open(nodePath, BlockFile::Mode::OpenOrCreate, platform::Links::Refuse);
+    auto map = BlockFile::Open(mapPath, BlockFile::Mode::OpenOrCreate, platform::Links::Refuse);
     // A file that cannot be opened stays closed: the change then fails on it.
     t.UseFiles(node ? std::move(*node) : BlockFile{}, map ? std::move(*map) : BlockFile{});
     IndexFiles files{&t.nodeFile_, &t.mapFile_};

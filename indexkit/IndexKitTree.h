@@ -45,6 +45,9 @@ class IndexTree {
 
     const std::string& NodePath() const { return nodePath_; }
     const std::string& MapPath() const { return mapPath_; }
+    // Whether other files now stand at the index's paths (a rebuild put new
+    // ones in place): the ones open here are no longer the index.
+    bool Replaced() const { return !nodeFile_.IsFileAt(nodePath_) || !mapFile_.IsFileAt(mapPath_); }
     const IndexHeader& Header() const { return header_; }
 
     // Starts a command. shared: another workstation may have changed the

@@ -34,7 +34,7 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     return *this;
 }
 
-Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
+Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode, Links links) {
     int flags = O_CLOEXEC;
     switch (mode) {
         case Mode::ReadOnly:
@@ -51,7 +51,9 @@ Result<BlockFile> BlockFile::Open(const std::string& path, Mode mode) {
             break;
     }
     if (path.empty()) return Error{"Cannot open a file without a name"};
-    int fd = OpenShared(path, flags);
+    int fd = OpenShared(path, flags, 0664, links);
+    if (fd < 0 && links == Links::Refuse && errno == ELOOP && IsSymbolicLink(path))
+        return Error{LinkRefusal(path)};
     if (fd < 0) return Error{"Cannot open " + path + ": " + std::strerror(errno)};
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -102,6 +104,13 @@ Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
         done += static_cast<std::size_t>(n);
     }
     return Status::Ok();
+}
+
+bool BlockFile::IsFileAt(const std::string& path) const {
+    struct stat open {};
+    struct stat named {};
+    if (fd_ < 0 || ::fstat(fd_, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 Result<std::uint64_t> BlockFile::Size() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/Result.h"
+#include "platform/SharedFiles.h"
 #include "platform/WriteFaults.h"
 
 namespace kw::platform {
@@ -30,7 +31,8 @@ class BlockFile {
     BlockFile& operator=(const BlockFile&) = delete;
 
     // path is a Linux path (resolve DOS names through DosFileSystem first).
-    static Result<BlockFile> Open(const std::string& path, Mode mode);
+    // Links::Refuse: a symbolic link at path is refused (see SharedFiles.h).
+    static Result<BlockFile> Open(const std::string& path, Mode mode, Links links = Links::Follow);
 
     // Whether a file (or anything) of that path exists.
     static bool Exists(const std::string& path);
@@ -40,6 +42,9 @@ class BlockFile {
     static Status SyncFolderOf(const std::string& path);
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Whether the file at path is the one open here (same device and inode):
+    // false once another file was put in its place (or it is gone).
+    bool IsFileAt(const std::string& path) const;
     // Opened for writing (every mode but ReadOnly).
     bool Writable() const { return fd_ >= 0 && writable_; }
     const std::string& Path() const { return path_; }

@@ -6,7 +6,8 @@
 
 namespace kw::platform {
 
-// Makes the directory (and its parents) when it does not exist yet.
+// Makes the directory (and its parents) when it does not exist yet, each
+// folder made as MakeSharedDirectory makes one.
 Status MakeDirectory(const std::string& path);
 
 }  // namespace kw::platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/FileSync.h"
 #include "platform/SharedFiles.h"
@@ -59,7 +60,8 @@ FileSet::FileSet(const DosFileSystem& fs) : fs_(fs) {}
 
 FileSet::~FileSet() { CloseAll(); }
 
-Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength) {
+Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength,
+                     Links links) {
     std::string name(dosName);
     if (open_.count(fileNo) != 0) {
         return Status::Fail("File number " + std::to_string(fileNo) + " is already open");
@@ -94,7 +96,9 @@ Status FileSet::Open(int fileNo, std::string_view dosName, FileMode mode, int re
             flags |= O_RDWR;
             break;
     }
-    int fd = OpenShared(path, flags);
+    int fd = OpenShared(path, flags, 0664, links);
+    if (fd < 0 && links == Links::Refuse && errno == ELOOP && IsSymbolicLink(path))
+        return Status::Fail(LinkRefusal(name));
     if (fd < 0) return Status::Fail("Cannot open " + name + ": " + SystemError());
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -216,12 +220,38 @@ Status FileSet::WriteRecord(int fileNo, long recordNo, std::string_view bytes) {
     return Status::Ok();
 }
 
+void FileSet::FollowReplacedFiles() {
+    for (auto& [fileNo, file] : open_) {
+        if (!IsRecordMode(file->mode)) continue;
+        struct stat open {};
+        struct stat named {};
+        if (::fstat(file->fd, &open) != 0 || ::stat(file->path.c_str(), &named) != 0) continue;
+        if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) continue;
+        const int flags = O_CLOEXEC | (file->mode == FileMode::RandomRead ? O_RDONLY : O_RDWR);
+        const int fd = ::open(file->path.c_str(), flags);
+        if (fd < 0) continue;
+        ::close(file->fd);
+        file->fd = fd;
+    }
+}
+
 long FileSet::RecordCount(int fileNo) const {
     auto it = open_.find(fileNo);
     if (it == open_.end() || it->second->recordLength <= 0) return 0;
     struct stat info {};
     if (fstat(it->second->fd, &info) != 0) return 0;
     return static_cast<long>(info.st_size / it->second->recordLength);
+}
+
+long FileSet::RecordCountReaching(int fileNo, long wanted,
+                                  std::chrono::milliseconds patience) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    long held = RecordCount(fileNo);
+    while (held < wanted && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        held = RecordCount(fileNo);
+    }
+    return held;
 }
 
 Result<std::string> FileSet::ReadAll(int fileNo) {

@@ -1,6 +1,7 @@
 #pragma once
 // Numbered files: up to 20 open at once, each a record file (record n at byte
 // (n - 1) x length) or a sequential file read whole or written in order.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/DosFileSystem.h"
 #include "platform/Result.h"
+#include "platform/SharedFiles.h"
 #include "platform/WriteFaults.h"
 
 namespace kw::platform {
@@ -31,7 +33,10 @@ class FileSet {
     FileSet& operator=(const FileSet&) = delete;
 
     // Opens a DOS name under a file number; recordLength for the record modes.
-    Status Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength = 128);
+    // Links::Refuse: a symbolic link in the file's place is refused (the
+    // files a program makes for itself, see SharedFiles.h).
+    Status Open(int fileNo, std::string_view dosName, FileMode mode, int recordLength = 128,
+                Links links = Links::Follow);
     void Close(int fileNo);
     void CloseAll();
     bool IsOpen(int fileNo) const;
@@ -49,10 +54,21 @@ class FileSet {
     Status WriteRecord(int fileNo, long recordNo, std::string_view bytes);
     // The number of whole records the file holds now.
     long RecordCount(int fileNo) const;
+    // The same, waited for while it is below `wanted`, for at most `patience`:
+    // a station handed a record number by the index writes that record just
+    // after, so a file short for a moment is not short. The count at the end.
+    long RecordCountReaching(int fileNo, long wanted,
+                             std::chrono::milliseconds patience = kRecordWritePatience) const;
+    static constexpr std::chrono::milliseconds kRecordWritePatience{2000};
 
     // Sequential files: the whole content (Input), or bytes written in order (Output/Append).
     Result<std::string> ReadAll(int fileNo);
     Status Write(int fileNo, std::string_view bytes);
+
+    // Record files read or written in place whose path now holds another
+    // file (a rebuild or build put a new one there) are opened anew, in
+    // the same mode, at that path. A file that cannot be opened stays as it was.
+    void FollowReplacedFiles();
 
     // Brings what was written to a file to the disk (fdatasync), so that it
     // outlasts a power loss; the test seam counts it as a write.

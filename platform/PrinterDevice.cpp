@@ -183,7 +183,14 @@ Status PrinterDevice::OpenJob() {
         job->guard.emplace();
     } else {
         const std::string path = FilePath();
-        job->fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+        // A printer file in the installation folder (the default LPT1.PRN) is
+        // the program's own: a link planted in its place is refused. A path
+        // from / is the shop's choice (a device may well be a link).
+        const bool own = setting_.empty() || setting_.front() != '/';
+        const Links links = own ? Links::Refuse : Links::Follow;
+        job->fd = OpenShared(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0664, links);
+        if (job->fd < 0 && links == Links::Refuse && errno == ELOOP)
+            return Status::Fail(LinkRefusal(setting_.empty() ? "LPT1.PRN" : setting_));
         if (job->fd < 0)
             return Status::Fail("Cannot open the printer " + path + ": " + std::strerror(errno));
     }

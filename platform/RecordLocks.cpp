@@ -66,6 +66,20 @@ struct RecordLocks::LockFile {
     void Release(long byte) {
         if (held.erase(byte) != 0 && fd >= 0) SetByteLock(fd, byte, F_UNLCK);
     }
+    // Whether the file open for the locks is still the one at its path (a
+    // rebuild renames a new index into place under the old one's lock).
+    bool StillAtPath() const {
+        struct stat open {
+        }, named{};
+        return fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+               open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    }
+    // Lets go of the file taken away: closing it releases what it held.
+    void Forget() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        held.clear();
+    }
 };
 
 RecordLocks::RecordLocks(std::chrono::milliseconds wait, std::chrono::milliseconds notice)
@@ -185,25 +199,33 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
 RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
                                                    std::string* failure, LockKind kind) {
     LockFile& file = LockFileFor(indexPath);
-    if (Status ready = file.Ready(); !ready) {
-        if (failure) *failure = ready.message();
-        return LockOutcome::Failed;
-    }
-    const bool shared = kind == LockKind::Shared || !file.writable;
     const auto deadline = std::chrono::steady_clock::now() + wait_;
-    // Through the writers' byte first: a writer holds it while it waits for
-    // the index lock and works; a reader passes it (shared, released once it
-    // has the index lock), so readers that follow one another never keep a
-    // waiting writer out, and a writer at work never shuts readers out for
-    // longer than its command.
-    if (LockOutcome taken = TakeWithin(file, kIndexWriterByte, shared, deadline, failure);
-        taken != LockOutcome::Granted) {
-        return taken;
+    // The lock is on the node file itself: one granted on a file that a
+    // rebuild has since renamed another over is let go, and taken on the
+    // file now at the path, so that no command works in the file taken away.
+    while (true) {
+        if (Status ready = file.Ready(); !ready) {
+            if (failure) *failure = ready.message();
+            return LockOutcome::Failed;
+        }
+        const bool shared = kind == LockKind::Shared || !file.writable;
+        // Through the writers' byte first: a writer holds it while it waits
+        // for the index lock and works; a reader passes it (shared, released
+        // once it has the index lock), so readers that follow one another
+        // never keep a waiting writer out, and a writer at work never shuts
+        // readers out for longer than its command.
+        if (LockOutcome taken = TakeWithin(file, kIndexWriterByte, shared, deadline, failure);
+            taken != LockOutcome::Granted) {
+            return taken;
+        }
+        const LockOutcome outcome = TakeWithin(file, kIndexLockByte, shared, deadline, failure);
+        if (shared || outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
+        if (outcome != LockOutcome::Granted) return outcome;
+        if (file.StillAtPath()) break;
+        file.Forget();
     }
-    const LockOutcome outcome = TakeWithin(file, kIndexLockByte, shared, deadline, failure);
-    if (shared || outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
-    if (outcome == LockOutcome::Granted) WaitEnded();
-    return outcome;
+    WaitEnded();
+    return LockOutcome::Granted;
 }
 
 RecordLocks::LockOutcome RecordLocks::TakeWithin(LockFile& file, long byte, bool shared,

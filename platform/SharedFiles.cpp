@@ -23,7 +23,8 @@ void AddGroupBits(int fd, mode_t bits) {
 
 }  // namespace
 
-int OpenShared(const std::string& path, int flags, mode_t mode) {
+int OpenShared(const std::string& path, int flags, mode_t mode, Links links) {
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
     if ((flags & O_CREAT) == 0) return ::open(path.c_str(), flags);
     const bool exclusive = (flags & O_EXCL) != 0;
     for (;;) {
@@ -44,10 +45,19 @@ int OpenShared(const std::string& path, int flags, mode_t mode) {
     }
 }
 
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string LinkRefusal(const std::string& name) { return name + " is a link: remove it"; }
+
 Status MakeSharedDirectory(const std::string& path) {
     if (::mkdir(path.c_str(), 0775) != 0) {
         int error = errno;
         struct stat info {};
+        if (error == EEXIST && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return Status::Fail(LinkRefusal(path));
         if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             return Status::Ok();
         return Status::Fail("Cannot make the folder " + path + ": " + std::strerror(error));

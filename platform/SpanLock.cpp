@@ -11,6 +11,7 @@
 
 #include "platform/ByteLock.h"
 #include "platform/RecordLocks.h"
+#include "platform/SharedFiles.h"
 
 namespace kw::platform {
 namespace {
@@ -31,6 +32,10 @@ SpanLock::Outcome SpanLock::TryTake(Kind kind) {
         // What is made here is group-readable and group-writable whatever the
         // umask, so that every account of the shop's group can lock it.
         const std::string dir = std::filesystem::path(path_).parent_path().string();
+        if (IsSymbolicLink(dir)) {
+            failure_ = LinkRefusal(dir);
+            return Outcome::Failed;
+        }
         if (::mkdir(dir.c_str(), 0775) == 0) {
             ::chmod(dir.c_str(), 0775);
         } else if (errno != EEXIST) {
@@ -41,7 +46,11 @@ SpanLock::Outcome SpanLock::TryTake(Kind kind) {
         if (fd_ >= 0) {
             ::fchmod(fd_, 0664);
         } else if (errno == EEXIST) {
-            fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+            fd_ = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (fd_ < 0 && errno == ELOOP) {
+            failure_ = LinkRefusal(path_);
+            return Outcome::Failed;
         }
         if (fd_ < 0) {
             failure_ = "Cannot open the lock file " + path_ + ": " + std::strerror(errno);

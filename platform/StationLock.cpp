@@ -33,7 +33,8 @@ StationLock::Outcome StationLock::Take(const std::string& lockFolder, int statio
     Release();
     if (Status made = MakeSharedDirectory(lockFolder); !made) return fail(made.message());
     const std::string path = lockFolder + "/" + kStationLockName;
-    int fd = OpenShared(path, O_RDWR | O_CREAT | O_CLOEXEC);
+    int fd = OpenShared(path, O_RDWR | O_CREAT | O_CLOEXEC, 0664, Links::Refuse);
+    if (fd < 0 && errno == ELOOP) return fail(LinkRefusal(path));
     if (fd < 0) return fail("Cannot open the lock file " + path + ": " + std::strerror(errno));
     if (!SetByteLock(fd, station, F_WRLCK)) {
         const int error = errno;

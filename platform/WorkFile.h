@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/DosFileSystem.h"
+#include "platform/SharedFiles.h"
 
 namespace kw::platform {
 
@@ -13,7 +14,8 @@ class WorkFile {
     // name: the DOS name as it stands when the run ends (empty: nothing to delete).
     WorkFile(const DosFileSystem& fs, const std::string& name) : fs_(fs), name_(name) {}
     ~WorkFile() {
-        if (!name_.empty()) fs_.Remove(name_);
+        // A link planted in its place is not the run's: it stays for the shop to see.
+        if (!name_.empty() && !IsSymbolicLink(fs_.Resolve(name_))) fs_.Remove(name_);
     }
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ProgramEnd.h"
+#include "platform/SharedFiles.h"
 #include "screen/Messages.h"
 
 namespace kw::screen {
@@ -35,6 +36,10 @@ void EndOnWriteError(Screen& s, std::string_view fileName) {
 
 void EndOnFileError(Screen& s, std::string_view fileName) {
     EndWithMessage(s, FileErrorText(fileName));
+}
+
+void EndOnRefusedLink(Screen& s, std::string_view fileName) {
+    EndWithMessage(s, FileErrorText(platform::LinkRefusal(std::string(fileName))));
 }
 
 }  // namespace kw::screen

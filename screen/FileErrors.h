@@ -17,5 +17,8 @@ void ShowFileError(Screen& s, std::string_view fileName);
 // Both leave their message on the screen after the Esc, so that the last
 // snapshot of the run shows why it ended.
 [[noreturn]] void EndOnFileError(Screen& s, std::string_view fileName);
+// A file the program makes for itself with a symbolic link in its place: the
+// link is named, nothing is written through it, and the run ends (status 2).
+[[noreturn]] void EndOnRefusedLink(Screen& s, std::string_view fileName);
 
 }  // namespace kw::screen

@@ -51,7 +51,18 @@ KeyTableLoad ParseKeyTables(KeyTables& tables, const std::string& text) {
         }
     }
     tables = std::move(loaded);
+    load.tables = static_cast<int>(tableCount);
+    if (tableCount < kProgramKeyTables) return fail();
     return load;
+}
+
+std::string KeyTableLoad::Problem(const std::string& fileName) const {
+    if (ok) return "";
+    if (found >= wanted && tables < kProgramKeyTables)
+        return "File " + fileName + " Holds " + std::to_string(tables) + " Key Tables; " +
+               std::to_string(kProgramKeyTables) + " Are Used";
+    return "File " + fileName + " Holds " + std::to_string(found) + " Of " +
+           std::to_string(wanted) + " Items";
 }
 
 KeyTableLoad LoadKeyTables(KeyTables& tables, platform::FileSet& files, int fileNo,

@@ -7,13 +7,21 @@
 
 namespace kw::screen {
 
+// The tables the programs' fields refer to: up to the tenth.
+constexpr int kProgramKeyTables = 10;
+
 // The outcome of a load: when the file ends before all its items are read,
-// or holds a count that cannot be one, `found` items were there of `wanted`.
+// or holds a count that cannot be one, `found` items were there of `wanted`;
+// a file of fewer than kProgramKeyTables tables (`tables`) fails too, since
+// the first field that refers to a missing table would end the program.
 struct KeyTableLoad {
     bool ok = true;
     int found = 0;
     int wanted = 0;
+    int tables = 0;
     explicit operator bool() const { return ok; }
+    // Why the load failed, as the start-up says it ("" when it did not).
+    std::string Problem(const std::string& fileName) const;
 };
 
 // The file: the number of tables T, T entry counts, then for each table its

@@ -319,8 +319,10 @@ SortKitError WriteResult(const std::string& path, const std::vector<std::uint16_
     }
     // The file of an earlier run is written over and then cut to its new
     // length, which costs the file system less than emptying it first.
-    auto output = BlockFile::Open(path, BlockFile::Mode::ReadWrite);
-    if (!output) output = BlockFile::Open(path, BlockFile::Mode::Create);
+    // A work file of the installation: a link planted in its place is refused.
+    if (platform::IsSymbolicLink(path)) return kSortWriteError;
+    auto output = BlockFile::Open(path, BlockFile::Mode::ReadWrite, platform::Links::Refuse);
+    if (!output) output = BlockFile::Open(path, BlockFile::Mode::Create, platform::Links::Refuse);
     if (!output) return kSortWriteError;
     if (!bytes.empty() && !output->WriteAt(0, bytes)) return kSortWriteError;
     if (!output->Truncate(bytes.size())) return kSortWriteError;

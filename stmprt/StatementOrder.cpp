@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SharedFiles.h"
 #include "screen/FieldEditor.h"
 #include "screen/FileErrors.h"
 #include "screen/MenuSetup.h"
@@ -61,6 +62,9 @@ bool Sort(StatementSession& session, int mode, StatementOrder order, const std::
     int error = 0;
     unsigned sorted = 0;
     sortkit::SortKit(ctx.fs, command, error, sorted);
+    // The sort refuses to write its list through a link planted in its place.
+    if (error != 0 && platform::IsSymbolicLink(ctx.fs.Resolve(listName)))
+        screen::EndOnRefusedLink(ctx.screen, listName);
     if (error != 0) {
         ShowSortOutcome(ctx.screen, "Error Sorting Customers");
         return false;

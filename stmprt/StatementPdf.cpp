@@ -7,6 +7,7 @@
 #include "base/ProgramVersion.h"
 #include "platform/BlockFile.h"
 #include "platform/FolderAccess.h"
+#include "platform/SharedFiles.h"
 #include "screen/FileErrors.h"
 #include "screen/Messages.h"
 
@@ -52,13 +53,25 @@ platform::DateTime DateOf(const std::string& mmddyy) {
 }
 
 platform::Status WriteFile(const std::string& path, const std::string& bytes) {
-    auto file = platform::BlockFile::Open(path, platform::BlockFile::Mode::Create);
+    auto file =
+        platform::BlockFile::Open(path, platform::BlockFile::Mode::Create, platform::Links::Refuse);
     if (!file) return file.status();
     if (auto s = file->WriteAt(0, bytes); !s) {
         std::remove(path.c_str());
         return s;
     }
     return platform::Status::Ok();
+}
+
+// The reason a statement's file failed, short enough for the message line:
+// the system's own words, or the link found in the file's place.
+std::string PdfFailureReason(const std::string& path, const std::string& why) {
+    if (why == platform::LinkRefusal(path)) {
+        const std::size_t slash = path.rfind('/');
+        return platform::LinkRefusal(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    const std::size_t colon = why.rfind(": ");
+    return colon == std::string::npos ? why : why.substr(colon + 2);
 }
 
 }  // namespace
@@ -140,6 +153,23 @@ std::string StatementPdfFolder(const std::string& pattern) {
     return slash == 0 ? "/" : fixed.substr(0, slash);
 }
 
+std::string UnusedStatementPdfName(const std::string& name, int recordNo,
+                                   std::set<std::string>& taken) {
+    if (taken.insert(name).second) return name;
+    const std::size_t slash = name.rfind('/');
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        dot = name.size();
+    const std::string stem = name.substr(0, dot) + "-R" + std::to_string(recordNo);
+    const std::string extension = name.substr(dot);
+    std::string candidate = stem + extension;
+    // An account code may itself end in "-R" and a number.
+    for (int n = 2; !taken.insert(candidate).second; ++n)
+        candidate = stem + "-" + std::to_string(n) + extension;
+    return candidate;
+}
+
 std::string StatementPdfRefusal(const platform::Settings& settings) {
     if (!settings.statementPdf || settings.statementPdf->empty()) return "";
     if (!StatementPdfAvailable())
@@ -166,6 +196,16 @@ void ReportStatementsWithoutPdf(StatementSession& session) {
         "\a" + std::to_string(n) + (n == 1 ? " Statement Has No PDF" : " Statements Have No PDF"));
 }
 
+void ReportPdfNamesWithRecord(StatementSession& session) {
+    const unsigned n = session.runState.PdfNamesWithRecord;
+    if (n == 0) return;
+    // Said at the end, so the shop knows which files to look for.
+    screen::ShowKeyBar(
+        session.ctx.screen,
+        " * " + std::to_string(n) + " PDF Names Took The Record Number (Account Codes Alike) * ");
+    screen::WaitEsc(session.ctx.screen);
+}
+
 StatementPdfCopy::StatementPdfCopy(StatementSession& session) : session_(session) {
     const auto& pattern = session.ctx.settings.statementPdf;
     if (!pattern || pattern->empty() || !StatementPdfAvailable()) return;
@@ -190,25 +230,29 @@ void StatementPdfCopy::Finish() {
     if (!active_) return;
     session_.data.printer.CopyTo(nullptr);
     active_ = false;
-    const std::string name =
+    const std::string wanted =
         StatementPdfName(*session_.ctx.settings.statementPdf, session_.run.StatementDate,
                          session_.data.customerState.Customer.Code);
+    const std::string name = UnusedStatementPdfName(wanted, state.StatementRecord, state.PdfNames);
     const StatementPdfFacts facts{
         StatementPdfTitle(session_.data.customerState.Customer.Code, session_.run.StatementDate),
         Trimmed(session_.ctx.shared.BusinessName()), session_.ctx.settings.paper};
     auto pdf = StatementPdfBytes(session_.ctx.shared.PrinterType, stream_, facts);
     platform::Status written = pdf ? WriteFile(name, *pdf) : pdf.status();
-    if (written) return;
-    // Told once: the reason of the system, and that the run goes on without PDFs.
+    if (written) {
+        if (name != wanted) ++state.PdfNamesWithRecord;
+        return;
+    }
+    // Told once: the reason of the system (or the link planted in the file's
+    // place), and that the run goes on without PDFs.
     ++state.StatementsWithoutPdf;
     state.PdfFailure = written.message();
     screen::Screen& s = session_.ctx.screen;
-    const std::string& why = written.message();
-    const std::size_t colon = why.rfind(": ");
-    const std::string reason = colon == std::string::npos ? why : why.substr(colon + 2);
     screen::ShowInfoLine(s, state.PdfFailure.substr(0, 80));
     screen::WaitEscWithMessage(
-        s, ("\aStatement PDFs Stopped: " + reason).substr(0, 60) + "; Printing Goes On");
+        s,
+        ("\aStatement PDFs Stopped: " + PdfFailureReason(name, written.message())).substr(0, 60) +
+            "; Printing Goes On");
 }
 
 }  // namespace kw::stmprt

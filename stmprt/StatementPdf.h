@@ -2,6 +2,7 @@
 // Each printed statement also drawn into a PDF of its own (KW_STATEMENT_PDF),
 // with the page model and renderer of kwprint, exactly as the station's
 // printer type prints it. The printer stream itself is unchanged.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ std::string StatementPdfFolder(const std::string& pattern);
 // many and why on the message line, and waits for Esc.
 void ReportStatementsWithoutPdf(StatementSession& session);
 
+// At the end of a run: when PDF names took the record number because another
+// statement of the run had the name, says how many, and waits for Esc.
+void ReportPdfNamesWithRecord(StatementSession& session);
+
 // The file name of a statement: "%a" is the account code with its blanks
 // removed (any character that could reach another folder, or is not a
 // letter, digit, "-" or "_", becomes "_"), the strftime fields come from the
@@ -48,6 +53,12 @@ struct StatementPdfFacts {
 
 // The title of an account's statement of a date.
 std::string StatementPdfTitle(const std::string& accountCode, const std::string& statementDate);
+
+// A name no other statement of the run has taken: the name itself, else the
+// record number joined to it before its extension ("AB_CD-R123.pdf"; two
+// account codes may give one name). The name given back is marked taken.
+std::string UnusedStatementPdfName(const std::string& name, int recordNo,
+                                   std::set<std::string>& taken);
 
 // The PDF of one statement's print stream for a printer type.
 platform::Result<std::string> StatementPdfBytes(int printerType, std::string_view stream,

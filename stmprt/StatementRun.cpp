@@ -87,6 +87,7 @@ void PrintChosenCustomer(StatementSession& session) {
     if (s.input.LastEntry == "ESC") return;
     s.video.ClearRect(6, 1, 25, 80);
     session.data.printer.Control(session.settings.PrintPitch);
+    session.runState.StatementRecord = session.runState.OneCustomerRecord;
     PrintStatement(session);
 }
 
@@ -106,6 +107,7 @@ void WalkSortedList(StatementSession& session) {
         const int record = SortedListEntry(session, i);
         if (record == 0) continue;
         session.data.customers.ReadCustomer(record);
+        state.StatementRecord = record;
         state.ItemKeyCode = data::ItemKeyCodeOf(customer.Code);
         if (customer.CustomerType == "A") PrintStatement(session);
     }
@@ -157,7 +159,10 @@ void RunStatements(StatementSession& session) {
             RemoveSortedList(session);
         }
     }
-    if (printed) ReportStatementsWithoutPdf(session);
+    if (printed) {
+        ReportStatementsWithoutPdf(session);
+        ReportPdfNamesWithRecord(session);
+    }
     CloseRunFiles(session);
     frame::EndPrintJob(session.data.printer);
 }

@@ -3,6 +3,7 @@
 // and data services, the stored settings, the settings of the current run,
 // the run state, the A/R working copies, the department names and the state
 // of the statement being printed.
+#include <set>
 #include <string>
 
 #include "data/ArItemWalk.h"
@@ -51,6 +52,11 @@ struct RunState {
     // the run after it), and how many printed statements have none.
     std::string PdfFailure;
     unsigned StatementsWithoutPdf = 0;
+    int StatementRecord = 0;    // the record number of the customer being printed
+    // The statement PDFs written in this run, and how many of them took the
+    // record number into their names because another had taken the name.
+    std::set<std::string> PdfNames;
+    unsigned PdfNamesWithRecord = 0;
 };
 
 // The state of the statement being printed.

@@ -153,6 +153,7 @@ set(e2e_scripts
   e2e/cusrep_tickets.sh
   e2e/cusrep_tmux.sh
   e2e/cups_printing.sh
+  e2e/damage_not_success.sh
   e2e/damaged_index.sh
   e2e/debian_package.sh
   e2e/failure_messages.sh
@@ -167,6 +168,8 @@ set(e2e_scripts
   e2e/nfs_kill.sh
   e2e/nfs_report_readers.sh
   e2e/nfsfs.sh
+  e2e/planted_links.sh
+  e2e/rebuild_race.sh
   e2e/printer_log_tmux.sh
   e2e/share_accounts.sh
   e2e/share_files.sh
@@ -182,5 +185,14 @@ set(e2e_scripts
   e2e/windemo_tmux.sh
 )
 set(fuzz_sources
+  fuzz/ConfigFilesFuzz.cpp
   fuzz/IndexKitFuzz.cpp
+  fuzz/KeyScriptFuzz.cpp
+  fuzz/KeyTablesFuzz.cpp
+  fuzz/RecordsFuzz.cpp
+  fuzz/SettingsFuzz.cpp
+)
+# Needs the renderer (built only with Cairo).
+set(fuzz_render_sources
+  fuzz/PrinterStreamFuzz.cpp
 )

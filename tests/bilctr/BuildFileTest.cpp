@@ -120,9 +120,13 @@ TEST_F(BuildFileTest, IndexThatCannotBeCreatedLeavesTheOldFilesAlone) {
     dir.Write("Kwc3.Mas", " 5OLD\r\n");
     dir.Write("Kwc3.Idx", "old index");
     dir.Write("Kwc3New.Idx/blocked", "");  // a folder where the new node file would go
-    const auto outcome = Build("+ <SNAP> <ESC>");
+    // The kit's error, then the end of the program, each waiting for Esc: a
+    // build that failed is never taken for done.
+    const auto outcome = Build("+ <SNAP> <ESC> <SNAP> <ESC>");
     EXPECT_NE(SnapAt(0).Row(22).find(" * Command:C"), std::string::npos);
-    EXPECT_EQ(outcome.status, 0);  // nothing walked, nothing else to answer
+    EXPECT_NE(SnapAt(1).Row(22).find("Billing Center File NOT Built"), std::string::npos)
+        << SnapAt(1).Row(22);
+    EXPECT_EQ(outcome.status, platform::kExitFileError) << outcome.message;
     EXPECT_EQ(dir.Read("Kwc3.Mas"), " 5OLD\r\n");
     EXPECT_EQ(dir.Read("Kwc3.Idx"), "old index");
 }

@@ -93,9 +93,9 @@ TEST_F(WriteFailureTest, ZeroingEndsOnAFailedWriteWithNoHalfWrittenRecord) {
 // new data records, and with KW_SYNC=1 the sync of the new data file before
 // it is put in place. Whichever it is, the files in use stay byte for byte as
 // they were and sound, no new file is left behind, the customer file and its
-// index are untouched; a failed data record ends the run with status 2, a
-// failed index write is the kit's message and "NOT Built", a failed sync is a
-// failed write.
+// index are untouched; every failure ends the program with status 2: a failed
+// data record or sync as a failed write, a failed index write with the kit's
+// message and then "NOT Built".
 TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
     // Sixty billing centers of classes A1 ... B8 (two letters each); the
     // first ten make the files in use.
@@ -130,13 +130,13 @@ TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
         bool sync;
         int failedWrite;  // of the numbered files (0: none)
         int status;
-        std::string shown;  // the outcome's message, or the key bar of the last snapshot
+        std::string shown;  // in the outcome's message or the key bar of a snapshot
     };
     const Case cases[] = {
-        {"the new index cannot be made", 512, false, 0, 0,
+        {"the new index cannot be made", 512, false, 0, platform::kExitFileError,
          " * Command:C     25:Index Write Error * "},
-        {"a key cannot go into the new index", 2048, false, 0, 0,
-         " * Billing Center File NOT Built - Select BUILD Again * "},
+        {"a key cannot go into the new index", 2048, false, 0, platform::kExitFileError,
+         " * Billing Center File NOT Built - The File In Use Is Kept * "},
         {"data record 33 cannot be written", kNoLimit, false, 33, platform::kExitFileError,
          "Write Error: C:Kwc3New.Mas"},
         {"with KW_SYNC=1 the new data file cannot be synced", kNoLimit, true, 61,
@@ -145,18 +145,21 @@ TEST_F(WriteFailureTest, RebuildStoppedByTheDiskKeepsTheFilesInUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         syncIndexes = c.sync;
+        snaps.clear();
         const test::LimitedRun run =
             test::RunWithFileSizeLimit(c.limit, [&](const test::Report& report) {
                 platform::WriteFaults faults;
                 const frame::ProgramOutcome outcome =
-                    Run("+ <ESC> <SNAP> <ESC> <ESC>", [&](BilctrSession& s) {
+                    Run("+ <SNAP> <ESC> <SNAP> <ESC> <ESC>", [&](BilctrSession& s) {
                         if (c.failedWrite > 0) {
                             s.ctx.files.SetFaults(&faults);
                             faults.FailAt(c.failedWrite, true);
                         }
                         BuildBillingCenterFile(s);
                     });
-                report(outcome.status != 0 ? outcome.message : Last().Row(22));
+                std::string shown = outcome.message;
+                for (const auto& snap : snaps) shown += "|" + snap.Row(22);
+                report(shown);
                 return outcome.status;
             });
         EXPECT_EQ(run.exitStatus, c.status) << run.report;

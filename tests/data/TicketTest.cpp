@@ -1,21 +1,23 @@
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "data/CustomerRecord.h"
 #include "base/DecimalReal.h"
+#include "data/CustomerRecord.h"
 #include "data/IndexAccess.h"
-#include "indexkit/IndexKit.h"
 #include "data/Network.h"
 #include "data/TicketFile.h"
 #include "data/TicketIndex.h"
 #include "data/TicketKeys.h"
 #include "data/TicketRecord.h"
 #include "data/TicketSelects.h"
+#include "indexkit/IndexKit.h"
+#include "platform/ProgramEnd.h"
 #include "screen/ScreenFixture.h"
 #include "support/NullDisplay.h"
 #include "support/TempDir.h"
@@ -406,7 +408,8 @@ class TicketIndexTest : public ::testing::Test {
             {1, "55512345  ", "  2001", "      ", "01078700"},  // 4: a longer code
             {1, "SMITH J   ", "  3001", "010287", "01038700"},  // 5
             {1, "5551299   ", "  4000", "      ", "        "},  // 6
-            {1, "555123    ", "  5001", "010387", "01048700"},  // 7: six digits, 5551234 begins with it
+            {1, "555123    ", "  5001", "010387",
+             "01048700"},  // 7: six digits, 5551234 begins with it
         };
         Send("C\\F:TICKET.IDX\\22\\3\\A\\2");
         std::vector<std::string> records;
@@ -470,12 +473,20 @@ TEST_F(TicketIndexTest, HasTickets) {
         bool has;
     };
     const std::vector<Case> cases = {
-        {1, "5551234", true},     {2, "5551234", true},  {2, "55512345", false},
-        {1, "55512345", true},    {1, "5551235", false}, {1, "SMITH J   ", true},
-        {2, "SMITH J   ", false}, {1, "5551299", true},  {1, "9999999", false},
+        {1, "5551234", true},
+        {2, "5551234", true},
+        {2, "55512345", false},
+        {1, "55512345", true},
+        {1, "5551235", false},
+        {1, "SMITH J   ", true},
+        {2, "SMITH J   ", false},
+        {1, "5551299", true},
+        {1, "9999999", false},
         // The code is searched as key 2 stores it, left-justified in 10: the
         // beginning of other codes finds only its own tickets.
-        {1, "555", false},        {1, "555123", true},   {2, "555123", false},
+        {1, "555", false},
+        {1, "555123", true},
+        {2, "555123", false},
         {1, "smith j   ", true},  // key 2 holds the code in upper case
     };
     for (const auto& c : cases) {
@@ -510,7 +521,7 @@ TEST_F(TicketIndexTest, ListableDropIns) {
         {"5551234", "Y", "Y", "010587", true},   // 1001: complete, due 01/05/87
         {"5551234", "Y", "Y", "010487", false},
         {"55512345", "N", "Y", "010787", true},
-        {"555123", "Y", "Y", "010487", true},    // 5001, not the tickets of 5551234
+        {"555123", "Y", "Y", "010487", true},  // 5001, not the tickets of 5551234
         {"555123", "Y", "Y", "010387", false},
         {"9999999", "N", "N", "", false},  // no tickets at all
         {"SMITH J   ", "Y", "Y", "010387", true},
@@ -525,22 +536,21 @@ TEST_F(TicketIndexTest, ListableDropIns) {
 }
 
 TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
-    // An index entry whose data record was never written.
+    // An index entry whose data record was never written, made after the
+    // files were opened (at the open it would be a file error of its own).
     TicketRecord t;
     t.Kind = 1;
     t.Code = "5557777";
     t.TicketNumber = "5000";
     files_->Close(2);
     index_->IndexFileCommand("K", 2);
-    Send("O\\F:TICKET.IDX\\2");
-    EXPECT_EQ(Send("I\\2\\" + TicketKey1(t, 0) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "")),
-              8);
-    Send("K\\2");
     FilePaths paths;
     paths.RecordLength = static_cast<int>(kRecordLength);
     paths.DataPath = "F:TICKET.DAT";
     paths.IndexPath = "F:TICKET.IDX";
     index_->OpenIndexedFile(2, paths, DataAccess::Read);
+    EXPECT_EQ(Send("I\\2\\" + TicketKey1(t, 0) + "\\" + TicketKey2(t) + "\\" + TicketKey3(t, "")),
+              8);
 
     fx_.keys.Snap().Esc();
     EXPECT_EQ(Walk(1, "5557777"), (std::vector<std::string>{""}));
@@ -552,6 +562,89 @@ TEST_F(TicketIndexTest, UnreadableTicketIsReportedAndHandedOnEmpty) {
     }
     EXPECT_NE(row25.find("TICKET.DAT"), std::string::npos) << row25;
     EXPECT_NE(row25.find("Press <Esc>"), std::string::npos) << row25;
+}
+
+TEST_F(TicketIndexTest, ADataFileShorterThanItsIndexIsAFileErrorAtTheOpen) {
+    // The index has handed out records 1-7; the data file is cut to a whole
+    // number of records below that, or to a record cut short.
+    const std::string whole = dir_.Read("TICKET.DAT");
+    struct Case {
+        std::size_t bytes;
+        const char* held;
+    } cases[] = {{0, "0"}, {3 * kRecordLength, "3"}, {6 * kRecordLength + 10, "6"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        files_->Close(2);
+        index_->IndexFileCommand("K", 2);
+        dir_.Write("TICKET.DAT", whole.substr(0, c.bytes));
+        FilePaths paths;
+        paths.RecordLength = static_cast<int>(kRecordLength);
+        paths.DataPath = "F:TICKET.DAT";
+        paths.IndexPath = "F:TICKET.IDX";
+        fx_.keys.Esc();
+        try {
+            index_->OpenIndexedFile(2, paths, DataAccess::Read);
+            ADD_FAILURE() << "the open went on";
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(end.status, platform::kExitFileError);
+            EXPECT_EQ(end.message, std::string("File Error: F:TICKET.DAT holds ") + c.held +
+                                       " records, F:TICKET.IDX names 7");
+        }
+        EXPECT_TRUE(fx_.keys.events.empty()) << "the message waited for Esc";
+    }
+    // Whole again: the open goes on.
+    files_->Close(2);
+    index_->IndexFileCommand("K", 2);
+    dir_.Write("TICKET.DAT", whole);
+    FilePaths paths;
+    paths.RecordLength = static_cast<int>(kRecordLength);
+    paths.DataPath = "F:TICKET.DAT";
+    paths.IndexPath = "F:TICKET.IDX";
+    index_->OpenIndexedFile(2, paths, DataAccess::Read);
+    EXPECT_TRUE(files_->IsOpen(2));
+}
+
+TEST_F(TicketIndexTest, ADataFileShortForAMomentIsWaitedForAndOneShortForGoodIsNot) {
+    // Another station was handed record 7 by the index and writes it a
+    // moment later: a reader opening in between goes on once it is there.
+    // A file that stays short is refused after the wait, as before.
+    const std::string whole = dir_.Read("TICKET.DAT");
+    const std::string cut = whole.substr(0, 6 * kRecordLength);
+    struct Case {
+        const char* what;
+        bool written;
+    } cases[] = {{"record 7 written 300 ms after the open began", true},
+                 {"record 7 never written", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files_->Close(2);
+        index_->IndexFileCommand("K", 2);
+        dir_.Write("TICKET.DAT", cut);
+        std::thread writer([&] {
+            if (!c.written) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::ofstream data(dir_.Path() + "/TICKET.DAT", std::ios::binary | std::ios::app);
+            data << whole.substr(cut.size());
+        });
+        FilePaths paths;
+        paths.RecordLength = static_cast<int>(kRecordLength);
+        paths.DataPath = "F:TICKET.DAT";
+        paths.IndexPath = "F:TICKET.IDX";
+        fx_.keys.Esc();
+        bool opened = false;
+        try {
+            index_->OpenIndexedFile(2, paths, DataAccess::Read);
+            opened = true;
+        } catch (const platform::ProgramEnd& end) {
+            EXPECT_EQ(
+                end.message,
+                std::string("File Error: F:TICKET.DAT holds 6 records, F:TICKET.IDX names 7"));
+        }
+        writer.join();
+        EXPECT_EQ(opened, c.written);
+        EXPECT_EQ(fx_.keys.events.empty(), !c.written) << "an Esc was waited for";
+        fx_.keys.events.clear();
+    }
 }
 
 }  // namespace

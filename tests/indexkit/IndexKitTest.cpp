@@ -283,5 +283,43 @@ TEST(IndexKitLimits, NoRecordNumberBeyond65535) {
     EXPECT_EQ(report.entries.size(), 1u);
 }
 
+// A program with an index open in network mode while new files are put in
+// its place (a rebuild renames them over the old ones): its next command
+// works on the new files, never on the ones taken away. In mode 0 (alone)
+// the kit keeps what it has open.
+TEST(IndexKitReplaced, TheNextCommandOpensTheNewFiles) {
+    for (int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        TempDir drive;
+        KitOnDrive other(drive);
+        ASSERT_EQ(other.Call("C\\F:NEW.IDX\\6\\1\\A\\1").result, 0);
+        ASSERT_EQ(other.Call("I\\1\\NEWKEY").record, 1);
+        ASSERT_EQ(other.Call("K\\1").result, 0);
+
+        KitOnDrive kit(drive);
+        ASSERT_EQ(kit.Call("Y\\" + std::to_string(mode)).result, 0);
+        ASSERT_EQ(kit.Call("C\\F:R.IDX\\6\\1\\A\\1").result, 0);
+        ASSERT_EQ(kit.Call("I\\1\\OLDKEY").record, 1);
+        const long before = kit.Kit().Reopens();
+        ASSERT_EQ(std::rename(drive.File("NEW.IDX").c_str(), drive.File("R.IDX").c_str()), 0);
+        ASSERT_EQ(std::rename(drive.File("NEW.MAP").c_str(), drive.File("R.MAP").c_str()), 0);
+
+        const int inserted = kit.Call("I\\1\\ADDED").record;
+        const IndexCheckReport report = CheckIndex(drive.File("R.IDX"), drive.File("R.MAP"));
+        ASSERT_TRUE(report.Sound()) << testing::Problems(report);
+        std::set<std::string> keys;
+        for (const IndexEntry& e : report.entries) keys.insert(e.key);
+        if (mode == 2) {
+            EXPECT_EQ(kit.Kit().Reopens(), before + 1);
+            EXPECT_EQ(inserted, 2) << "the new index had handed out record 1";
+            EXPECT_EQ(keys, (std::set<std::string>{"NEWKEY", "ADDED"}));
+            EXPECT_EQ(kit.Call("S\\1\\1\\NEWKEY").result, R::kOk);
+        } else {
+            EXPECT_EQ(kit.Kit().Reopens(), before);
+            EXPECT_EQ(keys, (std::set<std::string>{"NEWKEY"})) << "mode 0 wrote into the new files";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kw::indexkit

@@ -4,6 +4,8 @@
 #include "platform/FileSet.h"
 #include "platform/WriteFaults.h"
 #include "support/FileSizeLimit.h"
+#include <cstdio>
+
 #include "support/TempDir.h"
 
 namespace kw::platform {
@@ -198,6 +200,32 @@ TEST_F(FileSetTest, WriteFaultsFailTheArmedWriteOfAnyFile) {
         EXPECT_EQ(work.Read("CUST.DAT"), c.records);
         EXPECT_EQ(work.Read("RUN.LOG"), c.log);
     }
+}
+
+// A data file replaced while it is open (a build renamed a new one over
+// it): the record files follow to the new file, in their mode; a file that
+// stayed, and a sequential one, are left as they are.
+TEST(FileSetReplaced, RecordFilesFollowTheFileNowAtTheirPath) {
+    TempDir work;
+    DosFileSystem fs({}, work.Path());
+    FileSet files(fs);
+    work.Write("OLD.MAS", "old1old2");
+    work.Write("KEPT.MAS", "kept");
+    work.Write("LOG.TXT", "log");
+    ASSERT_TRUE(files.Open(1, "OLD.MAS", FileMode::Update, 4).ok());
+    ASSERT_TRUE(files.Open(2, "KEPT.MAS", FileMode::RandomRead, 4).ok());
+    ASSERT_TRUE(files.Open(3, "LOG.TXT", FileMode::Input).ok());
+    work.Write("NEW.MAS", "new1new2new3");
+    ASSERT_EQ(std::rename(work.File("NEW.MAS").c_str(), work.File("OLD.MAS").c_str()), 0);
+    EXPECT_EQ(*files.ReadRecord(1, 1), "old1") << "nothing followed before it is asked";
+
+    files.FollowReplacedFiles();
+    EXPECT_EQ(files.RecordCount(1), 3);
+    EXPECT_EQ(*files.ReadRecord(1, 3), "new3");
+    ASSERT_TRUE(files.WriteRecord(1, 2, "NEW2").ok()) << "still open for writing";
+    EXPECT_EQ(work.Read("OLD.MAS"), "new1NEW2new3");
+    EXPECT_EQ(*files.ReadRecord(2, 1), "kept");
+    EXPECT_EQ(*files.ReadAll(3), "log");
 }
 
 }  // namespace

@@ -259,5 +259,28 @@ TEST_F(RecordLocksProcessTest, LocksOfAKilledWorkstationAreFreeAtOnce) {
     EXPECT_EQ(next.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
 }
 
+TEST(RecordLocksReplaced, AnIndexLockIsTakenOnTheNodeFileNowAtItsPath) {
+    // A workstation keeps its node file open for its locks; a rebuild renames
+    // a new node file into place and another workstation locks that one. The
+    // first workstation's next lock is on the new file (so it waits), not on
+    // the file taken away (where it would be granted and work alone).
+    TempDir dir;
+    const std::string index = dir.Path() + "/KWC1.IDX";
+    dir.Write("KWC1.IDX", "old");
+    RecordLocks first(std::chrono::milliseconds(0));
+    ASSERT_EQ(first.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
+    first.UnlockIndex(index);
+
+    dir.Write("~KWC1.IDX", "new");
+    std::filesystem::rename(dir.Path() + "/~KWC1.IDX", index);
+    RecordLocks second(std::chrono::milliseconds(0));
+    ASSERT_EQ(second.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
+    EXPECT_EQ(first.TryLockIndex(index), RecordLocks::LockOutcome::Refused)
+        << "the lock was granted on the file taken away";
+
+    second.UnlockIndex(index);
+    EXPECT_EQ(first.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
+}
+
 }  // namespace
 }  // namespace kw::platform

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/BlockFile.h"
+#include "platform/Directory.h"
 #include "platform/DosFileSystem.h"
 #include "platform/FileSet.h"
 #include "platform/KeySource.h"
@@ -100,6 +101,88 @@ TEST(SharedFiles, WhatTheProgramsCreateIsGroupReadableAndWritable) {
             if (mask == 077) EXPECT_EQ(mode & S_IRWXO, 0u) << "others keep what the umask gives";
         }
     }
+}
+
+// The folders of an installation that kwdemo makes: group-shared, never
+// writable by others, under every umask (umask 000 included).
+TEST(SharedFiles, FoldersMadeForAnInstallationAreSharedWhateverTheUmask) {
+    for (mode_t mask : {mode_t{000}, mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        TempDir dir;
+        const mode_t old = umask(mask);
+        const Status made = MakeDirectory(dir.File("shop/demo"));
+        umask(old);
+        ASSERT_TRUE(made.ok()) << made.message();
+        for (const char* folder : {"shop", "shop/demo"}) {
+            const mode_t mode = ModeOf(dir.File(folder));
+            EXPECT_EQ(mode & S_IRWXG, S_IRWXG) << folder << " " << std::oct << mode;
+            EXPECT_EQ(mode & S_IWOTH, 0u) << folder << " " << std::oct << mode;
+        }
+    }
+    // A folder already there keeps its mode.
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("kept").c_str(), 0700), 0);
+    EXPECT_TRUE(MakeDirectory(dir.File("kept")).ok());
+    EXPECT_EQ(ModeOf(dir.File("kept")), 0700u);
+}
+
+// A symbolic link in the place of a file the programs make for themselves is
+// refused, whatever the way it is opened, and nothing is written through it;
+// a data file of the file table is followed.
+TEST(SharedFiles, ALinkInThePlaceOfAnOwnFileIsRefused) {
+    struct Opener {
+        const char* what;
+        std::function<std::string(const TempDir&)> open;  // the message, "" when it opened
+    };
+    auto status = [](const Status& s) { return s.ok() ? std::string() : s.message(); };
+    const Opener refused[] = {
+        {"block file made",
+         [](const TempDir& d) {
+             return BlockFile::Open(d.File("LINK"), BlockFile::Mode::Create, Links::Refuse)
+                 .status()
+                 .message();
+         }},
+        {"block file opened",
+         [](const TempDir& d) {
+             return BlockFile::Open(d.File("LINK"), BlockFile::Mode::ReadWrite, Links::Refuse)
+                 .status()
+                 .message();
+         }},
+        {"sequential output",
+         [&](const TempDir& d) {
+             DosFileSystem fs({}, d.Path());
+             FileSet files(fs);
+             return status(files.Open(1, "LINK", FileMode::Output, 0, Links::Refuse));
+         }},
+        {"record file",
+         [&](const TempDir& d) {
+             DosFileSystem fs({}, d.Path());
+             FileSet files(fs);
+             return status(files.Open(1, "LINK", FileMode::Random, 32, Links::Refuse));
+         }},
+        {"folder", [&](const TempDir& d) { return status(MakeSharedDirectory(d.File("LINK"))); }},
+    };
+    for (const Opener& o : refused) {
+        SCOPED_TRACE(o.what);
+        TempDir dir, other;
+        const std::string target = other.Write("notes", "another account's notes");
+        ASSERT_EQ(::symlink(target.c_str(), dir.File("LINK").c_str()), 0);
+        const std::string message = o.open(dir);
+        EXPECT_NE(message.find("LINK is a link: remove it"), std::string::npos) << message;
+        EXPECT_EQ(other.Read("notes"), "another account's notes");
+    }
+    // A link that points nowhere is refused the same, and nothing is made where it points.
+    TempDir dir, other;
+    ASSERT_EQ(::symlink(other.File("made").c_str(), dir.File("LINK").c_str()), 0);
+    EXPECT_FALSE(BlockFile::Open(dir.File("LINK"), BlockFile::Mode::Create, Links::Refuse).ok());
+    EXPECT_FALSE(other.Exists("made"));
+    // Followed: a data file of the file table linked on purpose.
+    const std::string target = other.Write("KWC1.DAT", "customers");
+    ASSERT_EQ(::symlink(target.c_str(), dir.File("KWC1.DAT").c_str()), 0);
+    DosFileSystem fs({}, dir.Path());
+    FileSet files(fs);
+    ASSERT_TRUE(files.Open(1, "KWC1.DAT", FileMode::RandomRead, 9).ok());
+    EXPECT_EQ(*files.ReadRecord(1, 1), "customers");
 }
 
 TEST(SharedFiles, AnExistingFileKeepsItsModeAndContent) {

@@ -41,6 +41,33 @@ TEST(StatementPdf, FileNamesComeFromTheAccountAndTheStatementDate) {
     for (const Case& c : cases) EXPECT_EQ(StatementPdfName(c.pattern, c.date, c.code), c.name);
 }
 
+TEST(StatementPdf, ANameTakenInTheRunGetsTheRecordNumber) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    // Account codes that differ only in characters a file name cannot hold.
+    const std::string dotted = StatementPdfName("pdf/%a.pdf", "12/24/26", "AB.CD");
+    const std::string comma = StatementPdfName("pdf/%a.pdf", "12/24/26", "AB,CD");
+    ASSERT_EQ(dotted, comma);
+    struct Case {
+        const char* name;
+        int record;
+        const char* given;
+    } cases[] = {
+        {"pdf/AB_CD.pdf", 12, "pdf/AB_CD.pdf"},
+        {"pdf/AB_CD.pdf", 123, "pdf/AB_CD-R123.pdf"},
+        {"pdf/AB_CD.pdf", 7, "pdf/AB_CD-R7.pdf"},
+        {"pdf/AB_CD-R7.pdf", 99, "pdf/AB_CD-R7-R99.pdf"},  // a code ending like a record number
+        {"pdf/AB_CD.pdf", 7, "pdf/AB_CD-R7-2.pdf"},        // taken by that code's own file
+        {"no.dot/AB", 5, "no.dot/AB"},
+        {"no.dot/AB", 5, "no.dot/AB-R5"},  // a dot of the folder is no extension
+        {"x/.pdf", 3, "x/.pdf"},
+        {"x/.pdf", 3, "x/.pdf-R3"},
+    };
+    std::set<std::string> taken;
+    for (const Case& c : cases)
+        EXPECT_EQ(UnusedStatementPdfName(c.name, c.record, taken), c.given) << c.name;
+    EXPECT_EQ(taken.size(), std::size(cases));
+}
+
 TEST(StatementPdf, WithoutCairoTheSettingIsRefusedAtStartUp) {
     platform::Settings settings;
     EXPECT_EQ(StatementPdfRefusal(settings), "");
@@ -281,6 +308,35 @@ TEST(StatementPdf, KwPaperA4DrawsTheStatementsOnA4AndABadPaperIsRefused) {
     EXPECT_NE(inst.dir.Read("out.txt").find("KW_PAPER: the paper is letter or a4, not \"legal\""),
               std::string::npos)
         << inst.dir.Read("out.txt");
+}
+
+TEST(StatementPdf, StatementsOfOneNameNeverShareAFile) {
+    if (!StatementPdfAvailable()) GTEST_SKIP() << "built without Cairo";
+    test::DemoInstallation inst;
+    ASSERT_TRUE(inst.ok);
+    // A pattern without the account: all seven statements of the run want one name.
+    inst.dir.Write("keys.txt",
+                   "1 <TAB> 1 - <SNAP> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC> <ESC>\n");
+    std::filesystem::create_directory(inst.dir.File("pdf"));
+    const std::string run =
+        "cd '" + inst.dir.Path() +
+        "' && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK='2026-12-22 09:05:00' "
+        "KW_KEYS=keys.txt KW_SCREEN=screen.txt KW_PRINTER=printer.prn "
+        "KW_STATEMENT_PDF='pdf/run-%Y.pdf' '" +
+        std::string(KW_BIN_DIR) + "/stmprt' </dev/null >/dev/null 2>&1";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::set<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(inst.dir.File("pdf")))
+        files.insert(f.path().filename().string());
+    EXPECT_EQ(files.size(), 7u) << "one file per statement";
+    EXPECT_EQ(files.count("run-2026.pdf"), 1u);
+    for (const std::string& name : files)
+        EXPECT_TRUE(std::regex_match(name, std::regex("run-2026(-R[0-9]+)?\\.pdf"))) << name;
+    // The end of the run says how many took the record number.
+    const std::string screens = inst.dir.Read("screen.txt");
+    EXPECT_NE(screens.find("6 PDF Names Took The Record Number"), std::string::npos)
+        << screens.substr(screens.size() > 4000 ? screens.size() - 4000 : 0);
 }
 
 }  // namespace

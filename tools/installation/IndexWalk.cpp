@@ -3,9 +3,11 @@
 #include <string>
 
 #include "data/KeyOrderWalk.h"
+#include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
 #include "indexkit/IndexKitResult.h"
 #include "platform/BlockFile.h"
+#include "platform/RecordLocks.h"
 
 namespace kw::installation {
 
@@ -42,8 +44,21 @@ int IndexWalk::Open(const std::string& indexDosName) {
     auto got = map->ReadAt(0, header, sizeof header);
     if (!got || *got < sizeof header) return R::kReadError;
     keyLength_ = indexkit::IndexHeader::Parse(header).Geometry().keyLength;
+    highestRecord_ = static_cast<long>(indexkit::IndexHeader::Parse(header).highestRecord);
     if (keyLength_ < 1 || keyLength_ > indexkit::kMaxKeyLength) return R::kDamaged;
-    return R::kOk;
+    return CheckWhole(fs_.Resolve(indexDosName), fs_.Resolve(indexkit::MapNameFor(indexDosName)));
+}
+
+int IndexWalk::CheckWhole(const std::string& nodePath, const std::string& mapPath) {
+    damage_.clear();
+    // Under the index lock, as a command: no workstation changes it meanwhile.
+    platform::RecordLocks locks;
+    if (!locks.LockIndex(nodePath)) return R::kLockFailed;
+    const indexkit::IndexCheckReport report = indexkit::CheckIndex(nodePath, mapPath);
+    locks.UnlockIndex(nodePath);
+    if (report.Sound()) return R::kOk;
+    damage_ = report.problems.front();
+    return R::kDamaged;
 }
 
 void IndexWalk::Close() {

@@ -20,9 +20,15 @@ class IndexWalk {
     IndexWalk& operator=(const IndexWalk&) = delete;
 
     // "Y\2", then "O\" + the DOS name of the node file; the kit's result
-    // code. The key length is taken from the header file.
+    // code. The key length is taken from the header file. The index is then
+    // checked whole under its lock: a walk over entries out of order would
+    // pass some of them by unseen, so an unsound index gives 17 and Damage()
+    // its first problem.
     int Open(const std::string& indexDosName);
+    const std::string& Damage() const { return damage_; }
     int KeyLength() const { return keyLength_; }
+    // The highest record number the index has handed out, from its header.
+    long HighestRecord() const { return highestRecord_; }
     void Close();
 
     // visit(key, record) for every entry of key number keyNo in key order, the
@@ -34,12 +40,15 @@ class IndexWalk {
   private:
     class KitIndex;
     int Send(std::string command, int& record, int& keyOffset);
+    int CheckWhole(const std::string& nodePath, const std::string& mapPath);
 
     data::IndexKitPort& kit_;
     const platform::DosFileSystem& fs_;
     int fileNo_;
     int keyLength_ = 0;
+    long highestRecord_ = 0;
     bool open_ = false;
+    std::string damage_;
 };
 
 }  // namespace kw::installation

@@ -1,5 +1,6 @@
 #include "tools/installation/Installation.h"
 
+#include "data/RecordLengths.h"
 #include "platform/FileSet.h"
 
 namespace kw::installation {
@@ -28,6 +29,8 @@ platform::Result<Installation> Installation::Open(const platform::Settings& sett
                                std::to_string(data::kFileTableItems) + " are needed"};
     return Installation(std::move(fs), std::move(decoded.table));
 }
+
+std::string Installation::RecordLengthProblem() const { return data::RecordLengthProblem(table_); }
 
 bool Installation::InUse(int entry) const { return data::NumericValueOf(table_(4, entry)) > 0; }
 

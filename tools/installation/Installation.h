@@ -22,6 +22,9 @@ class Installation {
     const platform::DosFileSystem& Fs() const { return fs_; }
     const data::FileTable& Table() const { return table_; }
 
+    // The first entry in use whose record length its record module does not
+    // take ("" when none): the tools refuse to run on it (status 1).
+    std::string RecordLengthProblem() const;
     // Whether entry 1-20 is in use: its record length is above 0.
     bool InUse(int entry) const;
     // PrepareFileNames of the entry.

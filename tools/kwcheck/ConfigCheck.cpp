@@ -4,6 +4,7 @@
 
 #include "base/ItemList.h"
 #include "data/FileTable.h"
+#include "data/RecordLengths.h"
 #include "platform/FileSet.h"
 #include "screen/KeyTableLoader.h"
 
@@ -14,19 +15,19 @@ constexpr int kStationRecordLength = 64;
 constexpr int kStationCodes = 6;
 constexpr int kBusinessItems = 15;  // the statement program reads the most
 
-// The entries the programs open, what each holds and the shortest record.
+// The entries the programs open, what each holds and whether it is indexed
+// (the record lengths each takes: data/RecordLengths.h).
 struct NeededEntry {
     int entry;
     const char* what;
-    int minRecordLength;
     bool indexed;
 };
 constexpr NeededEntry kNeededEntries[] = {
-    {1, "customer file", 248, true},      {2, "ticket file", 256, true},
-    {8, "A/R item file", 1, true},        {13, "department table", 1, false},
-    {14, "A/R rate table", 1, false},     {15, "A/R limit table", 1, false},
-    {16, "A/R terms table", 1, false},    {17, "statement message table", 1, false},
-    {19, "statement settings", 1, false},
+    {1, "customer file", true},        {2, "ticket file", true},
+    {8, "A/R item file", true},        {13, "department table", false},
+    {14, "A/R rate table", false},     {15, "A/R limit table", false},
+    {16, "A/R terms table", false},    {17, "statement message table", false},
+    {19, "statement settings", false},
 };
 
 // The item-list tables: how many items each record holds.
@@ -115,9 +116,8 @@ void CheckKeyTables(const installation::Installation& inst, Findings& findings) 
     }
     screen::KeyTables tables;
     const screen::KeyTableLoad load = screen::ParseKeyTables(tables, *text);
-    if (!load)
-        findings.Add(name, "holds " + std::to_string(load.found) + " items of the " +
-                               std::to_string(load.wanted) + " its counts promise");
+    // The start-up's own reader and its reason: what stops the programs is a finding.
+    if (!load) findings.Add(name, load.Problem(name));
     findings.checked.push_back(name + ": key tables");
 }
 
@@ -146,10 +146,15 @@ void CheckEntries(const installation::Installation& inst, Findings& findings) {
         }
         for (const NeededEntry& need : kNeededEntries) {
             if (need.entry != entry) continue;
-            if (paths.RecordLength < need.minRecordLength)
+            const data::RecordLengthRange* range = data::RecordLengthRangeOf(entry);
+            const long length = data::NumericValueOf(table(4, entry));
+            if (!data::TakesRecordLength(entry, length)) {
                 findings.Add(fileTable, at + " (" + need.what + ") has record length " +
-                                            std::to_string(paths.RecordLength) + "; at least " +
-                                            std::to_string(need.minRecordLength) + " are needed");
+                                            std::to_string(length) + "; " + range->records +
+                                            " take " + std::to_string(range->shortest) + " to " +
+                                            std::to_string(range->longest));
+                sound = false;
+            }
             if (need.indexed && paths.IndexPath.empty())
                 findings.Add(fileTable, at + " (" + need.what + ") has no index");
         }

@@ -6,6 +6,7 @@
 
 #include "data/ArItem.h"
 #include "data/CustomerFile.h"
+#include "data/RecordLengths.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
 #include "platform/FileSet.h"
@@ -137,7 +138,9 @@ void CheckItemOwners(const data::FilePaths& paths, const indexkit::IndexCheckRep
 std::set<std::string> CustomerCodes(const installation::Installation& inst, Findings& findings) {
     std::set<std::string> codes;
     const data::FilePaths paths = inst.Paths(data::kCustomerFileEntry);
-    if (!inst.InUse(data::kCustomerFileEntry) || !inst.Fs().Exists(paths.DataPath)) return codes;
+    if (!inst.InUse(data::kCustomerFileEntry) || !inst.Fs().Exists(paths.DataPath) ||
+        !data::TakesRecordLength(data::kCustomerFileEntry, paths.RecordLength))
+        return codes;
     for (const std::string& bytes : ReadRecords(inst, paths, findings).records) {
         if (installation::HoldsNoCustomer(bytes)) continue;
         const installation::FormedKeys formed = installation::CustomerKeysOf(bytes);
@@ -157,7 +160,8 @@ void CheckIndexes(const installation::Installation& inst, Findings& findings) {
         if (!inst.InUse(entry)) continue;
         const data::FilePaths paths = inst.Paths(entry);
         if (paths.IndexPath.empty() || !inst.Fs().Exists(paths.IndexPath) ||
-            !inst.Fs().Exists(paths.DataPath))
+            !inst.Fs().Exists(paths.DataPath) ||
+            !data::TakesRecordLength(entry, paths.RecordLength))
             continue;  // reported with the file table
         const std::string nodePath = inst.Resolve(paths.IndexPath);
         const std::string mapPath = inst.Resolve(indexkit::MapNameFor(paths.IndexPath));
@@ -170,7 +174,10 @@ void CheckIndexes(const installation::Installation& inst, Findings& findings) {
         if (!data.read) continue;
         CheckReachable(entry, paths, index, data, findings);
         if (entry == data::kCustomerFileEntry) CheckCustomerKeys(paths, index, data, findings);
-        if (entry == data::kItemFileEntry) {
+        // Without customer records that can be read, no item can be matched to its owner.
+        if (entry == data::kItemFileEntry &&
+            data::TakesRecordLength(data::kCustomerFileEntry,
+                                    inst.Paths(data::kCustomerFileEntry).RecordLength)) {
             if (!customersKnown) {
                 customerCodes = CustomerCodes(inst, findings);
                 customersKnown = true;

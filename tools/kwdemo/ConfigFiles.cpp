@@ -23,7 +23,9 @@ platform::Status WriteFile(const std::string& dir, const std::string& name,
                            const std::string& bytes) {
     platform::DosFileSystem fs({}, dir);
     platform::FileSet files(fs);
-    if (auto opened = files.Open(1, name, platform::FileMode::Output); !opened) return opened;
+    if (auto opened = files.Open(1, name, platform::FileMode::Output, 0, platform::Links::Refuse);
+        !opened)
+        return opened;
     auto written = files.Write(1, bytes);
     files.Close(1);
     return written;

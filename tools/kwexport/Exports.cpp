@@ -38,6 +38,9 @@ class RecordRows {
             return platform::Status::Fail("cannot open " + paths_.DataPath + ": " + s.message());
         return platform::Status::Ok();
     }
+    // The records the data file holds, waited for a moment while fewer than
+    // `named` (a station may be writing the record it was just handed).
+    long Held(long named) const { return files_.RecordCountReaching(kDataFileNo, named); }
 
     void Add(int record, const std::string& key, const RowMaker& make) {
         auto bytes = files_.ReadRecord(kDataFileNo, record);
@@ -80,9 +83,16 @@ platform::Result<ExportOutcome> ExportByIndex(installation::Installation& inst, 
     indexkit::IndexKit kit(inst.Fs(), locks);
     data::IndexKitAdapter<indexkit::IndexKit> port(kit);
     installation::IndexWalk walk(port, inst.Fs(), kIndexFileNo);
-    if (int r = walk.Open(paths.IndexPath))
+    if (int r = walk.Open(paths.IndexPath); r != 0 && !walk.Damage().empty())
+        return platform::Error{"the index " + paths.IndexPath + " is damaged: " + walk.Damage() +
+                               " (run kwidx check " + paths.IndexPath + ")"};
+    else if (r != 0)
         return platform::Error{"cannot open the index " + paths.IndexPath + " (index code " +
                                std::to_string(r) + ")"};
+    if (const long held = rows.Held(walk.HighestRecord()); held < walk.HighestRecord())
+        return platform::Error{paths.DataPath + " holds " + std::to_string(held) + " records, " +
+                               paths.IndexPath + " names " + std::to_string(walk.HighestRecord()) +
+                               ": the data file was cut short"};
     int r = walk.Walk(keyNo, [&](const std::string& key, int record) {
         rows.Add(record, key, make);
         return true;

@@ -21,6 +21,7 @@ namespace {
 using namespace kw;
 
 constexpr int kExitFailed = 2;
+constexpr int kExitRefused = 1;  // a file table the record modules do not take
 
 // What --help says: the usage of the command line and the exit statuses.
 base::ProgramHelp Help() {
@@ -52,7 +53,8 @@ platform::Status PutInPlace(const std::string& temporary, const std::string& pat
 platform::Status WriteOutput(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".part";
     {
-        auto file = platform::BlockFile::Open(temporary, platform::BlockFile::Mode::Create);
+        auto file = platform::BlockFile::Open(temporary, platform::BlockFile::Mode::Create,
+                                              platform::Links::Refuse);
         if (!file) return file.status();
         if (auto s = file->WriteAt(0, bytes); !s) {
             std::remove(temporary.c_str());
@@ -109,6 +111,10 @@ int Run(const std::vector<std::string>& args) {
     if (!inst) {
         std::cerr << "kwexport: " << inst.message() << "\n";
         return kExitFailed;
+    }
+    if (const std::string problem = inst->RecordLengthProblem(); !problem.empty()) {
+        std::cerr << "kwexport: " << problem << "\n";
+        return kExitRefused;
     }
     if (settings.station) options->request.workstationTag = std::to_string(*settings.station);
     auto outcome = kwexport::Export(*inst, options->request);

@@ -18,6 +18,7 @@
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
 #include "platform/Settings.h"
+#include "platform/SharedFiles.h"
 #include "tools/installation/RecordKeys.h"
 #include "tools/kwidx/NewIndexInPlace.h"
 #include "tools/kwidx/RebuildTarget.h"
@@ -112,6 +113,19 @@ long OldHighestRecord(const std::string& mapPath) {
     return static_cast<long>(header.highestRecord);
 }
 
+// A workstation handed a record number by the old index just before the
+// rebuild took the lock writes that record next: until then its key is in the
+// old index only. The rebuild waits a short, bounded time for the data file
+// to hold every record the old index has handed out, so that such a record
+// is filed with its key instead of being lost; a file cut short for good is
+// rebuilt from what it holds.
+void WaitForHandedOutRecords(const installation::Installation& inst, const RebuildTarget& t,
+                             long oldHighest) {
+    platform::FileSet files(inst.Fs());
+    if (!files.Open(1, t.dataName, platform::FileMode::RandomRead, t.recordLength)) return;
+    files.RecordCountReaching(1, oldHighest);
+}
+
 // Builds the new index into the temporary files, bottom-up: every filed
 // key under its record's number, the empty records on the free-record list
 // with the lowest on top (handed out first). Numbers up to the old index's
@@ -127,9 +141,13 @@ Status Build(const RebuildTarget& t, const FiledKeys& filed, long oldHighest,
     spec.highestRecord =
         static_cast<std::uint32_t>(std::max<long>(static_cast<long>(filed.records), oldHighest));
     spec.freeRecords.assign(report.free.rbegin(), report.free.rend());
-    if (int r = indexkit::BuildIndex(tempNode, tempMap, spec, filed.entries, options))
+    if (int r = indexkit::BuildIndex(tempNode, tempMap, spec, filed.entries, options)) {
+        for (const std::string& temp : {tempNode, tempMap})
+            if (platform::IsSymbolicLink(temp))
+                return Status::Fail(platform::LinkRefusal(fs::path(temp).filename().string()));
         return Status::Fail("cannot write the new index " + fs::path(tempNode).filename().string() +
                             " (index code " + std::to_string(r) + ")");
+    }
     return Status::Ok();
 }
 
@@ -239,11 +257,13 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
     IndexLock lock(locks, nodePath);
     if (auto s = lock.Take(); !s) return Error{s.message()};
 
+    WaitForHandedOutRecords(inst, t, OldHighestRecord(mapPath));
     auto filed = FormKeys(inst, t, report);
     if (!filed) return Error{filed.message()};
+    // A link planted at a temporary name is left for the shop to see.
     auto discardTemp = [&] {
-        std::remove(tempNode.c_str());
-        std::remove(tempMap.c_str());
+        for (const std::string& temp : {tempNode, tempMap})
+            if (!platform::IsSymbolicLink(temp)) std::remove(temp.c_str());
     };
     if (auto s = Build(t, *filed, OldHighestRecord(mapPath), tempNode, tempMap, kitOptions, report);
         !s) {
@@ -253,6 +273,14 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
     if (auto s = Verify(t, *filed, tempNode, tempMap, report); !s) {
         discardTemp();
         return Error{s.message() + "; the old index is left as it was"};
+    }
+    // The index lock lies on the node file itself: the new one is locked
+    // before it is renamed into place, so that a command that finds it there
+    // waits until both new files are in place and the swap is done.
+    IndexLock newLock(locks, tempNode);
+    if (auto s = newLock.Take(); !s) {
+        discardTemp();
+        return Error{s.message()};
     }
     // The old files are kept under .bak, then the new ones put in place
     // (NewIndexInPlace.h). A lone node or header file (what a stopped
@@ -309,6 +337,10 @@ int RebuildCommand(const std::vector<std::string>& args) {
     if (!inst) {
         std::cerr << "kwidx: " << inst.message() << "\n";
         return 2;
+    }
+    if (const std::string problem = inst->RecordLengthProblem(); !problem.empty()) {
+        std::cerr << "kwidx: " << problem << "\n";
+        return 1;
     }
     auto report = RebuildIndex(*inst, args[0], indexkit::IndexKitOptions{settings.syncIndexes});
     if (!report) {

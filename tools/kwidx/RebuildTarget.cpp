@@ -20,8 +20,12 @@ constexpr const char* kBillingCenterData = "Kwc3.Mas";
 constexpr int kBillingCenterRecordLength = 32;
 
 std::string Canonical(const std::string& path) {
+    // A path that cannot be made whole (an empty one, of a drive the file
+    // table gives no folder) is compared as it stands.
     std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path), ec);
+    const fs::path whole = fs::absolute(path, ec);
+    if (ec) return path;
+    fs::path p = fs::weakly_canonical(whole, ec);
     return ec ? path : p.string();
 }
 
@@ -39,8 +43,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 Result<RebuildTarget> RebuildTargetFor(const installation::Installation& inst,
                                        const std::string& arg) {
+    std::error_code ec;
     const std::string given =
-        arg.size() > 1 && arg[1] == ':' ? inst.Resolve(arg) : fs::absolute(arg).string();
+        arg.size() > 1 && arg[1] == ':' ? inst.Resolve(arg) : fs::absolute(arg, ec).string();
+    if (given.empty()) return Error{"\"" + arg + "\" names no file"};
     const data::FilePaths customers = inst.Paths(data::kCustomerFileEntry);
     auto names = [&](int entry) {
         const data::FilePaths p = inst.Paths(entry);

@@ -1,0 +1,52 @@
+# An index rebuilt under a writer: in each of many runs a writer adds
+# customers through the index kit while `kwidx rebuild KWC1.IDX` runs on the
+# same index, started at a random offset. The writer notices at its next
+# command that the index was replaced and goes on in the new one: afterwards
+# no key is lost, every customer added is reached through the index, and
+# kwcheck finds the installation sound.
+source "$(dirname "$0")/lib.bash" "$@"
+
+RUNS=${KW_RACE_RUNS:-50}
+ADDED=8000  # enough that the writer is still writing when most rebuilds run
+RANDOM=4711  # the same offsets every time the test runs
+
+new_install race
+template="$dir"
+(cd "$template" && "$BIN/kwexport" customers >"$WORK/before.csv") || fail "kwexport before"
+before=$(($(wc -l <"$WORK/before.csv") - 1))
+
+rebuilt_during=0
+for ((run = 1; run <= RUNS; run++)); do
+    dir="$WORK/run-$run"
+    rm -rf "$dir"
+    cp -a "$template" "$dir"
+    "$BIN/addcustomers" "$dir" "$ADDED" "R$run-" >"$dir/added.txt" 2>"$dir/writer-err.txt" &
+    writer=$!
+    # The rebuild starts somewhere in the writer's run (0 to 0.3 s after it).
+    sleep "0.$(printf '%03d' $((RANDOM % 300)))"
+    (cd "$dir" && "$BIN/kwidx" rebuild KWC1.IDX >"$dir/rebuild.txt" 2>&1)
+    rebuild_rc=$?
+    kill -0 $writer 2>/dev/null && rebuilt_during=$((rebuilt_during + 1))
+    wait $writer
+    writer_rc=$?
+    check '[ $rebuild_rc -eq 0 ]' "run $run: kwidx rebuild status $rebuild_rc: $(cat "$dir/rebuild.txt")"
+    check '[ $writer_rc -eq 0 ]' "run $run: writer status $writer_rc: $(cat "$dir/writer-err.txt")"
+
+    (cd "$dir" && "$BIN/kwcheck" >"$dir/check.txt" 2>&1)
+    check '[ $? -eq 0 ]' "run $run: kwcheck: $(tail -n 5 "$dir/check.txt")"
+    (cd "$dir" && "$BIN/kwexport" customers >"$dir/after.csv" 2>"$dir/export-err.txt")
+    check '[ $? -eq 0 ]' "run $run: kwexport: $(cat "$dir/export-err.txt")"
+    reached=$(($(wc -l <"$dir/after.csv") - 1))
+    check '[ $reached -eq $((before + ADDED)) ]' \
+        "run $run: $reached customers reached through the index, not $((before + ADDED))"
+    # Each added code, by its own row.
+    missing=$(cut -d, -f3 "$dir/after.csv" | tr -d '"' | sort | comm -13 - <(sort "$dir/added.txt") | wc -l)
+    check '[ $missing -eq 0 ]' "run $run: $missing added customers not reached through the index"
+    [ $failures -eq 0 ] && rm -rf "$dir"
+done
+# Most runs must have had the rebuild while the writer was writing.
+check '[ $rebuilt_during -ge $((RUNS / 2)) ]' \
+    "only $rebuilt_during of $RUNS rebuilds ran while the writer was writing"
+echo "$rebuilt_during of $RUNS rebuilds ran while the writer was writing"
+
+finish
