@@ -1,5 +1,6 @@
 #include "bilctr/NewFilesInPlace.h"
 
+#include "indexkit/IndexKitReplacedMark.h"
 #include "platform/BlockFile.h"
 
 namespace kw::bilctr {
@@ -45,8 +46,13 @@ bool PutNewFilesInPlace(const BilctrSession& session, std::string& failed) {
         failed = session.NewIndexName();
         return false;
     }
+    // The workstations holding the files in use learn of the swap from their
+    // header at their next command; a swap that did not start clears it.
+    const std::string map = session.ctx.fs.Resolve(session.MapName());
+    const bool marked = inUse && indexkit::MarkReplaced(map, true);
     const platform::FileStepsRun run =
         platform::RunFileSteps(session.ctx.fs, NewFilesInPlaceSteps(session));
+    if (marked && run.done == 0) (void)indexkit::MarkReplaced(map, false);
     locks.UnlockIndex(newIndex);
     if (inUse) locks.UnlockIndex(index);
     failed = run.failed;

@@ -106,7 +106,11 @@ int IndexKit::LockIndex(const std::string& nodePath, platform::RecordLocks::Lock
     // ends the command.
     using Outcome = platform::RecordLocks::LockOutcome;
     while (true) {
-        switch (locks_.TryLockIndex(nodePath, nullptr, kind)) {
+        // The path is looked at for the first lock on the node file only:
+        // a swap later is told by the mark it leaves in the old header
+        // (IndexTree::Begin), which opens the lock file anew (Reopen).
+        switch (locks_.TryLockIndex(nodePath, nullptr, kind,
+                                    platform::RecordLocks::PathCheck::AtFirstLock)) {
             case Outcome::Granted:
                 return R::kOk;
             case Outcome::Failed:
@@ -126,6 +130,10 @@ int IndexKit::OpenIndex(const IndexCommand& c) {
     std::string nodePath = fs_.Resolve(c.path);
     const std::string mapName = MapNameFor(c.path);
     std::string mapPath = fs_.Resolve(mapName);
+    // The lock is taken on the node file now at the path (a file opened for
+    // it earlier may be one a swap has since taken away): the files opened
+    // under it are the ones it protects.
+    locks_.ClearFile(nodePath);
     IndexTree tree;
     int r = Locked(nodePath, [&] {
         // Under the lock the names are found again: a rebuild that held it may
@@ -202,30 +210,28 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     using Kind = platform::RecordLocks::LockKind;
     const std::string nodePath = tree.NodePath();
     LockHold hold(locks_, nodePath);
-    if (Shared()) {
-        if (int r = LockIndex(nodePath, reads ? Kind::Shared : Kind::Exclusive)) return r;
-        hold.Held();
-        // A rebuild swaps the files under this lock: a command that finds
-        // other files at the index's paths opens them before it reads or
-        // writes anything, so that nothing lands in the files taken away.
-        // (The lock itself is always taken on the node file now at the path.)
-        if (open_[c.fileNo]->Replaced()) {
-            IndexTree fresh;
-            if (int r = IndexTree::Open(nodePath, open_[c.fileNo]->MapPath(), options_, fresh))
-                return r;
-            open_[c.fileNo] = std::move(fresh);
-            batches_[static_cast<std::size_t>(c.fileNo)].steps.clear();
-            ++reopens_;
-        }
-    }
+    Kind kind = reads ? Kind::Shared : Kind::Exclusive;
     FoundEntry found;
-    int r = tree.Begin(Shared(), Shared() && reads);
-    if (r == IndexTree::kNeedsExclusiveLock) {
+    int r = R::kOk;
+    while (true) {
+        if (Shared()) {
+            if (int locked = LockIndex(nodePath, kind)) return locked;
+            hold.Held();
+        }
+        r = tree.Begin(Shared(), Shared() && kind == Kind::Shared);
+        if (r == IndexTree::kNeedsExclusiveLock) {
+            (void)tree.Finish(r);
+            hold.Release();
+            kind = Kind::Exclusive;
+            continue;
+        }
+        if (r != IndexTree::kReplaced) break;
+        // A rebuild or build swapped the files under this lock: the ones now
+        // at the index's paths are opened before anything is read or
+        // written, so that nothing lands in the files taken away.
         (void)tree.Finish(r);
         hold.Release();
-        if (int locked = LockIndex(tree.NodePath(), Kind::Exclusive)) return locked;
-        hold.Held();
-        r = tree.Begin(Shared());
+        if (int opened = Reopen(c.fileNo)) return opened;
     }
     if (r == R::kOk) {
         switch (c.letter) {
@@ -262,6 +268,22 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     if (c.letter == 'A' && Shared() && r == R::kOk) FillBatch(c, tree, found);
     r = tree.Finish(r);
     return Delivered(r, record, keyOffset);
+}
+
+int IndexKit::Reopen(int fileNo) {
+    const std::string nodePath = open_[fileNo]->NodePath();
+    const std::string mapPath = open_[fileNo]->MapPath();
+    // The lock lies on the node file: the one open for it is the file taken
+    // away, so it is opened anew at the path.
+    locks_.ClearFile(nodePath);
+    IndexTree fresh;
+    if (int r =
+            Locked(nodePath, [&] { return IndexTree::Open(nodePath, mapPath, options_, fresh); }))
+        return r;
+    open_[fileNo] = std::move(fresh);
+    batches_[static_cast<std::size_t>(fileNo)].steps.clear();
+    ++reopens_;
+    return R::kOk;
 }
 
 int IndexKit::Delivered(int r, std::uint32_t& record, int& keyOffset) {

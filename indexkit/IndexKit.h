@@ -122,6 +122,9 @@ class IndexKit {
     bool NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
                      int& keyOffset);
     static int Delivered(int r, std::uint32_t& record, int& keyOffset);
+    // Opens the files now at the paths of an open index whose files a swap
+    // took away, under the lock taken on the node file now there.
+    int Reopen(int fileNo);
 
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;

@@ -62,6 +62,13 @@ struct IndexGeometry {
     int MaxEntries() const { return 2 * HalfCapacity(); }
 };
 
+// Byte 24 of the header, among its unused bytes: set on the header file of
+// an index that new files are put in place of, by the program that puts them
+// there, under the index lock before its swap. A workstation that finds it
+// set looks whether other files now stand at the index's paths and, if so,
+// opens them; every header the kit writes has it clear.
+constexpr int kReplacedMarkAt = 24;
+
 // The 128-byte header of the MAP file.
 struct IndexHeader {
     int keyFieldLength = 0;           // byte 0: 1 + key length (3 for integer keys)

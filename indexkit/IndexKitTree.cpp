@@ -223,6 +223,10 @@ int IndexTree::Begin(bool shared, bool readOnly) {
         std::array<std::uint8_t, kHeaderSize> b{};
         auto n = mapFile_.ReadAt(0, b.data(), b.size());
         if (!n || *n != b.size()) return R::kReadError;
+        // New files were put in place of these: nothing is read or written
+        // here. (A mark left by a swap that did not happen is cleared by the
+        // next header written.)
+        if (shared && b[kReplacedMarkAt] != 0 && Replaced()) return kReplaced;
         // Every command that changes the index writes the header first (its
         // commit count changes each time): while the header is as this
         // workstation last left it, nobody has changed anything since, not

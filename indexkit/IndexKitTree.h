@@ -46,7 +46,8 @@ class IndexTree {
     const std::string& NodePath() const { return nodePath_; }
     const std::string& MapPath() const { return mapPath_; }
     // Whether other files now stand at the index's paths (a rebuild put new
-    // ones in place): the ones open here are no longer the index.
+    // ones in place): the ones open here are no longer the index. Looks at
+    // the paths: asked only where the header is marked (see Begin).
     bool Replaced() const { return !nodeFile_.IsFileAt(nodePath_) || !mapFile_.IsFileAt(mapPath_); }
     const IndexHeader& Header() const { return header_; }
 
@@ -58,8 +59,12 @@ class IndexTree {
     // kSharedCacheNodes of them). readOnly: the command holds the index lock
     // shared, so it may not put a journal back: it gets kNeedsExclusiveLock
     // instead, and is begun again under the exclusive lock.
+    // shared: a header marked by a swap (kReplacedMarkAt) whose files are
+    // no longer at the index's paths gives kReplaced; the files now there
+    // are to be opened instead.
     int Begin(bool shared, bool readOnly = false);
     static constexpr int kNeedsExclusiveLock = -1;
+    static constexpr int kReplaced = -2;
     // Whether the header file can be read without the index lock and show
     // every change at once: where this machine's page cache is the file's
     // only one (never where each machine caches it on its own).

@@ -39,6 +39,7 @@ struct RecordLocks::LockFile {
     int fd = -1;
     bool writable = false;
     bool perMachine = true;     // its pages are cached by each machine on its own
+    bool seenAtPath = false;    // a lock was granted on it while it stood at its path
     std::map<long, bool> held;  // bytes locked through fd: shared or not
 
     ~LockFile() {
@@ -49,6 +50,7 @@ struct RecordLocks::LockFile {
     Status Ready() {
         if (fd >= 0) return Status::Ok();
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        seenAtPath = false;
         writable = fd >= 0;
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -197,7 +199,8 @@ Status RecordLocks::ClearFile(const std::string& dataPath) {
 }
 
 RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
-                                                   std::string* failure, LockKind kind) {
+                                                   std::string* failure, LockKind kind,
+                                                   PathCheck check) {
     LockFile& file = LockFileFor(indexPath);
     const auto deadline = std::chrono::steady_clock::now() + wait_;
     // The lock is on the node file itself: one granted on a file that a
@@ -221,7 +224,11 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
         const LockOutcome outcome = TakeWithin(file, kIndexLockByte, shared, deadline, failure);
         if (shared || outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
         if (outcome != LockOutcome::Granted) return outcome;
-        if (file.StillAtPath()) break;
+        if (check == PathCheck::AtFirstLock && file.seenAtPath) break;
+        if (file.StillAtPath()) {
+            file.seenAtPath = true;
+            break;
+        }
         file.Forget();
     }
     WaitEnded();

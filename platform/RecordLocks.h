@@ -49,16 +49,24 @@ class RecordLocks {
     // Releases every lock this workstation holds on the file and drops its names.
     Status ClearFile(const std::string& dataPath);
     // The index kit's per-command lock on an index's node file (which must be
-    // there: a create makes it first), with the same bounded wait.
+    // there: a create makes it first), with the same bounded wait. It lies on
+    // the node file now at the path: one granted on a file that another was
+    // since renamed over is let go and taken on the file there.
     // Shared for a command that only reads; a node file this workstation may
     // only read is always locked shared.
     enum class LockKind { Shared, Exclusive };
     Status LockIndex(const std::string& indexPath, LockKind kind = LockKind::Exclusive);
     // The same, telling a refusal after the bounded wait (another workstation
     // holds the lock) from a request that failed in itself.
+    // AtFirstLock: the path is looked at only for the first lock granted on
+    // the file opened for the locks, for a caller that learns of a swap
+    // otherwise (the index kit reads the mark a swap leaves in the old
+    // header, then clears the file to open it anew at the path).
     enum class LockOutcome { Granted, Refused, Failed };
+    enum class PathCheck { AtEveryLock, AtFirstLock };
     LockOutcome TryLockIndex(const std::string& indexPath, std::string* failure = nullptr,
-                             LockKind kind = LockKind::Exclusive);
+                             LockKind kind = LockKind::Exclusive,
+                             PathCheck check = PathCheck::AtEveryLock);
     void UnlockIndex(const std::string& indexPath);
 
     // Makes what this machine reads of a data file from now on at least as

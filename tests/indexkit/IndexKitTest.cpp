@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "IndexKitTestSupport.h"
+#include "indexkit/IndexKitReplacedMark.h"
 
 namespace kw::indexkit {
 namespace {
@@ -284,9 +285,10 @@ TEST(IndexKitLimits, NoRecordNumberBeyond65535) {
 }
 
 // A program with an index open in network mode while new files are put in
-// its place (a rebuild renames them over the old ones): its next command
-// works on the new files, never on the ones taken away. In mode 0 (alone)
-// the kit keeps what it has open.
+// its place as kwidx rebuild and the billing-center build put them (the old
+// header marked under the index lock, then the new files renamed over the
+// old ones): its next command works on the new files, never on the ones
+// taken away. In mode 0 (alone) the kit keeps what it has open.
 TEST(IndexKitReplaced, TheNextCommandOpensTheNewFiles) {
     for (int mode : {2, 0}) {
         SCOPED_TRACE(mode);
@@ -301,6 +303,7 @@ TEST(IndexKitReplaced, TheNextCommandOpensTheNewFiles) {
         ASSERT_EQ(kit.Call("C\\F:R.IDX\\6\\1\\A\\1").result, 0);
         ASSERT_EQ(kit.Call("I\\1\\OLDKEY").record, 1);
         const long before = kit.Kit().Reopens();
+        ASSERT_TRUE(MarkReplaced(drive.File("R.MAP"), true));
         ASSERT_EQ(std::rename(drive.File("NEW.IDX").c_str(), drive.File("R.IDX").c_str()), 0);
         ASSERT_EQ(std::rename(drive.File("NEW.MAP").c_str(), drive.File("R.MAP").c_str()), 0);
 
@@ -319,6 +322,28 @@ TEST(IndexKitReplaced, TheNextCommandOpensTheNewFiles) {
             EXPECT_EQ(keys, (std::set<std::string>{"NEWKEY"})) << "mode 0 wrote into the new files";
         }
     }
+}
+
+// A swap marked but never made (the rebuild was stopped before its renames):
+// the files are still the index, every command works on them, and the next
+// change writes the header with the mark cleared.
+TEST(IndexKitReplaced, AMarkWithTheFilesStillInPlaceIsCleared) {
+    TempDir drive;
+    KitOnDrive kit(drive);
+    ASSERT_EQ(kit.Call("Y\\2").result, 0);
+    ASSERT_EQ(kit.Call("C\\F:R.IDX\\6\\1\\A\\1").result, 0);
+    ASSERT_EQ(kit.Call("I\\1\\FIRST").record, 1);
+    ASSERT_TRUE(MarkReplaced(drive.File("R.MAP"), true));
+    ASSERT_EQ(FileBytes(drive.File("R.MAP")).at(kReplacedMarkAt), 1);
+    const long before = kit.Kit().Reopens();
+
+    EXPECT_EQ(kit.Call("S\\1\\1\\FIRST").result, R::kOk);
+    EXPECT_EQ(kit.Call("I\\1\\SECOND").record, 2);
+    EXPECT_EQ(kit.Kit().Reopens(), before);
+    EXPECT_EQ(FileBytes(drive.File("R.MAP")).at(kReplacedMarkAt), 0);
+    const IndexCheckReport report = CheckIndex(drive.File("R.IDX"), drive.File("R.MAP"));
+    EXPECT_TRUE(report.Sound()) << testing::Problems(report);
+    EXPECT_EQ(report.entries.size(), 2u);
 }
 
 }  // namespace

@@ -282,5 +282,32 @@ TEST(RecordLocksReplaced, AnIndexLockIsTakenOnTheNodeFileNowAtItsPath) {
     EXPECT_EQ(first.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
 }
 
+TEST(RecordLocksReplaced, AtTheFirstLockTheNodeFileIsTheOneAtItsPath) {
+    // The index kit looks at the path only for the first lock on the node
+    // file it opened for its locks. That file may be renamed over while the
+    // first lock waits: the lock granted then is on the file now there.
+    TempDir dir;
+    const std::string index = dir.Path() + "/KWC1.IDX";
+    dir.Write("KWC1.IDX", "old");
+    RecordLocks rebuild(std::chrono::milliseconds(0));
+    ASSERT_EQ(rebuild.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
+    RecordLocks kit(std::chrono::milliseconds(0));
+    const auto firstLock = RecordLocks::PathCheck::AtFirstLock;
+    const auto exclusive = RecordLocks::LockKind::Exclusive;
+    ASSERT_EQ(kit.TryLockIndex(index, nullptr, exclusive, firstLock),
+              RecordLocks::LockOutcome::Refused);
+
+    dir.Write("~KWC1.IDX", "new");
+    std::filesystem::rename(dir.Path() + "/~KWC1.IDX", index);
+    rebuild.UnlockIndex(index);
+    ASSERT_EQ(kit.TryLockIndex(index, nullptr, exclusive, firstLock),
+              RecordLocks::LockOutcome::Granted);
+    RecordLocks other(std::chrono::milliseconds(0));
+    EXPECT_EQ(other.TryLockIndex(index), RecordLocks::LockOutcome::Refused)
+        << "the first lock was granted on the file taken away";
+    kit.UnlockIndex(index);
+    EXPECT_EQ(other.TryLockIndex(index), RecordLocks::LockOutcome::Granted);
+}
+
 }  // namespace
 }  // namespace kw::platform

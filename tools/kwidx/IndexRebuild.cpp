@@ -13,6 +13,7 @@
 #include "indexkit/IndexKitBuild.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
+#include "indexkit/IndexKitReplacedMark.h"
 #include "indexkit/IndexKitResult.h"
 #include "platform/BlockFile.h"
 #include "platform/FileSet.h"
@@ -303,8 +304,12 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
                                OnFolderDrive(fs::path(mapPath).filename().string()),
                                OnFolderDrive(tempName),
                                OnFolderDrive(indexkit::MapNameFor(tempName))};
+    // The workstations holding the old index learn of the swap from its
+    // header at their next command; a swap that did not start clears it.
+    const bool marked = static_cast<bool>(indexkit::MarkReplaced(mapPath, true));
     const platform::FileStepsRun run =
         platform::RunFileSteps(FolderDrive(folder), NewIndexInPlaceSteps(names, kitOptions.sync));
+    if (marked && run.done == 0) (void)indexkit::MarkReplaced(mapPath, false);
     if (!run.Ok()) {
         discardTemp();
         const std::string what = "cannot put the new index in place (" +
