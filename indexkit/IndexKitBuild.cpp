@@ -77,9 +77,9 @@ struct Level {
 
 class Builder {
   public:
-    Builder(const IndexBuildSpec& spec, BlockFile& nodes)
-        : spec_(spec),
-          header_(IndexHeader::ForNew(spec.keyLength, spec.keyNumbers, spec.keyType)),
+    Builder(const IndexBuildSpec& shape, BlockFile& nodes)
+        : shape_(shape),
+          header_(IndexHeader::ForNew(shape.keyLength, shape.keyNumbers, shape.keyType)),
           g_(header_.Geometry()),
           writer_(nodes) {}
 
@@ -92,8 +92,8 @@ class Builder {
         bytes_.assign((entries.size() + 1) * slot, 0);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const BuildEntry& e = entries[i];
-            if (e.keyNo < 1 || e.keyNo > spec_.keyNumbers || e.record < 1 ||
-                e.record > spec_.highestRecord || e.record > 0xFFFF)
+            if (e.keyNo < 1 || e.keyNo > shape_.keyNumbers || e.record < 1 ||
+                e.record > shape_.highestRecord || e.record > 0xFFFF)
                 return R::kBadCommand;
             std::uint8_t* at = bytes_.data() + i * slot;
             at[0] = static_cast<std::uint8_t>(e.keyNo);
@@ -140,12 +140,12 @@ class Builder {
 
     // The header and the free-record stack after it.
     int WriteHeader(BlockFile& map) {
-        header_.highestRecord = spec_.highestRecord;
-        header_.freeRecords = static_cast<std::uint32_t>(spec_.freeRecords.size());
+        header_.highestRecord = shape_.highestRecord;
+        header_.freeRecords = static_cast<std::uint32_t>(shape_.freeRecords.size());
         const auto head = header_.Serialize();
         std::string bytes(head.begin(), head.end());
-        for (std::uint32_t record : spec_.freeRecords) {
-            if (record < 1 || record > spec_.highestRecord) return R::kBadCommand;
+        for (std::uint32_t record : shape_.freeRecords) {
+            if (record < 1 || record > shape_.highestRecord) return R::kBadCommand;
             std::uint8_t entry[kStackEntrySize];
             PutLe32(entry, record);
             bytes.append(reinterpret_cast<const char*>(entry), sizeof entry);
@@ -195,7 +195,7 @@ class Builder {
         return writer_.Add(node) ? R::kOk : R::kWriteError;
     }
 
-    const IndexBuildSpec& spec_;
+    const IndexBuildSpec& shape_;
     IndexHeader header_;
     IndexGeometry g_;
     NodeWriter writer_;
@@ -205,13 +205,13 @@ class Builder {
 
 }  // namespace
 
-int BuildIndex(const std::string& nodePath, const std::string& mapPath, const IndexBuildSpec& spec,
+int BuildIndex(const std::string& nodePath, const std::string& mapPath, const IndexBuildSpec& shape,
                const std::vector<BuildEntry>& entries, const IndexKitOptions& options) {
-    if (spec.keyType != 'A' && spec.keyType != 'I') return R::kBadCommand;
-    if (spec.keyType == 'A' && (spec.keyLength < 1 || spec.keyLength > kMaxKeyLength))
+    if (shape.keyType != 'A' && shape.keyType != 'I') return R::kBadCommand;
+    if (shape.keyType == 'A' && (shape.keyLength < 1 || shape.keyLength > kMaxKeyLength))
         return R::kBadCommand;
-    if (spec.keyNumbers < 1 || spec.keyNumbers > kMaxKeyNumbers) return R::kBadCommand;
-    if (spec.highestRecord > 0xFFFF || spec.freeRecords.size() > spec.highestRecord)
+    if (shape.keyNumbers < 1 || shape.keyNumbers > kMaxKeyNumbers) return R::kBadCommand;
+    if (shape.highestRecord > 0xFFFF || shape.freeRecords.size() > shape.highestRecord)
         return R::kBadCommand;
     // New files of the builder's own: a link planted in their place is refused.
     auto nodes = BlockFile::Open(nodePath, BlockFile::Mode::Create, platform::Links::Refuse);
@@ -219,7 +219,7 @@ int BuildIndex(const std::string& nodePath, const std::string& mapPath, const In
     if (!nodes || !map) return R::kWriteError;
     nodes->SetFaults(options.faults);
     map->SetFaults(options.faults);
-    Builder builder(spec, *nodes);
+    Builder builder(shape, *nodes);
     if (int r = builder.Prepare(entries)) return r;
     if (int r = builder.WriteTree()) return r;
     if (int r = builder.WriteHeader(*map)) return r;

@@ -36,10 +36,10 @@ struct IndexBuildSpec {
 
 // Writes the index into nodePath and mapPath, made or emptied. The result
 // codes are the kit's: a key that is not one of the index (4, 10), a key
-// number or record number outside the spec's, or an entry given twice (8),
+// number or record number outside the shape's, or an entry given twice (8),
 // a tree too large for the format (9), a write that failed (25). On a
 // failure the files hold no usable index (the caller removes them).
-int BuildIndex(const std::string& nodePath, const std::string& mapPath, const IndexBuildSpec& spec,
+int BuildIndex(const std::string& nodePath, const std::string& mapPath, const IndexBuildSpec& shape,
                const std::vector<BuildEntry>& entries, const IndexKitOptions& options);
 
 }  // namespace kw::indexkit

@@ -70,14 +70,14 @@ class IndexKitBuild : public ::testing::TestWithParam<BuildCase> {
     // Every record but every tenth, which holds nothing and goes on the free stack.
     int Build() {
         const BuildCase& c = GetParam();
-        spec.keyType = c.keyType;
-        spec.keyLength = c.keyLength;
-        spec.keyNumbers = c.keyNumbers;
-        spec.highestRecord = static_cast<std::uint32_t>(c.records);
+        shape.keyType = c.keyType;
+        shape.keyLength = c.keyLength;
+        shape.keyNumbers = c.keyNumbers;
+        shape.highestRecord = static_cast<std::uint32_t>(c.records);
         std::vector<BuildEntry> entries;
         for (int n = 1; n <= c.records; ++n) {
             if (n % 10 == 0) {
-                spec.freeRecords.insert(spec.freeRecords.begin(), static_cast<std::uint32_t>(n));
+                shape.freeRecords.insert(shape.freeRecords.begin(), static_cast<std::uint32_t>(n));
                 continue;
             }
             for (int k = 1; k <= c.keyNumbers; ++k) {
@@ -88,7 +88,7 @@ class IndexKitBuild : public ::testing::TestWithParam<BuildCase> {
             }
         }
         std::shuffle(entries.begin(), entries.end(), random);
-        return BuildIndex(drive.File("B.IDX"), drive.File("B.MAP"), spec, entries, {});
+        return BuildIndex(drive.File("B.IDX"), drive.File("B.MAP"), shape, entries, {});
     }
 
     void ExpectModel(KitOnDrive& kit) {
@@ -108,7 +108,7 @@ class IndexKitBuild : public ::testing::TestWithParam<BuildCase> {
 
     TempDir drive;
     std::mt19937 random{20261229};
-    IndexBuildSpec spec;
+    IndexBuildSpec shape;
     Model model;
     std::map<std::uint32_t, std::vector<std::string>> keysOf;
 };
@@ -120,8 +120,8 @@ TEST_P(IndexKitBuild, SoundFilledAndWorkedOnByTheKit) {
     const IndexCheckReport report = CheckIndex(drive.File("B.IDX"), drive.File("B.MAP"));
     ASSERT_TRUE(report.Sound()) << testing::Problems(report);
     EXPECT_EQ(report.depth, c.depth);
-    EXPECT_EQ(report.freeRecords, spec.freeRecords);
-    EXPECT_EQ(report.header.highestRecord, spec.highestRecord);
+    EXPECT_EQ(report.freeRecords, shape.freeRecords);
+    EXPECT_EQ(report.header.highestRecord, shape.highestRecord);
     EXPECT_EQ(report.freeNodes, 0);
     EXPECT_EQ(report.treeNodes, report.header.nodeCount);
     // The root last, every other node between half and the most the kit keeps.
@@ -134,7 +134,7 @@ TEST_P(IndexKitBuild, SoundFilledAndWorkedOnByTheKit) {
         EXPECT_GE(count, g.HalfCapacity()) << "node " << n;
         EXPECT_LE(count, g.MaxEntries()) << "node " << n;
     }
-    EXPECT_EQ(drive.Read("B.MAP").size(), kHeaderSize + spec.freeRecords.size() * kStackEntrySize);
+    EXPECT_EQ(drive.Read("B.MAP").size(), kHeaderSize + shape.freeRecords.size() * kStackEntrySize);
 
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("Y\\2").result, 0);
@@ -142,7 +142,7 @@ TEST_P(IndexKitBuild, SoundFilledAndWorkedOnByTheKit) {
     ASSERT_NO_FATAL_FAILURE(ExpectModel(kit));
     // The kit's inserts take the free records, lowest first, then new ones;
     // its deletes merge and borrow among the built nodes.
-    std::vector<std::uint32_t> stack = spec.freeRecords;
+    std::vector<std::uint32_t> stack = shape.freeRecords;
     for (int i = 0; i < 60; ++i) {
         std::string command = "I\\1";
         std::vector<std::string> keys;
@@ -150,7 +150,7 @@ TEST_P(IndexKitBuild, SoundFilledAndWorkedOnByTheKit) {
         for (const std::string& key : keys) command += "\\" + key;
         const Reply r = kit.Call(command);
         ASSERT_EQ(r.result, 0) << command;
-        const std::uint32_t want = stack.empty() ? ++spec.highestRecord : stack.back();
+        const std::uint32_t want = stack.empty() ? ++shape.highestRecord : stack.back();
         if (!stack.empty()) stack.pop_back();
         ASSERT_EQ(static_cast<std::uint32_t>(r.record), want);
         for (int k = 1; k <= c.keyNumbers; ++k)
@@ -200,13 +200,13 @@ TEST(IndexKitBuildRefusals, EntriesTheIndexCannotHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir drive;
-        IndexBuildSpec spec;
-        spec.keyType = c.keyType;
-        spec.keyLength = 10;
-        spec.keyNumbers = 2;
-        spec.highestRecord = 5;
-        spec.freeRecords = c.freeRecords;
-        EXPECT_EQ(BuildIndex(drive.File("B.IDX"), drive.File("B.MAP"), spec, c.entries, {}),
+        IndexBuildSpec shape;
+        shape.keyType = c.keyType;
+        shape.keyLength = 10;
+        shape.keyNumbers = 2;
+        shape.highestRecord = 5;
+        shape.freeRecords = c.freeRecords;
+        EXPECT_EQ(BuildIndex(drive.File("B.IDX"), drive.File("B.MAP"), shape, c.entries, {}),
                   c.result);
         if (c.result == R::kOk) {
             EXPECT_TRUE(CheckIndex(drive.File("B.IDX"), drive.File("B.MAP")).Sound());

@@ -135,14 +135,14 @@ void WaitForHandedOutRecords(const installation::Installation& inst, const Rebui
 Status Build(const RebuildTarget& t, const FiledKeys& filed, long oldHighest,
              const std::string& tempNode, const std::string& tempMap,
              const indexkit::IndexKitOptions& options, const RebuildReport& report) {
-    indexkit::IndexBuildSpec spec;
-    spec.keyLength = t.keyLength;
-    spec.keyNumbers = t.keyNumbers;
-    spec.keyType = 'A';
-    spec.highestRecord =
+    indexkit::IndexBuildSpec shape;
+    shape.keyLength = t.keyLength;
+    shape.keyNumbers = t.keyNumbers;
+    shape.keyType = 'A';
+    shape.highestRecord =
         static_cast<std::uint32_t>(std::max<long>(static_cast<long>(filed.records), oldHighest));
-    spec.freeRecords.assign(report.free.rbegin(), report.free.rend());
-    if (int r = indexkit::BuildIndex(tempNode, tempMap, spec, filed.entries, options)) {
+    shape.freeRecords.assign(report.free.rbegin(), report.free.rend());
+    if (int r = indexkit::BuildIndex(tempNode, tempMap, shape, filed.entries, options)) {
         for (const std::string& temp : {tempNode, tempMap})
             if (platform::IsSymbolicLink(temp))
                 return Status::Fail(platform::LinkRefusal(fs::path(temp).filename().string()));
