@@ -3,7 +3,8 @@
 # same index, started at a random offset. The writer notices at its next
 # command that the index was replaced and goes on in the new one: afterwards
 # no key is lost, every customer added is reached through the index, and
-# kwcheck finds the installation sound.
+# kwcheck finds the installation sound. Then the same with kwdemo as the
+# writer, writing the installation anew.
 source "$(dirname "$0")/lib.bash" "$@"
 
 RUNS=${KW_RACE_RUNS:-50}
@@ -48,5 +49,36 @@ done
 check '[ $rebuilt_during -ge $((RUNS / 2)) ]' \
     "only $rebuilt_during of $RUNS rebuilds ran while the writer was writing"
 echo "$rebuilt_during of $RUNS rebuilds ran while the writer was writing"
+
+# kwdemo writing an installation anew over one in use is a writer too: the
+# rebuild started while it fills the customer file leaves every customer it
+# writes reachable through the index.
+DEMO_RUNS=${KW_RACE_DEMO_RUNS:-20}
+DEMO_CUSTOMERS=6000
+demo_during=0
+for ((run = 1; run <= DEMO_RUNS; run++)); do
+    dir="$WORK/demo-$run"
+    rm -rf "$dir"
+    cp -a "$template" "$dir"
+    KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$dir" --customers $DEMO_CUSTOMERS >"$WORK/demo-out.txt" 2>&1 &
+    writer=$!
+    sleep "0.$(printf '%03d' $((RANDOM % 500)))"
+    (cd "$dir" && "$BIN/kwidx" rebuild KWC1.IDX >"$dir/rebuild.txt" 2>&1)
+    rebuild_rc=$?
+    kill -0 $writer 2>/dev/null && demo_during=$((demo_during + 1))
+    wait $writer
+    writer_rc=$?
+    check '[ $rebuild_rc -eq 0 ]' "demo run $run: kwidx rebuild status $rebuild_rc: $(cat "$dir/rebuild.txt")"
+    check '[ $writer_rc -eq 0 ]' "demo run $run: kwdemo status $writer_rc: $(cat "$WORK/demo-out.txt")"
+    (cd "$dir" && "$BIN/kwcheck" >"$dir/check.txt" 2>&1)
+    check '[ $? -eq 0 ]' "demo run $run: kwcheck: $(tail -n 3 "$dir/check.txt")"
+    reached=$(cd "$dir" && "$BIN/kwexport" customers 2>/dev/null | tail -n +2 | wc -l)
+    check '[ $reached -eq $DEMO_CUSTOMERS ]' \
+        "demo run $run: $reached customers reached through the index, not $DEMO_CUSTOMERS"
+    [ $failures -eq 0 ] && rm -rf "$dir"
+done
+check '[ $demo_during -ge $((DEMO_RUNS / 2)) ]' \
+    "only $demo_during of $DEMO_RUNS rebuilds ran while kwdemo was writing"
+echo "$demo_during of $DEMO_RUNS rebuilds ran while kwdemo was writing"
 
 finish

@@ -30,6 +30,10 @@ Status IndexedFileWriter::Create() {
             files_.Open(kDataFileNo, dataName, platform::FileMode::Random, entry_.recordLength);
         !s)
         return s;
+    // In network mode: a program or kwidx rebuild working on the installation
+    // meanwhile takes turns with the writer under the index lock, and an
+    // index a rebuild swaps is followed at the next insert.
+    if (int mode = Send("Y\\2"); mode != 0) return Failed("setting network mode", mode);
     int result = Send("C\\" + IndexNameOf(entry_.name) + "\\" + std::to_string(keyLength_) + "\\" +
                       std::to_string(entry_.indexKeys) + "\\A\\" + std::to_string(kIndexFileNo));
     if (result != 0) return Failed("creating the index", result);
