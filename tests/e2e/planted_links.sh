@@ -49,6 +49,9 @@ run_case() {
     rebuild-node | rebuild-map)
         (cd "$dir" && "$BIN/kwidx" rebuild KWC1.IDX >"$dir/out.txt" 2>"$dir/err.txt")
         rc=$? ;;
+    export-journal)
+        (cd "$dir" && "$BIN/kwexport" customers >"$dir/out.txt" 2>"$dir/err.txt")
+        rc=$? ;;
     export-part)
         (cd "$dir" && "$BIN/kwexport" customers --output "$dir/customers.csv" \
             >"$dir/out.txt" 2>"$dir/err.txt")
@@ -70,6 +73,7 @@ run_case() {
 cases="report-result|TSC1.1|2|TSC1.1 is a link: remove it
 statement-list|TSAC1.1|2|TSAC1.1 is a link: remove it
 journal|.kwlock/KWC1.IDX.JNL|2|KWC1.IDX.JNL is a link: remove it
+export-journal|.kwlock/KWC1.IDX.JNL|2|KWC1.IDX.JNL is a link: remove it
 earlier-index-lock|.kwlock/KWC1.IDX|0|(left)
 earlier-station-lock|.kwlock/STATIONS|0|(left)
 station-lock|.kwlock/STATIONS.LCK|1|STATIONS.LCK is a link: remove it

@@ -10,6 +10,7 @@
 #include "indexkit/IndexKit.h"
 #include "platform/FileSet.h"
 #include "platform/RecordLocks.h"
+#include "platform/SharedFiles.h"
 #include "sortkit/SortKit.h"
 #include "tools/installation/IndexWalk.h"
 #include "tools/kwexport/CustomerQuery.h"
@@ -86,6 +87,9 @@ platform::Result<ExportOutcome> ExportByIndex(installation::Installation& inst, 
     if (int r = walk.Open(paths.IndexPath); r != 0 && !walk.Damage().empty())
         return platform::Error{"the index " + paths.IndexPath + " is damaged: " + walk.Damage() +
                                " (run kwidx check " + paths.IndexPath + ")"};
+    else if (r != 0 && !kit.RefusedLink().empty())
+        return platform::Error{"cannot open the index " + paths.IndexPath + ": " +
+                               platform::LinkRefusal(kit.RefusedLink())};
     else if (r != 0)
         return platform::Error{"cannot open the index " + paths.IndexPath + " (index code " +
                                std::to_string(r) + ")"};
