@@ -166,6 +166,7 @@ set(e2e_scripts
   e2e/nfs_index_soak.sh
   e2e/nfs_kill.sh
   e2e/nfs_report_readers.sh
+  e2e/nfs_statement_readers.sh
   e2e/nfsfs.sh
   e2e/printer_log_tmux.sh
   e2e/share_accounts.sh
