@@ -176,6 +176,7 @@ set(e2e_scripts
   e2e/share_work_folder.sh
   e2e/startup.sh
   e2e/startup_refusals.sh
+  e2e/statement_judge.sh
   e2e/stmprt_menus.sh
   e2e/stmprt_statements.sh
   e2e/stmprt_tmux.sh
