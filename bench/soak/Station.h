@@ -55,15 +55,14 @@ class Station {
     Outcome Renew(int record, const std::string& oldKeys, const std::string& keys,
                   const std::string& bytes);
 
-    // The record's bytes, padded with blanks to the record length, written and
-    // synced: on the file server before anything that follows. False when
-    // they are longer than a record or cannot be written.
-    bool Put(int record, const std::string& bytes);
-
     const data::FilePaths& Paths() const { return paths_; }
     platform::FileSet& Files() { return files_; }
 
   private:
+    // The record's bytes, padded with blanks to the record length, written and
+    // synced: on the file server before anything that follows. False when
+    // they are longer than a record or cannot be written.
+    bool Put(int record, const std::string& bytes);
     Outcome WriteThenInsertLocked(int record, const std::string& keys, const std::string& bytes);
     Station(installation::Installation inst, const platform::Settings& settings, int entry);
 
