@@ -167,6 +167,7 @@ set(e2e_scripts
   e2e/nfs_index_soak.sh
   e2e/nfs_kill.sh
   e2e/nfs_report_readers.sh
+  e2e/nfs_statement_readers.sh
   e2e/nfsfs.sh
   e2e/planted_links.sh
   e2e/rebuild_race.sh
@@ -178,6 +179,7 @@ set(e2e_scripts
   e2e/share_work_folder.sh
   e2e/startup.sh
   e2e/startup_refusals.sh
+  e2e/statement_judge.sh
   e2e/stmprt_menus.sh
   e2e/stmprt_statements.sh
   e2e/stmprt_tmux.sh

@@ -14,21 +14,17 @@
 #include <sstream>
 #include <thread>
 
+#include "Station.h"
 #include "data/CustomerRecord.h"
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
-#include "platform/FileSet.h"
-#include "platform/RecordLocks.h"
 #include "platform/Settings.h"
 #include "tools/installation/Installation.h"
 #include "tools/installation/RecordKeys.h"
 
 namespace kw::soak {
 namespace {
-
-constexpr int kIndexFileNo = 1;
-constexpr int kDataFileNo = 2;
 
 void Log(int fd, const std::string& line) {
     const std::string text = line + "\n";
@@ -59,37 +55,16 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
                     long commands) {
     const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log < 0) return 5;
-    const platform::Settings settings = platform::Settings::FromEnvironment();
-    auto inst = installation::Installation::Open(settings, dir);
-    if (!inst) {
-        std::cerr << "kwsoak: " << inst.message() << "\n";
-        return 4;
-    }
-    const data::FilePaths paths = inst->Paths(1);
-    const std::string dataPath = inst->Resolve(paths.DataPath);
-    platform::RecordLocks locks;
-    indexkit::IndexKit kit(inst->Fs(), locks, indexkit::IndexKitOptions{settings.syncIndexes});
-    platform::FileSet files(inst->Fs());
-    if (!files.Open(kDataFileNo, paths.DataPath, platform::FileMode::Update, paths.RecordLength))
-        return 4;
-    auto call = [&](const std::string& command, int* record = nullptr) {
-        std::string text = command;
-        int result = 0, rec = 0, offset = 0;
-        kit.Command(text, result, rec, offset);
-        if (record) *record = rec;
-        return result;
-    };
-    if (call("Y\\2") != 0 ||
-        call("O\\" + paths.IndexPath + "\\" + std::to_string(kIndexFileNo)) != 0)
-        return 4;
+    auto ws = Station::Open(dir, 1);
+    if (!ws) return 4;
+    const data::FilePaths& paths = ws->Paths();
     // The customer file's write lock, which every writer takes (waited for
     // as long as it takes: a backup holds it for its copy only).
     // Each new longest wait for it goes into the log as "w MICROSECONDS".
     long long longest = 0;
     auto lockFile = [&] {
         const auto asked = std::chrono::steady_clock::now();
-        locks.LogRecord(dataPath, 0);
-        while (!locks.LockRecordSet()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ws->LockFile();
         const long long waited = std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now() - asked)
                                      .count();
@@ -101,7 +76,7 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
     // A workstation's next command comes a moment later, so that the others
     // (a zeroing polling for the lock) get their turn.
     auto unlockFile = [&] {
-        locks.ClearRecord(dataPath, 0);
+        ws->UnlockFile();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     const std::string blank(static_cast<std::size_t>(paths.RecordLength), ' ');
@@ -118,8 +93,9 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
             Log(log, "? I " + code);
             lockFile();
             int rec = 0;
-            const int r = call("I\\1\\" + keys.keys[0] + "\\" + keys.keys[1], &rec);
-            const bool written = r != 0 || files.WriteRecord(kDataFileNo, rec, bytes).ok();
+            const int r = ws->Call("I\\1\\" + keys.keys[0] + "\\" + keys.keys[1], &rec);
+            const bool written =
+                r != 0 || ws->Files().WriteRecord(Station::kDataFileNo, rec, bytes).ok();
             unlockFile();
             if (r == 0 && written) {
                 Log(log, "+ " + std::to_string(rec) + " " + code);
@@ -136,9 +112,10 @@ int WorkOnCustomers(const std::string& dir, const std::string& station, const st
             const std::string what = std::to_string(rec) + " " + code;
             Log(log, "? D " + what);
             lockFile();
-            const int r =
-                call("D\\" + std::to_string(rec) + "\\Y\\1\\" + keys.keys[0] + "\\" + keys.keys[1]);
-            const bool written = r != 0 || files.WriteRecord(kDataFileNo, rec, blank).ok();
+            const int r = ws->Call("D\\" + std::to_string(rec) + "\\Y\\1\\" + keys.keys[0] + "\\" +
+                                   keys.keys[1]);
+            const bool written =
+                r != 0 || ws->Files().WriteRecord(Station::kDataFileNo, rec, blank).ok();
             unlockFile();
             if (r == 0 && written) {
                 Log(log, "- " + what);
@@ -238,8 +215,10 @@ int JudgeCustomerMoment(const std::string& dir, const std::vector<std::string>& 
             if (k == steps.size()) break;
             const Step& s = steps[k];
             const bool agreed = Agrees(state, found, s.code);
-            if (s.kind == 'I') state[s.code] = s.record;
-            else state.erase(s.code);
+            if (s.kind == 'I')
+                state[s.code] = s.record;
+            else
+                state.erase(s.code);
             const bool agrees = Agrees(state, found, s.code);
             if (agreed && !agrees) ++disagreeing;
             if (!agreed && agrees) --disagreeing;

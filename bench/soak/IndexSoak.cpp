@@ -12,6 +12,9 @@
 //   kwsoak tickets DIR LOG POOL N CODE...  files POOL pick-up tickets for the
 //                                   customers CODE..., then renews N of them (0: until
 //                                   killed), each record synced before its entry
+//   kwsoak items DIR LOG POOL N CODE...  files POOL A/R charges for the account
+//                                   customers CODE..., then N adds and changes of
+//                                   them (0: until killed), as tickets (see ItemSoak.h)
 //   kwsoak verify DIR LOG...        the next command's view: opens the index in mode 2
 //                                   (which puts back a command cut short), checks it and
 //                                   compares it with what the workstations were told
@@ -41,6 +44,7 @@
 #include <vector>
 
 #include "CustomerSoak.h"
+#include "ItemSoak.h"
 #include "TicketSoak.h"
 #include "indexkit/IndexKit.h"
 #include "indexkit/IndexKitCheck.h"
@@ -228,7 +232,8 @@ int Usage() {
                  "       kwsoak verify DIR LOG...\n"
                  "       kwsoak customers DIR STATION LOG [COMMANDS]\n"
                  "       kwsoak moment DIR STATION BEFORE AFTER...\n"
-                 "       kwsoak tickets DIR LOG POOL COMMANDS CODE...\n";
+                 "       kwsoak tickets DIR LOG POOL COMMANDS CODE...\n"
+                 "       kwsoak items DIR LOG POOL COMMANDS CODE...\n";
     return 2;
 }
 
@@ -248,6 +253,9 @@ int main(int argc, char** argv) {
     if (what == "tickets" && argc >= 7)
         return kw::soak::WorkOnTickets(dir, argv[3], std::atol(argv[4]), std::atol(argv[5]),
                                        std::vector<std::string>(argv + 6, argv + argc));
+    if (what == "items" && argc >= 7)
+        return kw::soak::WorkOnItems(dir, argv[3], std::atol(argv[4]), std::atol(argv[5]),
+                                     std::vector<std::string>(argv + 6, argv + argc));
     if (what == "verify") return Verify(dir, std::vector<std::string>(argv + 3, argv + argc));
     return Usage();
 }

@@ -15,6 +15,8 @@ that its record held; no pick-up line without its number; every ticket of
 the log never renewed listed. Prints the figures; exit status 1 when a fault was found."""
 import sys
 
+from renewed_entries import ListedRecords
+
 
 def read_log(path):
     owner, renewed, pool, renewals, before = {}, set(), [], 0, {}
@@ -53,12 +55,9 @@ def listed_pickups(path):
 def main():
     owner, renewed, pool, renewals, before = read_log(sys.argv[1])
     listed = listed_pickups(sys.argv[2])
-    faults, seen, ours = [], set(), 0
-    # The entry number the walk stood on last, per customer.
-    entry, last_code = 0, None
+    faults, ours = [], 0
+    records = ListedRecords("ticket", before)
     for code, number in listed:
-        if code != last_code:
-            entry, last_code = 0, code
         if not number.isdigit():
             faults.append(f"a pick-up under {code} without a ticket number: '{number}'")
             continue
@@ -66,26 +65,9 @@ def main():
         if n < 100001:
             continue  # the installation's own tickets
         ours += 1
-        if n not in owner:
-            faults.append(f"ticket {n} under {code} was never filed")
-        elif owner[n] != code:
-            faults.append(f"ticket {n} of {owner[n]} listed under {code}")
-        if n in seen:
-            faults.append(f"ticket {n} listed twice")
-        # The smallest number the record held, from this one back, beyond the
-        # entry before: the entry that led to it.
-        held = [n]
-        while held[-1] in before:
-            held.append(before[held[-1]])
-        later = [h for h in held if h > entry]
-        if later:
-            entry = min(later)
-        else:
-            faults.append(f"ticket {n} under {code} listed after the entry of ticket {entry}")
-        seen.add(n)
-    missing = [n for n in pool if n not in renewed and n not in seen]
-    for n in missing:
-        faults.append(f"ticket {n} of {owner[n]}, never renewed, is not listed")
+        records.listed(n, code, owner.get(n))
+    records.all_listed(pool, renewed, owner)
+    faults += records.faults
     print(f"pickups={len(listed)} ours={ours} renewals={renewals} faults={len(faults)}")
     for f in faults[:5]:
         print("  " + f, file=sys.stderr)

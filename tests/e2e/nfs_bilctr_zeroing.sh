@@ -11,17 +11,11 @@
 source "$(dirname "$0")/lib.bash" "$@"
 source "$(dirname "$0")/nfs_lib.bash"
 source "$(dirname "$0")/customer_file.bash"
-need_fuse
-[ -x "$BIN/holdcustomer" ] || { fail "$BIN/holdcustomer is missing"; finish; }
+need_fuse holdcustomer
 
 RUNS=${KW_NFS_RUNS:-3}
-LAYOUTS=${KW_NFS_LAYOUTS:-two one local}
 
-mount_machine a --actimeo 3 --writeback-ms 50 --seed 7 || fail "mount a"
-a=$machine
-mount_machine b --actimeo 3 --writeback-ms 50 --seed 8 || fail "mount b"
-b=$machine
-[ "$failures" -eq 0 ] || finish
+mount_machines 3 7 8
 
 KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$WORK/pristine" --customers 4000 >/dev/null || fail "kwdemo"
 list=($(members "$WORK/pristine/KWC1.DAT"))
@@ -44,11 +38,7 @@ unexpected_changes() {
 
 old_locks=0 two_failures=0
 for layout in $LAYOUTS; do
-    case $layout in
-        two) first=$a second=$b ;;
-        one) first=$a second=$a ;;
-        local) first=$SERVER second=$SERVER ;;
-    esac
+    layout_places $layout
     before=$failures
     lost=0 committed=0 unzeroed=0 left=0 seconds=0
     for run in $(seq "$RUNS"); do

@@ -10,29 +10,19 @@
 # picks layouts ("two one local").
 source "$(dirname "$0")/lib.bash" "$@"
 source "$(dirname "$0")/nfs_lib.bash"
-need_fuse
-[ -x "$BIN/kwsoak" ] || { fail "$BIN/kwsoak is missing"; finish; }
+need_fuse kwsoak
 
 RUNS=${KW_NFS_RUNS:-2}
 COMMANDS=${KW_NFS_COMMANDS:-1000}
-LAYOUTS=${KW_NFS_LAYOUTS:-two one local}
 
-mount_machine a --actimeo 3 --writeback-ms 50 --seed 1 || fail "mount a"
-a=$machine
-mount_machine b --actimeo 3 --writeback-ms 50 --seed 2 || fail "mount b"
-b=$machine
-[ "$failures" -eq 0 ] || finish
+mount_machines 3 1 2
 
 # soak LAYOUT SYNC: the runs of one layout; prints its figures, counts its faults.
 old_locks=0
 soak() {
     local layout=$1 sync=$2 run first second wrong=0 lost=0 damaged=0 errors=0 keys=0
     local started=$SECONDS
-    case $layout in
-        two) first=$a second=$b ;;
-        one) first=$a second=$a ;;
-        local) first=$SERVER second=$SERVER ;;
-    esac
+    layout_places $layout
     for run in $(seq "$RUNS"); do
         rm -rf "$SERVER/soak" "$WORK/logs"
         mkdir -p "$SERVER/soak" "$WORK/logs"

@@ -8,25 +8,15 @@
 # KW_NFS_KILLS kills (10) per layout; KW_NFS_LAYOUTS ("two one local").
 source "$(dirname "$0")/lib.bash" "$@"
 source "$(dirname "$0")/nfs_lib.bash"
-need_fuse
-[ -x "$BIN/kwsoak" ] || { fail "$BIN/kwsoak is missing"; finish; }
+need_fuse kwsoak
 
 KILLS=${KW_NFS_KILLS:-10}
-LAYOUTS=${KW_NFS_LAYOUTS:-two one local}
 
-mount_machine a --actimeo 3 --writeback-ms 50 --seed 3 || fail "mount a"
-a=$machine
-mount_machine b --actimeo 3 --writeback-ms 50 --seed 4 || fail "mount b"
-b=$machine
-[ "$failures" -eq 0 ] || finish
+mount_machines 3 3 4
 
 old_locks=0 two_failures=0
 for layout in $LAYOUTS; do
-    case $layout in
-        two) first=$a second=$b ;;
-        one) first=$a second=$a ;;
-        local) first=$SERVER second=$SERVER ;;
-    esac
+    layout_places $layout
     before=$failures
     rm -rf "$SERVER/soak" "$WORK/logs"
     mkdir -p "$SERVER/soak" "$WORK/logs"

@@ -3,13 +3,23 @@
 # backing folder, the file server's export; each mount caches as one NFS
 # client does. Where FUSE cannot be mounted the test is skipped (status 77).
 #
-#   need_fuse                      skips the test unless a mount can be made
+#   need_fuse [PROGRAM...]         skips the test unless a mount can be made;
+#                                  a PROGRAM missing from $BIN fails it
 #   mount_machine NAME [OPTS...]   mounts $SERVER at $WORK/NAME, sets $machine
+#   mount_machines ACTIMEO SEED_A SEED_B  machines a and b, in $a and $b
+#   layout_places LAYOUT           the two workstations' folders of a layout
 #   unmount_machines               every mount undone (also at exit)
+#   start_writer KIND FOLDER LOG ARGS...  kwsoak KIND in the background, ready
+#   stop_writer LOG WHAT           it ended, its log free of failed steps
+#   judge_run WHAT JUDGE ARGS...   a judge's figures in $figures, told
+#   figure NAME [DEFAULT]          one figure of them
 #
 # Every mount is undone at exit, lazily when it is busy, and its daemon ended:
 # a test never leaves a mount behind, whatever ends it.
 #
+# $LAYOUTS: the layouts a test runs (KW_NFS_LAYOUTS; see layout_places).
+LAYOUTS=${KW_NFS_LAYOUTS:-two one local}
+
 # The server's folder is on /dev/shm when it can be (a memory file system:
 # KW_SYNC's syncs cost nothing there, what they order is the same).
 if [ -d /dev/shm ] && [ -w /dev/shm ] && SERVER=$(mktemp -d /dev/shm/kwserver.XXXXXX 2>/dev/null); then :; else
@@ -86,6 +96,30 @@ mount_machine() {
     return 1
 }
 
+# mount_machines ACTIMEO SEED_A SEED_B: machines a and b (their paths in $a
+# and $b), each trusting the pages it read for ACTIMEO seconds and writing
+# back 50 ms late in an order drawn from its seed; the test ends when either
+# cannot be mounted.
+mount_machines() {
+    mount_machine a --actimeo "$1" --writeback-ms 50 --seed "$2" || fail "mount a"
+    a=$machine
+    mount_machine b --actimeo "$1" --writeback-ms 50 --seed "$3" || fail "mount b"
+    b=$machine
+    [ "$failures" -eq 0 ] || finish
+}
+
+# layout_places LAYOUT: the folders the first and the second workstation
+# work in, in $first and $second: "two" machines a and b, "one" machine a
+# for both, "local" the server's folder itself for both.
+layout_places() {
+    case $1 in
+        two) first=$a second=$b ;;
+        one) first=$a second=$a ;;
+        local) first=$SERVER second=$SERVER ;;
+        *) fail "no layout $1"; finish ;;
+    esac
+}
+
 need_fuse() {
     local why=""
     if [ ! -x "$BIN/nfsfs" ]; then why="nfsfs was not built (no libfuse3)"
@@ -99,6 +133,50 @@ need_fuse() {
         echo "$why: skipped"
         exit 77
     fi
+    local program
+    for program in "$@"; do
+        [ -x "$BIN/$program" ] || fail "$BIN/$program is missing"
+    done
+    [ "$failures" -eq 0 ] || finish
+}
+
+# start_writer KIND FOLDER LOG ARGS...: kwsoak KIND on the installation in
+# FOLDER, logging to LOG (its messages in $WORK/kwsoak.err), left running in
+# the background ($soak) once it has logged "ready" or ended.
+start_writer() {
+    local kind=$1 folder=$2 log=$3
+    shift 3
+    rm -f "$log"
+    "$BIN/kwsoak" "$kind" "$folder" "$log" "$@" 2>"$WORK/kwsoak.err" &
+    soak=$!
+    wait_until 'grep -qx ready "$log" 2>/dev/null || ! running $soak' 600
+}
+
+# stop_writer LOG WHAT: the writer of start_writer ended; a failure (named
+# by WHAT) when its log tells of a step that failed.
+stop_writer() {
+    local log=$1
+    running $soak && kill $soak
+    wait $soak 2>/dev/null
+    check '! grep -q "^e" "$log"' "$2: the writer failed: $(grep "^e" "$log") $(cat "$WORK/kwsoak.err")"
+}
+
+# judge_run WHAT JUDGE ARGS...: the judge (a Python script) run, its line of
+# figures in $figures and told after WHAT, with its first faults.
+judge_run() {
+    local what=$1
+    shift
+    figures=$(python3 -B "$@" 2>"$WORK/faults.txt")
+    echo "$what: $figures"
+    [ -s "$WORK/faults.txt" ] && head -3 "$WORK/faults.txt"
+}
+
+# figure NAME [DEFAULT]: the figure NAME=N of $figures, DEFAULT (0) when the
+# judge printed none (give 1 for a count of faults: no figures is a fault).
+figure() {
+    local value
+    value=$(sed -n "s/.* $1=\([0-9]*\).*/\1/p" <<<" $figures")
+    echo "${value:-${2:-0}}"
 }
 
 # skip_when_locks_are_old TWO_MACHINE_FAILURES OLD_LOCKS: a build whose locks

@@ -12,19 +12,13 @@
 # customers (1500); KW_NFS_LAYOUTS ("two one local").
 source "$(dirname "$0")/lib.bash" "$@"
 source "$(dirname "$0")/nfs_lib.bash"
-need_fuse
-[ -x "$BIN/kwsoak" ] || { fail "$BIN/kwsoak is missing"; finish; }
+need_fuse kwsoak
 
 RUNS=${KW_NFS_RUNS:-1}
-LAYOUTS=${KW_NFS_LAYOUTS:-two one local}
 POOL=400
 # A long attribute timeout: pages read stay trusted for the whole report
 # unless a lock drops them.
-mount_machine a --actimeo 60 --writeback-ms 50 --seed 7 || fail "mount a"
-a=$machine
-mount_machine b --actimeo 60 --writeback-ms 50 --seed 8 || fail "mount b"
-b=$machine
-[ "$failures" -eq 0 ] || finish
+mount_machines 60 7 8
 
 KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$WORK/pristine" --customers "${KW_NFS_CUSTOMERS:-1500}" >/dev/null || fail "kwdemo"
 # Every 25th customer whose code is one word gets the tickets.
@@ -37,11 +31,8 @@ check '[ ${#codes[@]} -gt 10 ]' "only ${#codes[@]} customers for the tickets"
 
 old_locks=0 two_failures=0
 for layout in $LAYOUTS; do
-    case $layout in
-        two) reader=$a writer=$b ;;
-        one) reader=$a writer=$a ;;
-        local) reader=$SERVER writer=$SERVER ;;
-    esac
+    layout_places $layout
+    reader=$first writer=$second
     before=$failures
     faulty=0 renewals=0 ours=0
     for run in $(seq "$RUNS"); do
@@ -49,26 +40,18 @@ for layout in $LAYOUTS; do
         cp -a "$WORK/pristine" "$SERVER/shop"
         stand_in "$SERVER/shop" MENU0
         printf '%s\n' "3 5 <TAB> <TAB>" "Y Y Y N <TAB>" "N 000000 <TAB>" "-" "<ESC>" >"$SERVER/shop/keys.txt"
-        rm -f "$WORK/tickets.log" "$WORK/printer.prn"
-        "$BIN/kwsoak" tickets "$writer/shop" "$WORK/tickets.log" $POOL 0 "${codes[@]}" 2>"$WORK/kwsoak.err" &
-        soak=$!
-        wait_until 'grep -qx ready "$WORK/tickets.log" 2>/dev/null || ! running $soak' 600
+        rm -f "$WORK/printer.prn"
+        start_writer tickets "$writer/shop" "$WORK/tickets.log" $POOL 0 "${codes[@]}"
         (cd "$reader/shop" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
             KW_KEYS="$reader/shop/keys.txt" KW_SCREEN="$WORK/screen.txt" KW_PRINTER="$WORK/printer.prn" \
             timeout 60 "$BIN/cusrep" </dev/null >/dev/null 2>"$WORK/cusrep.err")
         rc=$?
-        running $soak && kill $soak
-        wait $soak 2>/dev/null
+        stop_writer "$WORK/tickets.log" "$layout run $run"
         check '[ $rc -eq 0 ]' "$layout run $run: cusrep status $rc: $(cat "$WORK/cusrep.err")"
-        check '! grep -q "^e" "$WORK/tickets.log"' "$layout run $run: the writer failed: $(grep "^e" "$WORK/tickets.log") $(cat "$WORK/kwsoak.err")"
         ls "$SERVER/shop/.kwlock" 2>/dev/null | grep -qix 'kwr1.dat' && old_locks=1
-        figures=$(python3 "$(dirname "$0")/check_pickups.py" "$WORK/tickets.log" "$WORK/printer.prn" 2>"$WORK/faults.txt")
-        echo "$layout run $run: $figures"
-        [ -s "$WORK/faults.txt" ] && head -3 "$WORK/faults.txt"
-        # A judge that printed no figures counts as a fault.
-        figure() { sed -n "s/.* $1=\([0-9]*\).*/\1/p" <<<" $figures"; }
-        f=$(figure faults) n=$(figure renewals) o=$(figure ours)
-        faulty=$((faulty + ${f:-1})) renewals=$((renewals + ${n:-0})) ours=$((ours + ${o:-0}))
+        judge_run "$layout run $run" "$(dirname "$0")/check_pickups.py" "$WORK/tickets.log" "$WORK/printer.prn"
+        faulty=$((faulty + $(figure faults 1))) renewals=$((renewals + $(figure renewals)))
+        ours=$((ours + $(figure ours)))
     done
     echo "$layout: $RUNS reports, $ours pick-ups of the writer listed, $renewals renewals meanwhile, $faulty faults"
     check '[ $faulty -eq 0 ]' "$layout: $faulty listed tickets are not those their entries lead to"
