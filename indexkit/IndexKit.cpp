@@ -207,6 +207,18 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     // index. When the index must first be put back (a command cut short),
     // the reader takes the lock exclusive for it.
     const bool reads = c.letter == 'F' || c.letter == 'A' || c.letter == 'G' || c.letter == 'S';
+    // Where the header can be checked without the lock and shows nobody has
+    // begun a change since, a command that finds every node it needs cached
+    // is answered without the lock; otherwise it runs under the lock.
+    if (reads && Shared() && tree.MayCheckHeaderUnlocked() && tree.BeginCached()) {
+        FoundEntry found;
+        int r = Read(c, tree, found);
+        tree.EndCached();
+        if (r != IndexTree::kNotCached) {
+            Deliver(found, record, keyOffset);
+            return Delivered(r, record, keyOffset);
+        }
+    }
     using Kind = platform::RecordLocks::LockKind;
     const std::string nodePath = tree.NodePath();
     LockHold hold(locks_, nodePath);
@@ -235,18 +247,6 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     }
     if (r == R::kOk) {
         switch (c.letter) {
-            case 'F':
-                r = tree.First(c.keyNo, found);
-                break;
-            case 'A':
-                r = tree.After(c.keyNo, c.keys[0], c.recordNo, found);
-                break;
-            case 'G':
-                r = tree.Prefix(c.keyNo, c.keys[0], found);
-                break;
-            case 'S':
-                r = tree.Equal(c.keyNo, c.keys[0], found);
-                break;
             case 'I':
                 r = tree.Insert(c.keys, recordLimit_, record);
                 break;
@@ -255,14 +255,10 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
                 if (r == R::kOk) record = c.recordNo;
                 break;
             default:
-                r = R::kBadCommand;
+                r = reads ? Read(c, tree, found) : R::kBadCommand;
         }
     }
-    if (found.node) {
-        keyBuffer_ = *found.node;
-        record = found.record;
-        keyOffset = found.keyOffset;
-    }
+    Deliver(found, record, keyOffset);
     // A step of a walk on a shared index: the steps after it are taken too
     // while the lock is held, for the walk's next commands.
     if (c.letter == 'A' && Shared() && r == R::kOk) FillBatch(c, tree, found);
@@ -284,6 +280,28 @@ int IndexKit::Reopen(int fileNo) {
     batches_[static_cast<std::size_t>(fileNo)].steps.clear();
     ++reopens_;
     return R::kOk;
+}
+
+int IndexKit::Read(const IndexCommand& c, IndexTree& tree, FoundEntry& found) {
+    switch (c.letter) {
+        case 'F':
+            return tree.First(c.keyNo, found);
+        case 'A':
+            return tree.After(c.keyNo, c.keys[0], c.recordNo, found);
+        case 'G':
+            return tree.Prefix(c.keyNo, c.keys[0], found);
+        case 'S':
+            return tree.Equal(c.keyNo, c.keys[0], found);
+        default:
+            return R::kBadCommand;
+    }
+}
+
+void IndexKit::Deliver(const FoundEntry& found, std::uint32_t& record, int& keyOffset) {
+    if (!found.node) return;
+    keyBuffer_ = *found.node;
+    record = found.record;
+    keyOffset = found.keyOffset;
 }
 
 int IndexKit::Delivered(int r, std::uint32_t& record, int& keyOffset) {

@@ -125,6 +125,10 @@ class IndexKit {
     // Opens the files now at the paths of an open index whose files a swap
     // took away, under the lock taken on the node file now there.
     int Reopen(int fileNo);
+    // A command that only reads (F, A, G, S) on the tree as begun.
+    static int Read(const IndexCommand& c, IndexTree& tree, FoundEntry& found);
+    // The found entry's node into the key buffer, its record and key offset out.
+    void Deliver(const FoundEntry& found, std::uint32_t& record, int& keyOffset);
 
     platform::DosFileSystem& fs_;
     platform::RecordLocks& locks_;

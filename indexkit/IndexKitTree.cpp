@@ -239,6 +239,7 @@ int IndexTree::Begin(bool shared, bool readOnly) {
             return UseHeader(b);
         }
         cache_.Clear();
+        mapSize_.reset();
         // Another workstation may have been cut short in a command (or this
         // one could not undo a failed write at once).
         auto unfinished = journal_.Unfinished();
@@ -252,6 +253,15 @@ int IndexTree::Begin(bool shared, bool readOnly) {
     if (cache_.Size() > kCacheLimit) cache_.Clear();
     saved_ = header_;
     return R::kOk;
+}
+
+bool IndexTree::BeginCached() {
+    if (!HeaderStill(headerBytes_)) return false;
+    headerDirty_ = false;
+    pendingPush_.reset();
+    beforeCount_ = 0;
+    cachedOnly_ = true;
+    return true;
 }
 
 bool IndexTree::HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const {
@@ -353,6 +363,12 @@ int IndexTree::Commit() {
     if (int r = JournalChange()) return r;
     if (int r = ApplyChange(IndexFiles{&nodeFile_, &mapFile_}, false)) return r;
     if (headerDirty_) headerBytes_ = header_.Serialize();
+    // The pushed record number may have made the header file longer.
+    if (pendingPush_ && mapSize_) {
+        const std::uint64_t end =
+            kHeaderSize + std::uint64_t{header_.freeRecords} * kStackEntrySize;
+        mapSize_ = std::max(*mapSize_, end);
+    }
     return R::kOk;
 }
 
@@ -410,6 +426,8 @@ void IndexTree::Undo(const IndexFiles& files) {
 
 // Forgets every change of the failed command: what the files hold is the truth.
 void IndexTree::Forget() {
+    // A change undone may have cut the header file back.
+    if (HasChanges()) mapSize_.reset();
     cache_.DropDirty();
     beforeCount_ = 0;
     header_ = saved_;
@@ -425,6 +443,7 @@ int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
         slot = cached;
         return R::kOk;
     }
+    if (cachedOnly_) return kNotCached;
     Slot& s = cache_.Put(n);
     auto got =
         nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s.bytes.data(), kNodeSize);
@@ -675,8 +694,12 @@ int IndexTree::Delete(std::uint32_t record, const std::vector<std::string_view>&
         if (int r = DeleteEntry(t.data())) return r;
     if (pushFree) {
         // The stack lies whole in the header file; a count beyond it is damage.
-        auto size = mapFile_.Size();
-        if (!size) return R::kReadError;
+        if (!mapSize_) {
+            auto size = mapFile_.Size();
+            if (!size) return R::kReadError;
+            mapSize_ = *size;
+        }
+        const std::optional<std::uint64_t>& size = mapSize_;
         if (*size < kHeaderSize + std::uint64_t{header_.freeRecords} * kStackEntrySize ||
             header_.freeRecords >= 0xFFFF)
             return R::kDamaged;

@@ -76,8 +76,19 @@ class IndexTree {
     // writes the header first).
     bool HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const;
     // The nodes a shared index keeps between commands: the inner nodes every
-    // search passes through and the leaves lately read, 256 KiB at most.
-    static constexpr std::size_t kSharedCacheNodes = 256;
+    // search passes through and the leaves lately read, 1 MiB at most (the
+    // whole of an index of some 30,000 keys of 10 characters).
+    static constexpr std::size_t kSharedCacheNodes = 1024;
+    // Starts a command that only reads, without the index lock, where the
+    // header file may be checked unlocked (MayCheckHeaderUnlocked) and still
+    // holds the header this workstation last saw: nobody has begun a change
+    // since (every change writes the header first), so the nodes cached are
+    // what the files hold. The command then reads no node from the file: one
+    // it needs that is not cached gives kNotCached, and the command is run
+    // again under the lock. False (nothing begun) when the header changed.
+    bool BeginCached();
+    void EndCached() { cachedOnly_ = false; }
+    static constexpr int kNotCached = -2;
     // Ends a command with its result: on 0 the changes are written (a failed
     // write gives 25 and leaves the files as they were), otherwise they are
     // forgotten. Returns the final result.
@@ -174,6 +185,12 @@ class IndexTree {
     // machine caches it on its own, or the options ask for it), and is now.
     bool lockHeader_ = false;
     bool headerLocked_ = false;
+    // The running command may use only the nodes cached (see BeginCached).
+    bool cachedOnly_ = false;
+    // The header file's length, known while the header is as last seen (the
+    // free-record stack lies in it, and only a change, which writes the
+    // header, makes it longer or shorter).
+    std::optional<std::uint64_t> mapSize_;
 };
 
 }  // namespace kw::indexkit
