@@ -508,7 +508,17 @@ struct StationResult {
     long commands = 0;
     long failed = 0;     // commands that gave neither success nor an end of the walk
     double longest = 0;  // seconds of its longest command
+    long overBatch = 0;  // its commands that took longer than one walk batch (2 ms)
 };
+
+constexpr double kBatchSeconds = 0.002;
+
+// One timed command of the writer.
+void Timed(StationResult& r, Clock::time_point start) {
+    const double taken = Seconds(Clock::now() - start);
+    r.longest = std::max(r.longest, taken);
+    if (taken > kBatchSeconds) ++r.overBatch;
+}
 
 // A filled index of its own, made in mode 0.
 void MakeSharedIndex(const std::string& dir) {
@@ -553,7 +563,7 @@ StationResult Writer(const std::string& dir, Clock::time_point until) {
         auto start = Clock::now();
         int rec = 0;
         int result = kit.Call(std::string("I\\1\\") + key, &rec);
-        r.longest = std::max(r.longest, Seconds(Clock::now() - start));
+        Timed(r, start);
         ++r.commands;
         if (result != 0) {
             ++r.failed;
@@ -561,7 +571,7 @@ StationResult Writer(const std::string& dir, Clock::time_point until) {
         }
         start = Clock::now();
         result = kit.Call("D\\" + std::to_string(rec) + "\\Y\\1\\" + key);
-        r.longest = std::max(r.longest, Seconds(Clock::now() - start));
+        Timed(r, start);
         ++r.commands;
         if (result != 0) ++r.failed;
     }
@@ -641,11 +651,11 @@ void BM_ReadersAndWriter(benchmark::State& state) {
             stderr,
             "%d readers and 1 writer: %.0f reads/s in total (%.0f a reader), %.2f x one "
             "reader alone; %ld reads failed; writer %.0f inserts and deletes/s, %ld failed, its "
-            "longest command %.2f ms\n",
+            "longest command %.2f ms, %ld of %ld longer than one batch (2 ms)\n",
             readers, perSecond, perSecond / readers,
             oneReaderPerSecond > 0 ? perSecond / oneReaderPerSecond : 0.0, read.failed,
             static_cast<double>(written.commands) / kStationSeconds, written.failed,
-            written.longest * 1e3);
+            written.longest * 1e3, written.overBatch, written.commands);
     }
 }
 BENCHMARK(BM_ReadersAndWriter)

@@ -31,4 +31,14 @@ bool ByteRangeHeld(int fd, long from, long length, long* holder) {
     return true;
 }
 
+bool ByteHeldExclusive(int fd, long byte) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    lock.l_pid = 0;
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 }  // namespace kw::platform

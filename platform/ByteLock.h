@@ -23,10 +23,13 @@ constexpr long kIndexLockByte = kLockRegion + kRecordLockCount;
 // records are read after index steps, so that they are as new as the entries.
 constexpr long kReadersLockByte = kIndexLockByte + 1;
 // An index's writers' byte, on the node file: a command that changes the
-// index holds it exclusive while it waits for the index lock and holds it;
-// one that only reads passes it (shared, released once it has the index
-// lock shared), so readers that follow one another never keep a waiting
-// writer out for longer than the commands they are in.
+// index holds it exclusive while it waits for the index lock and holds it.
+// One that only reads goes straight to the index lock while no writer holds
+// the byte (it only looks); behind a writer it passes the byte (shared,
+// released once it has the index lock). Readers that follow one another thus
+// never keep a waiting writer out for longer than the commands they are in,
+// and a writer at work one command after another never shuts out the
+// readers that waited for it.
 constexpr long kIndexWriterByte = kIndexLockByte + 2;
 
 // type: F_WRLCK, F_RDLCK or F_UNLCK. Never waits; false with errno set
@@ -37,5 +40,9 @@ bool SetByteLock(int fd, long byte, short type);
 // file that conflicts with an exclusive one; *holder receives the first such
 // byte. False when none does or the question cannot be asked.
 bool ByteRangeHeld(int fd, long from, long length, long* holder = nullptr);
+
+// Whether some other open file holds the byte exclusive (a shared lock on it
+// would wait); false when none does or the question cannot be asked.
+bool ByteHeldExclusive(int fd, long byte);
 
 }  // namespace kw::platform

@@ -21,7 +21,12 @@
 namespace kw::platform {
 namespace {
 
-constexpr auto kRetryPause = std::chrono::milliseconds(20);
+constexpr auto kRetryPause = std::chrono::microseconds(20000);
+// The index lock is asked for again soon at first: the commands that hold it
+// take microseconds (a walk's batch at most a few milliseconds).
+constexpr auto kFirstRetryPause = std::chrono::microseconds(50);
+constexpr auto kShortRetryPauseMost = std::chrono::microseconds(200);
+constexpr auto kShortWaits = std::chrono::milliseconds(100);
 
 // The data path in one spelling, so that one file has one lock file entry.
 std::string Normal(const std::string& path) {
@@ -212,17 +217,9 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
             return LockOutcome::Failed;
         }
         const bool shared = kind == LockKind::Shared || !file.writable;
-        // Through the writers' byte first: a writer holds it while it waits
-        // for the index lock and works; a reader passes it (shared, released
-        // once it has the index lock), so readers that follow one another
-        // never keep a waiting writer out, and a writer at work never shuts
-        // readers out for longer than its command.
-        if (LockOutcome taken = TakeWithin(file, kIndexWriterByte, shared, deadline, failure);
-            taken != LockOutcome::Granted) {
-            return taken;
-        }
-        const LockOutcome outcome = TakeWithin(file, kIndexLockByte, shared, deadline, failure);
-        if (shared || outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
+        // Readers and writers meet at the writers' byte (see ByteLock.h).
+        const LockOutcome outcome = shared ? TakeIndexShared(file, deadline, failure)
+                                           : TakeIndexExclusive(file, deadline, failure);
         if (outcome != LockOutcome::Granted) return outcome;
         if (check == PathCheck::AtFirstLock && file.seenAtPath) break;
         if (file.StillAtPath()) {
@@ -235,6 +232,37 @@ RecordLocks::LockOutcome RecordLocks::TryLockIndex(const std::string& indexPath,
     return LockOutcome::Granted;
 }
 
+RecordLocks::LockOutcome RecordLocks::TakeIndexShared(
+    LockFile& file, std::chrono::steady_clock::time_point deadline, std::string* failure) {
+    // No writer at the writers' byte: straight to the index lock.
+    if (!ByteHeldExclusive(file.fd, kIndexWriterByte)) {
+        if (file.Take(kIndexLockByte, true)) return LockOutcome::Granted;
+        if (errno != EAGAIN && errno != EACCES) {
+            if (failure) *failure = "Cannot lock " + file.path + ": " + std::strerror(errno);
+            return LockOutcome::Failed;
+        }
+    }
+    // Behind a writer: through the writers' byte once the writer is done
+    // (shared, held until this reader has the index lock), so that the
+    // writer's next command waits for this one.
+    LockOutcome outcome = TakeWithin(file, kIndexWriterByte, true, deadline, failure);
+    if (outcome == LockOutcome::Granted)
+        outcome = TakeWithin(file, kIndexLockByte, true, deadline, failure);
+    file.Release(kIndexWriterByte);
+    return outcome;
+}
+
+RecordLocks::LockOutcome RecordLocks::TakeIndexExclusive(
+    LockFile& file, std::chrono::steady_clock::time_point deadline, std::string* failure) {
+    // The writers' byte, held from now until the command ends: readers that
+    // come now wait behind it, those in a command already end it.
+    LockOutcome outcome = TakeWithin(file, kIndexWriterByte, false, deadline, failure);
+    if (outcome != LockOutcome::Granted) return outcome;
+    outcome = TakeWithin(file, kIndexLockByte, false, deadline, failure);
+    if (outcome != LockOutcome::Granted) file.Release(kIndexWriterByte);
+    return outcome;
+}
+
 RecordLocks::LockOutcome RecordLocks::TakeWithin(LockFile& file, long byte, bool shared,
                                                  std::chrono::steady_clock::time_point deadline,
                                                  std::string* failure) {
@@ -242,6 +270,10 @@ RecordLocks::LockOutcome RecordLocks::TakeWithin(LockFile& file, long byte, bool
         if (failure) *failure = message;
         return LockOutcome::Failed;
     };
+    // Short pauses first (a command holds the lock for a moment), longer
+    // ones while the wait goes on.
+    auto pause = kFirstRetryPause;
+    const auto started = std::chrono::steady_clock::now();
     while (!file.Take(byte, shared)) {
         if (errno != EAGAIN && errno != EACCES) {
             WaitEnded();
@@ -253,8 +285,11 @@ RecordLocks::LockOutcome RecordLocks::TakeWithin(LockFile& file, long byte, bool
             return fail("The wait for " + file.path + " was stopped");
         }
         StillWaiting();
-        if (std::chrono::steady_clock::now() >= deadline) return LockOutcome::Refused;
-        std::this_thread::sleep_for(kRetryPause);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return LockOutcome::Refused;
+        std::this_thread::sleep_for(pause);
+        pause =
+            now - started < kShortWaits ? std::min(pause * 2, kShortRetryPauseMost) : kRetryPause;
     }
     return LockOutcome::Granted;
 }

@@ -90,6 +90,12 @@ class RecordLocks {
     struct LockFile;
     LockFile& LockFileFor(const std::string& dataPath);
     Status TakeWithin(LockFile& file, long byte, bool shared);
+    // The index lock shared (a reader) or exclusive (a writer), through the
+    // writers' and the queue bytes (see ByteLock.h).
+    LockOutcome TakeIndexShared(LockFile& file, std::chrono::steady_clock::time_point deadline,
+                                std::string* failure);
+    LockOutcome TakeIndexExclusive(LockFile& file, std::chrono::steady_clock::time_point deadline,
+                                   std::string* failure);
     // One byte of the index lock, asked for again until the deadline.
     LockOutcome TakeWithin(LockFile& file, long byte, bool shared,
                            std::chrono::steady_clock::time_point deadline, std::string* failure);
