@@ -15,12 +15,7 @@
 
 namespace kw::indexkit {
 namespace {
-using test::TempDir;
-using testing::KitOnDrive;
-using testing::Model;
-using testing::ModelEntry;
-using testing::Reply;
-namespace R = IdxResult;
+using namespace testing::names;
 
 struct BuildCase {
     const char* name;

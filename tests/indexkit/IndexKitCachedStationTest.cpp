@@ -20,12 +20,7 @@
 
 namespace kw::indexkit {
 namespace {
-using test::TempDir;
-using testing::KitOnDrive;
-using testing::Model;
-using testing::ModelEntry;
-using testing::Reply;
-namespace R = IdxResult;
+using namespace testing::names;
 
 constexpr int kKeyLength = 12;
 constexpr int kCommands = 6000;

@@ -9,11 +9,7 @@
 
 namespace kw::indexkit {
 namespace {
-using test::TempDir;
-using testing::Bytes;
-using testing::KitOnDrive;
-using testing::ReadAll;
-using testing::WriteAll;
+using namespace testing::names;
 
 // An index of two levels: keys of 4 bytes (entry length 11, 92 to a node
 // before it splits), with a freed record and a freed node.

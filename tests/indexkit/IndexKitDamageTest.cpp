@@ -9,13 +9,7 @@
 
 namespace kw::indexkit {
 namespace {
-using test::TempDir;
-using testing::Bytes;
-using testing::KitOnDrive;
-using testing::ReadAll;
-using testing::Reply;
-using testing::WriteAll;
-namespace R = IdxResult;
+using namespace testing::names;
 
 // Results a command may give on a damaged index (a changed header may well
 // change the key numbers, key length or key type the commands are held to).

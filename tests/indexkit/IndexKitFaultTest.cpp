@@ -19,12 +19,7 @@
 
 namespace kw::indexkit {
 namespace {
-using test::TempDir;
-using testing::Bytes;
-using testing::KitOnDrive;
-using testing::ReadAll;
-using testing::WriteAll;
-namespace R = IdxResult;
+using namespace testing::names;
 
 const char* const kCreate = "C\\F:T.IDX\\22\\1\\A\\1";
 

@@ -12,13 +12,7 @@
 
 namespace kw::indexkit {
 namespace {
-using test::TempDir;
-using testing::Bytes;
-using testing::KitOnDrive;
-using testing::ReadAll;
-using testing::RunTool;
-using testing::WriteAll;
-namespace R = IdxResult;
+using namespace testing::names;
 
 class IndexKitRecover : public ::testing::Test {
   protected:

@@ -119,3 +119,18 @@ inline std::string Problems(const IndexCheckReport& report) {
 }
 
 }  // namespace kw::indexkit::testing
+
+// The names the index kit's tests use unqualified: `using namespace
+// testing::names;` in a test's own namespace brings them in.
+namespace kw::indexkit::testing::names {
+using kw::test::TempDir;
+using testing::Bytes;
+using testing::KitOnDrive;
+using testing::Model;
+using testing::ModelEntry;
+using testing::ReadAll;
+using testing::Reply;
+using testing::RunTool;
+using testing::WriteAll;
+namespace R = IdxResult;
+}  // namespace kw::indexkit::testing::names
