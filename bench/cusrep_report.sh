@@ -27,10 +27,7 @@ RUNS=${BENCH_ARGS[0]:-5}
 CUSTOMERS=${BENCH_ARGS[1]:-32766}
 bench_workspace
 
-if ! /usr/bin/time -f %M true >/dev/null 2>&1; then
-    echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2
-    exit 1
-fi
+bench_need_gnu_time
 
 dir="$WORK/install"
 start=$(date +%s%N)
@@ -54,48 +51,30 @@ KEYS
 # run_report BIN_DIR PRINTER_FILE [WRAPPER...]: one report run; fails
 # unless it ends normally with the summary page printed.
 run_report() {
-    local bin=$1 printer=$2
-    shift 2
-    rm -f "$printer"
-    (cd "$dir" && env KW_DISPLAY=headless KW_CLOCK="2026-12-22 09:05:00" KW_KEYS="$dir/keys.txt" \
-        KW_PRINTER="$printer" "$@" "$bin/cusrep" </dev/null >/dev/null 2>"$WORK/err")
-    local status=$?
-    if [ $status -ne 0 ] || ! grep -aq "CUSTOMER SUMMARY TOTALS" "$printer"; then
-        echo "$bin/cusrep: status $status, no complete report: $(tail -c 400 "$WORK/err")" >&2
-        exit 1
-    fi
+    bench_headless_run "$dir" cusrep "CUSTOMER SUMMARY TOTALS" "no complete report" "$@"
 }
 
 # The peak memory is the child's own: GNU time forks it from a small process
 # (a child forked from a large one would count the parent's pages too).
+# timed_run SIDE BIN_DIR: one report into SIDE's printer file; its milliseconds.
+timed_run() { bench_timed_printout run_report "$@"; }
+
+# describe PRINTER_FILE: its size and form feeds.
+describe() { echo "$(stat -c %s "$1") bytes, $(tr -cd '\f' <"$1" | wc -c) form feeds"; }
+
+# printout SIDE: the size and form feeds of the side's printer file.
+printout() { describe "$WORK/$1.prn"; }
+
 declare -A times peaks
-sides=(new)
-[ -n "$OLD" ] && sides+=(old)
-for ((run = 1; run <= RUNS; run++)); do
-    for side in "${sides[@]}"; do
-        bin=$BIN
-        [ "$side" = old ] && bin=$OLD
-        start=$(date +%s%N)
-        run_report "$bin" "$WORK/$side.prn" /usr/bin/time -f %M -o "$WORK/peak"
-        ms=$((($(date +%s%N) - start) / 1000000))
-        times[$side]+="$ms "
-        peaks[$side]+="$(tail -n 1 "$WORK/peak") "
-        echo "run $run $side: $ms ms, peak $(tail -n 1 "$WORK/peak") KiB," \
-            "$(stat -c %s "$WORK/$side.prn") bytes, $(tr -cd '\f' <"$WORK/$side.prn" | wc -c) form feeds"
-    done
-done
+bench_sides
+bench_rounds "$RUNS" timed_run printout
 
 # The system calls of one more run: their total and the most frequent ones.
 syscalls() {
     local bin=$1
     if command -v strace >/dev/null 2>&1; then
         run_report "$bin" "$WORK/traced.prn" strace -f -c -o "$WORK/strace"
-        # strace -c: a table of calls (4th column) by name (last column), then the total.
-        local total top
-        total=$(awk '/^-/ {rule++; next} rule == 2 {print $4}' "$WORK/strace")
-        top=$(awk '/^-/ {rule++; next} rule == 1 && NF >= 5 {print $4, $NF}' "$WORK/strace" |
-            sort -rn | head -n 4 | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $1}')
-        echo "$total system calls (strace): $top"
+        bench_strace_counts "$WORK/strace"
     elif command -v perf >/dev/null 2>&1; then
         run_report "$bin" "$WORK/traced.prn" perf stat -x, -e raw_syscalls:sys_enter -o "$WORK/perf"
         echo "$(grep sys_enter "$WORK/perf" | cut -d, -f1) system calls (perf stat)"
@@ -104,16 +83,7 @@ syscalls() {
     fi
 }
 
-for side in "${sides[@]}"; do
-    bin=$BIN
-    [ "$side" = old ] && bin=$OLD
-    # shellcheck disable=SC2086
-    echo "$side ($bin): median $(median ${times[$side]}) ms, peak $(median ${peaks[$side]}) KiB," \
-        "output $(stat -c %s "$WORK/$side.prn") bytes; $(syscalls "$bin")"
-done
-
-# describe PRINTER_FILE: its size and form feeds.
-describe() { echo "$(stat -c %s "$1") bytes, $(tr -cd '\f' <"$1" | wc -c) form feeds"; }
+bench_printout_summaries syscalls
 
 failed=0
 if [ -n "$REF" ]; then
@@ -135,9 +105,6 @@ if [ -n "$OLD" ]; then
         echo "PRINTER FILES DIFFER: $(cmp "$WORK/new.prn" "$WORK/old.prn")"
         failed=1
     fi
-    # shellcheck disable=SC2086
-    awk -v new="$(median ${times[new]})" -v old="$(median ${times[old]})" 'BEGIN {
-        r = new / old
-        printf "time new / old = %.2f (wanted at most 0.50)  %s\n", r, r <= 0.5 ? "ok" : "TOO SLOW" }'
+    bench_ratio 0.5 2
 fi
 exit $failed

@@ -25,10 +25,7 @@ RUNS=${BENCH_ARGS[0]:-7}
 CUSTOMERS=${BENCH_ARGS[1]:-32766}
 bench_workspace
 
-if ! /usr/bin/time -f %M true >/dev/null 2>&1; then
-    echo "GNU time (/usr/bin/time) is needed for the peak memory" >&2
-    exit 1
-fi
+bench_need_gnu_time
 
 KW_CLOCK=2026-12-22 bench_demo "$WORK/demo" --customers "$CUSTOMERS"
 
@@ -60,19 +57,12 @@ entries() {
     od -A n -t x1 -j 128 "$1/KWC1.MAP"
 }
 
+# timed_run SIDE BIN_DIR: one rebuild in SIDE's copy; its milliseconds.
+timed_run() { rebuild "$2" "$WORK/$1" /usr/bin/time -f %M -o "$WORK/peak"; }
+
 declare -A times peaks
-sides=(new)
-[ -n "$OLD" ] && sides+=(old)
-for ((run = 1; run <= RUNS; run++)); do
-    for side in "${sides[@]}"; do
-        bin=$BIN
-        [ "$side" = old ] && bin=$OLD
-        ms=$(rebuild "$bin" "$WORK/$side" /usr/bin/time -f %M -o "$WORK/peak") || exit 1
-        times[$side]+="$ms "
-        peaks[$side]+="$(tail -n 1 "$WORK/peak") "
-        echo "run $run $side: $ms ms, peak $(tail -n 1 "$WORK/peak") KiB"
-    done
-done
+bench_sides
+bench_rounds "$RUNS" timed_run
 
 # The system calls of one more run: their total and the most frequent ones.
 syscalls() {
@@ -81,20 +71,13 @@ syscalls() {
         return
     fi
     rebuild "$1" "$WORK/traced" strace -f -c -o "$WORK/strace" >/dev/null || exit 1
-    local total top
-    total=$(awk '/^-/ {rule++; next} rule == 2 {print $4}' "$WORK/strace")
-    top=$(awk '/^-/ {rule++; next} rule == 1 && NF >= 5 {print $4, $NF}' "$WORK/strace" |
-        sort -rn | head -n 4 | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $1}')
-    echo "$total system calls (strace): $top"
+    bench_strace_counts "$WORK/strace"
 }
 
 failed=0
 for side in "${sides[@]}"; do
-    bin=$BIN
-    [ "$side" = old ] && bin=$OLD
-    # shellcheck disable=SC2086
-    echo "$side ($bin): median $(median ${times[$side]}) ms, peak $(median ${peaks[$side]}) KiB;" \
-        "$(syscalls "$bin")"
+    bin=$(bench_bin "$side")
+    echo "$side ($bin): $(bench_medians "$side"); $(syscalls "$bin")"
     if ! (cd "$WORK/$side" && "$BIN/kwidx" check KWC1.IDX); then
         echo "THE INDEX REBUILT BY $side IS NOT SOUND"
         failed=1
@@ -109,9 +92,6 @@ if [ -n "$OLD" ]; then
         echo "THE ENTRIES DIFFER: $(diff "$WORK/new.entries" "$WORK/old.entries" | head -n 4)"
         failed=1
     fi
-    # shellcheck disable=SC2086
-    awk -v new="$(median ${times[new]})" -v old="$(median ${times[old]})" 'BEGIN {
-        r = new / old
-        printf "time new / old = %.3f (wanted at most 0.10)  %s\n", r, r <= 0.1 ? "ok" : "TOO SLOW" }'
+    bench_ratio 0.1 3
 fi
 exit $failed
