@@ -201,3 +201,48 @@ TEST(SharedIndexLock, ReadersDoNotWaitForEachOtherAWriterWaitsForThem) {
 
 }  // namespace
 }  // namespace kw::indexkit
+
+namespace kw::indexkit {
+namespace {
+using namespace testing::names;
+
+// Where the header file shows that no change has begun since a station last
+// saw it, the station's lookups and walk steps are answered from the nodes
+// it kept, without the index lock: they go on while another station holds
+// the lock exclusive. A change written since is seen by the next command.
+TEST(SharedIndexLock, KeptNodesAnswerWithoutTheLockUntilAChangeIsWritten) {
+    TempDir drive;
+    KitOnDrive kit(drive);
+    ASSERT_EQ(kit.Call("Y\\2").result, 0);
+    ASSERT_EQ(kit.Call("C\\F:KEPT.IDX\\10\\1\\A\\1").result, 0);
+    for (const char* key : {"ADAMS", "BAKER", "CLARK"})
+        ASSERT_EQ(kit.Call(std::string("I\\1\\") + key).result, 0);
+    const Reply baker = kit.Call("S\\1\\1\\BAKER");
+    ASSERT_EQ(baker.result, 0);
+
+    platform::RecordLocks other(std::chrono::milliseconds(50));
+    const std::string node = drive.File("KEPT.IDX");
+    ASSERT_EQ(other.TryLockIndex(node), platform::RecordLocks::LockOutcome::Granted);
+    auto reads = std::async(std::launch::async, [&] {
+        const Reply first = kit.Call("F\\1\\1");
+        const Reply next = kit.Call("A\\1\\" + std::to_string(first.record) + "\\1\\ADAMS");
+        const Reply found = kit.Call("S\\1\\1\\BAKER");
+        return first.result == 0 && kit.FoundKey(first, 5) == "ADAMS" && next.result == 0 &&
+               next.record == baker.record && found.result == 0 && found.record == baker.record;
+    });
+    const bool quick = reads.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    EXPECT_TRUE(quick) << "the reads waited for the lock though nothing had changed";
+    other.UnlockIndex(node);
+    EXPECT_TRUE(reads.get());
+
+    KitOnDrive writer(drive);
+    ASSERT_EQ(writer.Call("Y\\2").result, 0);
+    ASSERT_EQ(writer.Call("O\\F:KEPT.IDX\\1").result, 0);
+    ASSERT_EQ(writer.Call("D\\" + std::to_string(baker.record) + "\\Y\\1\\BAKER").result, 0);
+    EXPECT_EQ(kit.Call("S\\1\\1\\BAKER").result, R::kNotFoundNext);
+    ASSERT_EQ(writer.Call("I\\1\\BAKER").result, 0);
+    EXPECT_EQ(kit.Call("S\\1\\1\\BAKER").result, 0);
+}
+
+}  // namespace
+}  // namespace kw::indexkit

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -147,6 +148,36 @@ TEST_F(RecordLocksTest, TheIndexLockHasAByteOfItsOwn) {
     kit.UnlockIndex(index);
     EXPECT_TRUE(writer.LockIndex(index).ok());
     EXPECT_FALSE(kit.LockIndex(index).ok());
+}
+
+// A writer waiting for readers to end their commands keeps new readers back
+// (the readers already in go on), and gets the lock once those in let it go;
+// readers with no writer about lock beside each other without touching the
+// writers' byte.
+TEST_F(RecordLocksTest, AWaitingWriterKeepsNewReadersBack) {
+    using Kind = RecordLocks::LockKind;
+    using Outcome = RecordLocks::LockOutcome;
+    RecordLocks reader(milliseconds(0)), late(milliseconds(0)), writer(milliseconds(3000));
+    ASSERT_EQ(reader.TryLockIndex(index, nullptr, Kind::Shared), Outcome::Granted);
+    ASSERT_EQ(late.TryLockIndex(index, nullptr, Kind::Shared), Outcome::Granted);
+    EXPECT_EQ(HeldByte(index, kIndexWriterByte, 1), -1) << "a reader took the writers' byte";
+    late.UnlockIndex(index);
+
+    std::atomic<int> outcome{-1};
+    std::thread waiting([&] { outcome = static_cast<int>(writer.TryLockIndex(index)); });
+    // The writer holds its byte while it waits for the reader.
+    for (int i = 0; i < 200 && HeldByte(index, kIndexWriterByte, 1) == -1; ++i)
+        std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_EQ(HeldByte(index, kIndexWriterByte, 1), kIndexWriterByte);
+    EXPECT_EQ(late.TryLockIndex(index, nullptr, Kind::Shared), Outcome::Refused)
+        << "a new reader went in before the waiting writer";
+    EXPECT_EQ(outcome.load(), -1) << "the writer did not wait for the reader";
+    reader.UnlockIndex(index);
+    waiting.join();
+    EXPECT_EQ(outcome.load(), static_cast<int>(Outcome::Granted));
+    EXPECT_EQ(late.TryLockIndex(index, nullptr, Kind::Shared), Outcome::Refused);
+    writer.UnlockIndex(index);
+    EXPECT_EQ(late.TryLockIndex(index, nullptr, Kind::Shared), Outcome::Granted);
 }
 
 TEST_F(RecordLocksTest, RecordNumbersOutsideTheLockRangeAreRefused) {
