@@ -202,8 +202,11 @@ double Median(std::vector<double> v) {
 }
 
 // Per operation: the kit's median, each SQLite configuration's and its ratio
-// to the kit's.
-void Report(benchmark::State& state, const char* name, const Samples& s, int opsPerIteration) {
+// to the kit's; then the kit's time over WAL's against the most it may be
+// (wantedOverWal, 0: none), and with writes whether the kit is ahead of
+// every configuration without shared memory (all but WAL).
+void Report(benchmark::State& state, const char* name, const Samples& s, int opsPerIteration,
+            double wantedOverWal = 0, bool writes = false) {
     const double kit = Median(s.kit);
     state.counters["kit_us_per_op"] = kit / opsPerIteration * 1e6;
     std::fprintf(stderr, "%s: kit %.3f us/op (median of %zu)\n", name, kit / opsPerIteration * 1e6,
@@ -215,6 +218,17 @@ void Report(benchmark::State& state, const char* name, const Samples& s, int ops
         state.counters[key + "_over_kit"] = sqlite / kit;
         std::fprintf(stderr, "  SQLite, %-16s %8.3f us/op, SQLite/kit %.2f\n", kJournals[j].name,
                      sqlite / opsPerIteration * 1e6, sqlite / kit);
+    }
+    const double wal = Median(s.sqlite[static_cast<std::size_t>(kJournalCount - 1)]);
+    if (wantedOverWal > 0)
+        std::fprintf(stderr, "  kit / SQLite WAL %.2f (wanted at most %.2f)  %s\n", kit / wal,
+                     wantedOverWal, kit / wal <= wantedOverWal ? "ok" : "TOO SLOW");
+    if (writes) {
+        bool ahead = true;
+        for (int j = 0; j + 1 < kJournalCount; ++j)
+            ahead = ahead && kit < Median(s.sqlite[static_cast<std::size_t>(j)]);
+        std::fprintf(stderr, "  kit ahead of every SQLite mode without shared memory: %s\n",
+                     ahead ? "yes" : "NO");
     }
 }
 
@@ -255,7 +269,7 @@ void BM_InsertRandom(benchmark::State& state) {
         ++runs;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    Report(state, "insert 32766 random keys", samples, kKeys);
+    Report(state, "insert 32766 random keys", samples, kKeys, 1.1, true);
 }
 BENCHMARK(BM_InsertRandom)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -302,7 +316,7 @@ void BM_LookupEqual(benchmark::State& state) {
             state.SkipWithError("the kit and SQLite found different records");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    Report(state, "lookup 32766 keys", samples, kKeys);
+    Report(state, "lookup 32766 keys", samples, kKeys, 0.75);
 }
 BENCHMARK(BM_LookupEqual)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
@@ -367,7 +381,7 @@ void BM_WalkAll(benchmark::State& state) {
         sqlite3_finalize(scan[j]);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * kKeys);
-    Report(state, "walk 32766 keys", samples, kKeys);
+    Report(state, "walk 32766 keys", samples, kKeys, 0.6);
     for (int j = 0; j < kJournalCount; ++j)
         std::fprintf(stderr, "  one SQLite ordered scan, %-16s %.3f ms\n", kJournals[j].name,
                      Median(scanTimes[static_cast<std::size_t>(j)]) * 1e3);
@@ -475,7 +489,8 @@ void WriteBenchmark(benchmark::State& state, const char* name, int count, bool s
         ++runs;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(runs) * count);
-    Report(state, name, samples, count);
+    // Synced: the figure wanted is against the code before, not against SQLite.
+    Report(state, name, samples, count, sync ? 0 : 1.1, !sync);
 }
 
 void BM_DeleteRandom(benchmark::State& state) {
@@ -656,6 +671,14 @@ void BM_ReadersAndWriter(benchmark::State& state) {
             oneReaderPerSecond > 0 ? perSecond / oneReaderPerSecond : 0.0, read.failed,
             static_cast<double>(written.commands) / kStationSeconds, written.failed,
             written.longest * 1e3, written.overBatch, written.commands);
+        if (readers == 16 && oneReaderPerSecond > 0) {
+            const double times = perSecond / oneReaderPerSecond;
+            std::fprintf(stderr,
+                         "  wanted: at least 4 x one reader (%s), the writer's longest command "
+                         "within one batch, 2 ms (%s)\n",
+                         times >= 4 ? "ok" : "TOO FEW",
+                         written.longest <= kBatchSeconds ? "ok" : "TOO LONG");
+        }
     }
 }
 BENCHMARK(BM_ReadersAndWriter)
