@@ -21,12 +21,13 @@
 namespace kw::platform {
 namespace {
 
-constexpr auto kRetryPause = std::chrono::microseconds(20000);
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
 // The index lock is asked for again soon at first: the commands that hold it
 // take microseconds (a walk's batch at most a few milliseconds).
 constexpr auto kFirstRetryPause = std::chrono::microseconds(50);
 constexpr auto kShortRetryPauseMost = std::chrono::microseconds(200);
 constexpr auto kShortWaits = std::chrono::milliseconds(100);
+constexpr auto kLongRetryPause = std::chrono::microseconds(kRetryPause);
 
 // The data path in one spelling, so that one file has one lock file entry.
 std::string Normal(const std::string& path) {
@@ -288,8 +289,8 @@ RecordLocks::LockOutcome RecordLocks::TakeWithin(LockFile& file, long byte, bool
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return LockOutcome::Refused;
         std::this_thread::sleep_for(pause);
-        pause =
-            now - started < kShortWaits ? std::min(pause * 2, kShortRetryPauseMost) : kRetryPause;
+        pause = now - started < kShortWaits ? std::min(pause * 2, kShortRetryPauseMost)
+                                            : kLongRetryPause;
     }
     return LockOutcome::Granted;
 }
