@@ -161,16 +161,21 @@ TEST_F(CachedStation, NeverSeesAStaleEntry) {
 namespace kw::indexkit {
 namespace {
 
+// A new index in mode 2 on the drive holding ADAMS, BAKER and CLARK.
+void MakeIndexOfThree(KitOnDrive& kit, const std::string& name) {
+    ASSERT_EQ(kit.Call("Y\\2").result, 0);
+    ASSERT_EQ(kit.Call("C\\F:" + name + "\\10\\1\\A\\1").result, 0);
+    for (const char* key : {"ADAMS", "BAKER", "CLARK"})
+        ASSERT_EQ(kit.Call(std::string("I\\1\\") + key).result, 0);
+}
+
 // While another workstation holds the index lock shared (a command that
 // reads), this workstation's lookups and walk steps go on at once; its insert
 // waits until the lock is let go.
 TEST(SharedIndexLock, ReadersDoNotWaitForEachOtherAWriterWaitsForThem) {
     TempDir drive;
     KitOnDrive kit(drive);
-    ASSERT_EQ(kit.Call("Y\\2").result, 0);
-    ASSERT_EQ(kit.Call("C\\F:SHARE.IDX\\10\\1\\A\\1").result, 0);
-    for (const char* key : {"ADAMS", "BAKER", "CLARK"})
-        ASSERT_EQ(kit.Call(std::string("I\\1\\") + key).result, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeIndexOfThree(kit, "SHARE.IDX"));
 
     platform::RecordLocks other(std::chrono::milliseconds(50));
     const std::string node = drive.File("SHARE.IDX");
@@ -199,13 +204,6 @@ TEST(SharedIndexLock, ReadersDoNotWaitForEachOtherAWriterWaitsForThem) {
     EXPECT_EQ(kit.Call("S\\1\\1\\DAVIS").result, 0);
 }
 
-}  // namespace
-}  // namespace kw::indexkit
-
-namespace kw::indexkit {
-namespace {
-using namespace testing::names;
-
 // Where the header file shows that no change has begun since a station last
 // saw it, the station's lookups and walk steps are answered from the nodes
 // it kept, without the index lock: they go on while another station holds
@@ -213,10 +211,7 @@ using namespace testing::names;
 TEST(SharedIndexLock, KeptNodesAnswerWithoutTheLockUntilAChangeIsWritten) {
     TempDir drive;
     KitOnDrive kit(drive);
-    ASSERT_EQ(kit.Call("Y\\2").result, 0);
-    ASSERT_EQ(kit.Call("C\\F:KEPT.IDX\\10\\1\\A\\1").result, 0);
-    for (const char* key : {"ADAMS", "BAKER", "CLARK"})
-        ASSERT_EQ(kit.Call(std::string("I\\1\\") + key).result, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeIndexOfThree(kit, "KEPT.IDX"));
     const Reply baker = kit.Call("S\\1\\1\\BAKER");
     ASSERT_EQ(baker.result, 0);
 
