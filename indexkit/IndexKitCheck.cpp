@@ -49,7 +49,11 @@ class Checker {
         if (!journal.unfinished) return;
         std::string text = "an unfinished journal of " + std::to_string(journal.blocks) +
                            " blocks: a command was cut short";
-        if (journal.mismatch.empty()) {
+        if (journal.made) {
+            text +=
+                " once its change was made; the next command on the index, or kwidx "
+                "recover, finishes it";
+        } else if (journal.mismatch.empty()) {
             text += "; the next command on the index, or kwidx recover, puts it back";
         } else {
             text += ", and " + journal.mismatch + ": it is not put back";

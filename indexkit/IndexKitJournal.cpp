@@ -24,6 +24,8 @@ constexpr std::size_t kHeadSize = 32;
 constexpr std::size_t kBlockHeadSize = 20;
 constexpr std::size_t kStateAt = 4;
 constexpr std::size_t kSumAt = 16;
+constexpr std::size_t kStackAt = 24;
+constexpr std::uint8_t kMadeWithNodes = 4;
 constexpr std::uint8_t kUnfinished = 'A';
 constexpr std::uint8_t kDone = 'D';
 constexpr char kMagic[4] = {'K', 'W', 'J', '1'};
@@ -82,7 +84,9 @@ void SerializeInto(const JournalImage& image, JournalBytes& out) {
     std::memcpy(p, kMagic, 4);
     p[kStateAt] = kUnfinished;
     p[5] = static_cast<std::uint8_t>((image.existed[kNodeFile] ? 0 : 1) |
-                                     (image.existed[kHeaderFile] ? 0 : 2));
+                                     (image.existed[kHeaderFile] ? 0 : 2) |
+                                     (image.madeWithNodes ? kMadeWithNodes : 0));
+    PutLe32(p + kStackAt, image.stackOnDisk);
     PutLe32(p + 8, static_cast<std::uint32_t>(image.blocks.size()));
     PutLe32(p + 12, static_cast<std::uint32_t>(size - kHeadSize));
     std::size_t at = kHeadSize;
@@ -137,6 +141,8 @@ std::optional<JournalImage> ParseJournal(const JournalBytes& bytes) {
     JournalImage image;
     image.existed[kNodeFile] = (p[5] & 1) == 0;
     image.existed[kHeaderFile] = (p[5] & 2) == 0;
+    image.madeWithNodes = (p[5] & kMadeWithNodes) != 0;
+    image.stackOnDisk = GetLe32(p + kStackAt);
     std::size_t at = kHeadSize;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (size - at < kBlockHeadSize || p[at] > kHeaderFile) return std::nullopt;
@@ -158,6 +164,7 @@ std::optional<JournalImage> ParseJournal(const JournalBytes& bytes) {
 
 std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) {
     for (const JournalBlock& b : image.blocks) {
+        if (image.madeWithNodes && b.file == kHeaderFile) continue;
         const BlockFile* file = files.Of(b.file);
         std::size_t length = std::max(b.before.size(), b.after.size());
         std::string where = "the " + FileName(b.file) + "'s bytes " + std::to_string(b.offset) +
@@ -182,6 +189,17 @@ std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) 
         }
     }
     return {};
+}
+
+bool JournalNodesInPlace(const JournalImage& image, const IndexFiles& files) {
+    for (const JournalBlock& b : image.blocks) {
+        if (b.file != kNodeFile) continue;
+        const BlockFile* file = files.Of(b.file);
+        if (!file || !file->IsOpen()) return false;
+        auto now = ReadRegion(*file, b.offset, b.after.size());
+        if (!now || *now != b.after) return false;
+    }
+    return true;
 }
 
 bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files) {
@@ -377,6 +395,30 @@ Status Journal::MarkDone(bool sync) {
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
     return WriteState(file_, kDone, sync);
+}
+
+Result<std::uint32_t> Journal::StackOnDisk() {
+    if (Status s = Ready(); !s) return platform::Error{s.message()};
+    std::uint8_t head[kHeadSize];
+    Hold hold(*this, true);
+    if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
+    auto got = file_.ReadAt(0, head, sizeof head);
+    if (!got) return platform::Error{got.message()};
+    if (*got != sizeof head || std::memcmp(head, kMagic, 4) != 0 || head[kStateAt] != kDone)
+        return std::uint32_t{0};
+    return GetLe32(head + kStackAt);
+}
+
+Status Journal::MarkWholeStackOnDisk(bool sync) {
+    if (Status s = Ready(); !s) return s;
+    Hold hold(*this, false);
+    if (Status locked = hold.Check(); !locked) return locked;
+    std::uint8_t bytes[4];
+    PutLe32(bytes, kWholeStackOnDisk);
+    if (Status s = file_.WriteAt(kStackAt, std::string_view(reinterpret_cast<char*>(bytes), 4)); !s)
+        return s;
+    if (sync) return file_.Sync();
+    return Status::Ok();
 }
 
 Status Journal::MarkUnfinished() {

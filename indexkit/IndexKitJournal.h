@@ -1,22 +1,36 @@
 #pragma once
-// The journal of an index: what a command needs to undo its change. Before a
-// command changes the node file or the header file, it writes the images of
-// every block it will overwrite into the journal (in the lock folder, beside
-// the index's lock file), then changes the index in place, then marks the
-// journal done. Whoever finds an unfinished journal puts the old images back,
-// but only while every block still holds its old image or the image the
-// interrupted command was writing: a change made since by someone else is
-// never undone.
+// The journal of an index: what a command needs to undo or to finish its
+// change. Before a command changes the node file or the header file, it
+// writes the old and the new images of every block it will overwrite into the
+// journal (in the lock folder, beside the index's lock file), then changes the
+// index in place, then marks the journal done. Whoever finds an unfinished
+// journal puts the old images back, but only while every block still holds
+// its old image or the image the interrupted command was writing: a change
+// made since by someone else is never undone.
+//
+// A synced change (KW_SYNC=1) waits for the disk twice: once for its journal,
+// once for the node file. It is made as soon as the node file holds it on the
+// disk: its journal then says "finish once the nodes are in" (bit 2 of byte
+// 5), and whoever finds it unfinished with every node block holding its new
+// image writes the new images of the header file as well, whatever the done
+// mark says (the mark is not waited for). The header file is never waited
+// for: every journal carries the header and the part of the free-record stack
+// that may not be on the disk yet (from the stack entries the previous
+// journal names as on the disk, bytes 24-27), so a power cut loses none of it.
 //
 // Journal file: a 32-byte head, then the blocks.
 //   0  4  "KWJ1"
 //   4  1  'A' unfinished, 'D' done
-//   5  1  bit 0: the command makes the node file, bit 1: the header file
+//   5  1  bit 0: the command makes the node file, bit 1: the header file,
+//         bit 2: the command is made once the node file holds its new images
 //   6  2  0
 //   8  4  number of blocks (little-endian, as every number here)
 //  12  4  bytes of the blocks
 //  16  8  check sum of bytes 5-15 and the blocks
-//  24  8  0
+//  24  4  entries of the free-record stack that are on the disk whatever
+//         becomes of the header file's later writes (0xFFFFFFFF: the whole
+//         stack); not in the check sum, read only from a done journal
+//  28  4  0
 // Block: file (1: 0 node file, 1 header file), 3 zero bytes, length of the
 // old image (4), length of the new image (4), offset in the file (8), the old
 // image, the new image. The old image is what the file held there, cut short
@@ -45,9 +59,17 @@ struct JournalBlock {
     JournalBytes after;
 };
 
+// Entries of the free-record stack on the disk: all of them.
+constexpr std::uint32_t kWholeStackOnDisk = 0xFFFFFFFF;
+
 struct JournalImage {
     // false: the file did not exist before the command (a create makes it).
     std::array<bool, 2> existed{true, true};
+    // The command is made once every node-file block holds its new image on
+    // the disk (a synced change that does not wait for the header file).
+    bool madeWithNodes = false;
+    // Stack entries on the disk once this command's journal is (see above).
+    std::uint32_t stackOnDisk = 0;
     std::vector<JournalBlock> blocks;
 };
 
@@ -64,8 +86,12 @@ struct IndexFiles {
 
 // Empty when every block of the image holds, in the files, its old image or
 // its new one (or, where the old file ended, any part of the new one or zero
-// bytes); else which block does not.
+// bytes); else which block does not. Of a change made with its nodes only the
+// node-file blocks are judged: after a power cut its header file may hold
+// any earlier image, which the journal puts right either way.
 std::string JournalMismatch(const JournalImage& image, const IndexFiles& files);
+// Whether every node-file block of the image holds its new image.
+bool JournalNodesInPlace(const JournalImage& image, const IndexFiles& files);
 // Whether some block of the image holds, in the files, anything but its old
 // image: false when the command that wrote the journal changed nothing yet.
 bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files);
@@ -108,6 +134,12 @@ class Journal {
     platform::Status Begin(const JournalImage& image, bool sync);
     // Marks the journal done.
     platform::Status MarkDone(bool sync);
+    // Of a done journal: the stack entries its command left on the disk (0
+    // when the journal is not done or not whole, or names none).
+    platform::Result<std::uint32_t> StackOnDisk();
+    // Records that the whole free-record stack is on the disk (the header
+    // file was synced since the journal was written).
+    platform::Status MarkWholeStackOnDisk(bool sync);
     // Brings the journal to the disk.
     platform::Status Sync() { return file_.Sync(); }
     // Marks a journal that was marked done unfinished again (its command is

@@ -55,17 +55,27 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
     }
     const JournalImage& image = **read;
     const std::size_t blocks = image.blocks.size();
+    RecoveryOutcome outcome = RecoveryOutcome::PutBack;
     if (!options.discard) {
         OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadWrite, options.faults);
         if (!opened.problem.empty()) return Report(RecoveryOutcome::Failed, blocks, opened.problem);
         IndexFiles files = opened.Files();
-        if (std::string m = JournalMismatch(image, files); !m.empty())
-            return Report(RecoveryOutcome::Mismatch, blocks, m);
-        if (auto s = PutBackOldImages(image, files); !s)
-            return Report(RecoveryOutcome::Failed, blocks, s.message());
-        // Files the interrupted command was making did not exist before it.
-        if (auto s = RemoveMadeFiles(image, files, nodePath, mapPath); !s)
-            return Report(RecoveryOutcome::Failed, blocks, s.message());
+        // A change made with its nodes stands once they are all in place: its
+        // header file is written again from the journal.
+        const bool made = image.madeWithNodes && JournalNodesInPlace(image, files);
+        if (made) {
+            if (auto s = WriteNewImages(image, files); !s)
+                return Report(RecoveryOutcome::Failed, blocks, s.message());
+            outcome = RecoveryOutcome::Finished;
+        } else {
+            if (std::string m = JournalMismatch(image, files); !m.empty())
+                return Report(RecoveryOutcome::Mismatch, blocks, m);
+            if (auto s = PutBackOldImages(image, files); !s)
+                return Report(RecoveryOutcome::Failed, blocks, s.message());
+            // Files the interrupted command was making did not exist before it.
+            if (auto s = RemoveMadeFiles(image, files, nodePath, mapPath); !s)
+                return Report(RecoveryOutcome::Failed, blocks, s.message());
+        }
         if (options.sync) {
             for (BlockFile* f : {files.node, files.header}) {
                 if (!f || !f->IsOpen()) continue;
@@ -76,7 +86,12 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
     }
     if (auto s = journal.MarkDone(options.sync); !s)
         return Report(RecoveryOutcome::Failed, blocks, s.message());
-    return Report(RecoveryOutcome::PutBack, blocks);
+    // Both files on the disk: the next change need carry none of the stack.
+    if (options.sync && !options.discard) {
+        if (auto s = journal.MarkWholeStackOnDisk(true); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+    }
+    return Report(outcome, blocks);
 }
 
 JournalInspection InspectJournal(const std::string& nodePath, const std::string& mapPath) {
@@ -94,6 +109,11 @@ JournalInspection InspectJournal(const std::string& nodePath, const std::string&
     // header, which it writes first, still as it was) left nothing to put back.
     if (opened.problem.empty() && !JournalTouchedFiles(*image, opened.Files()))
         return JournalInspection{};
+    if (opened.problem.empty() && image->madeWithNodes &&
+        JournalNodesInPlace(*image, opened.Files())) {
+        inspection.made = true;
+        return inspection;
+    }
     inspection.mismatch =
         opened.problem.empty() ? JournalMismatch(*image, opened.Files()) : opened.problem;
     return inspection;

@@ -1,7 +1,9 @@
 #pragma once
 // Putting an index back as it was before a command that was cut short (a
 // killed process, a workstation switched off, a write that failed and could
-// not be undone at once). The caller holds the index lock, or works alone.
+// not be undone at once), or finishing it when it was already made: a synced
+// change whose node blocks all hold their new images (see IndexKitJournal.h).
+// The caller holds the index lock, or works alone.
 #include <cstddef>
 #include <string>
 
@@ -13,6 +15,7 @@ namespace kw::indexkit {
 enum class RecoveryOutcome {
     Nothing,   // no unfinished journal (or one cut short before the index was touched)
     PutBack,   // the old images are back, the journal is marked done
+    Finished,  // the change was made: its new images are all in place, the journal is marked done
     Mismatch,  // a block was changed since: the journal is left as it is (damage)
     Failed,    // the files could not be read or written: the journal is left as it is
 };
@@ -37,6 +40,7 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
 // made): for the soundness check.
 struct JournalInspection {
     bool unfinished = false;  // an unfinished, whole journal of a command that changed the files
+    bool made = false;        // unfinished, but made: the next command finishes it
     std::size_t blocks = 0;
     std::string mismatch;  // empty when it can still be applied
 };

@@ -198,6 +198,7 @@ int IndexTree::Recover() {
     switch (report.outcome) {
         case RecoveryOutcome::Nothing:
         case RecoveryOutcome::PutBack:
+        case RecoveryOutcome::Finished:
             recoveryPending_ = false;
             return R::kOk;
         case RecoveryOutcome::Mismatch:
@@ -298,9 +299,9 @@ int IndexTree::FinishChange(int result) {
     return result;
 }
 
-// The journal of the running command: the changed nodes in the order of
-// their numbers, then the free-record stack, then the header that names them,
-// the order in which they are written.
+// The journal of the running command: the header, the free-record stack,
+// then the changed nodes in the order of their numbers, the order in which
+// they are written.
 int IndexTree::BuildJournal() {
     std::vector<JournalBlock>& blocks = image_.blocks;
     image_.existed = {true, true};
@@ -318,6 +319,9 @@ int IndexTree::BuildJournal() {
         b.before.assign(headerBytes_.begin(), headerBytes_.end());
         b.after.assign(hb.begin(), hb.end());
     }
+    // Then the free-record stack: a change made with its nodes is made by its
+    // node writes, the last ones.
+    if (int r = StackBlock(next)) return r;
     std::sort(befores_.begin(), befores_.begin() + static_cast<long>(beforeCount_),
               [](const NodeBefore& a, const NodeBefore& b) { return a.node < b.node; });
     for (std::size_t i = 0; i < beforeCount_; ++i) {
@@ -331,25 +335,44 @@ int IndexTree::BuildJournal() {
                         before.bytes.begin() + static_cast<long>(before.length));
         b.after.assign(s->bytes.begin(), s->bytes.end());
     }
-    if (pendingPush_) {
-        std::uint8_t now[kStackEntrySize];
-        std::uint64_t at =
-            kHeaderSize + static_cast<std::uint64_t>(header_.freeRecords - 1) * kStackEntrySize;
-        // The stack's top is usually the file's end: nothing to read there.
-        std::size_t got = 0;
-        if (at < mapSizeAtPush_) {
-            auto read = mapFile_.ReadAt(at, now, sizeof now);
-            if (!read) return R::kReadError;
-            got = *read;
-        }
-        JournalBlock& b = next();
-        b.file = kHeaderFile;
-        b.offset = at;
-        b.before.assign(now, now + got);
-        b.after.resize(kStackEntrySize);
-        PutLe32(b.after.data(), *pendingPush_);
-    }
     blocks.resize(used);
+    image_.madeWithNodes = options_.sync && beforeCount_ > 0;
+    return R::kOk;
+}
+
+// The free-record stack's part of the journal: the entry a push writes, and
+// with sync every entry written since the header file was last on the disk
+// (from the entries the previous journal names as on the disk), so that the
+// header file never has to be waited for.
+template <typename Next>
+int IndexTree::StackBlock(const Next& next) {
+    const std::uint32_t had = saved_.freeRecords, has = header_.freeRecords;
+    std::uint32_t onDisk = std::min(had, has);
+    if (options_.sync) {
+        auto named = journal_.StackOnDisk();
+        if (!named) return R::kReadError;
+        std::uint32_t from = *named == kWholeStackOnDisk ? had : std::min(*named, had);
+        // A long run of pushes: the header file goes to the disk instead.
+        if (has - std::min(from, has) > kStackCarried) {
+            if (!mapFile_.Sync()) return R::kWriteError;
+            from = had;
+        }
+        onDisk = std::min(from, has);
+    }
+    image_.stackOnDisk = onDisk;
+    if (!pendingPush_ && onDisk == has) return R::kOk;
+    const std::uint64_t at = kHeaderSize + std::uint64_t{onDisk} * kStackEntrySize;
+    const std::size_t length = static_cast<std::size_t>(has - onDisk) * kStackEntrySize;
+    JournalBlock& b = next();
+    b.file = kHeaderFile;
+    b.offset = at;
+    b.before.resize(length);
+    auto got = mapFile_.ReadAt(at, b.before.data(), length);
+    if (!got) return R::kReadError;
+    b.before.resize(*got);  // the stack's top is usually the file's end
+    b.after = b.before;
+    b.after.resize(length);
+    if (pendingPush_) PutLe32(b.after.data() + length - kStackEntrySize, *pendingPush_);
     return R::kOk;
 }
 
@@ -388,16 +411,22 @@ int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
     platform::Status written = files.node->IsOpen() && files.header->IsOpen()
                                    ? WriteNewImages(image_, files)
                                    : platform::Status::Fail("Cannot open the index files");
+    // A change made with its nodes waits for the node file alone: the
+    // journal on the disk finishes it from there, done mark or not.
+    const bool withNodes = image_.madeWithNodes;
     if (written && options_.sync) {
         written = files.node->Sync();
-        if (written) written = files.header->Sync();
+        if (written && !withNodes) written = files.header->Sync();
         if (written && newFiles) written = BlockFile::SyncFolderOf(nodePath_);
     }
     if (written) written = journal_.MarkDone(false);
     if (!written) {
-        Undo(files);
-        return R::kWriteError;
+        if (Undo(files)) return R::kWriteError;
+        // Not even the undo could be written: what the next command does
+        // with the journal is what the command did, and it says so.
+        return withNodes && JournalNodesInPlace(image_, files) ? R::kOk : R::kWriteError;
     }
+    if (withNodes) return R::kOk;
     if (options_.sync && !journal_.Sync()) {
         // The done mark may not be on the disk: the command is undone after
         // all, once its journal says so again. When not even that can be
@@ -414,7 +443,7 @@ int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
 // A write of the command failed: the old images go back from memory. When
 // that fails as well the journal stays unfinished and is put back before the
 // next command (here, or by whoever takes the index lock next).
-void IndexTree::Undo(const IndexFiles& files) {
+bool IndexTree::Undo(const IndexFiles& files) {
     platform::Status back = PutBackOldImages(image_, files);
     if (back && options_.sync) {
         for (BlockFile* f : {files.node, files.header})
@@ -422,6 +451,7 @@ void IndexTree::Undo(const IndexFiles& files) {
     }
     if (back) back = journal_.MarkDone(options_.sync);
     recoveryPending_ = !back;
+    return static_cast<bool>(back);
 }
 
 // Forgets every change of the failed command: what the files hold is the truth.

@@ -139,7 +139,13 @@ class IndexTree {
     int JournalChange();
     int ApplyChange(const IndexFiles& files, bool newFiles);
     void Forget();
-    void Undo(const IndexFiles& files);
+    // Puts the old images back; false when they could not all be written.
+    bool Undo(const IndexFiles& files);
+    template <typename Next>
+    int StackBlock(const Next& next);
+    // Stack entries a journal carries at most before the header file is
+    // synced instead (a long run of deletes that free their records).
+    static constexpr std::uint32_t kStackCarried = 1024;
     int AllocateNode(std::uint16_t& n, Slot*& slot);
     void FreeNode(std::uint16_t n, Slot& slot);
 

@@ -342,9 +342,13 @@ TEST_P(IndexKitFaults, ADriveThatStopsWritingIsPutBackByTheNextCommand) {
         Restore(drive, before);
         Outcome failed =
             RunCommand(drive, command, sync, [&](platform::WriteFaults& f) { f.FailFrom(k); });
-        if (sync && k == writes) {
-            // Only the sync of the done mark failed, and the mark cannot be
-            // taken back: the change is made, and reported so.
+        // Synced, a create is made by the sync of its done mark (its last
+        // write); an insert or a delete by the sync of its node file, after
+        // which it writes only its done mark, which it does not wait for.
+        // Failing from there on, nothing can be taken back: the change is
+        // made, and reported so.
+        const int madeAt = command[0] == 'C' ? writes : writes - 1;
+        if (sync && k >= madeAt) {
             EXPECT_EQ(failed.result, R::kOk) << context;
             EXPECT_EQ(NextCommand(drive), R::kOk) << context;
             EXPECT_EQ(SoundEntries(drive, context), afterEntries) << context;

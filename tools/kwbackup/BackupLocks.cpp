@@ -92,6 +92,7 @@ platform::Status SettleJournal(const IndexFiles& index) {
     switch (report.outcome) {
         case indexkit::RecoveryOutcome::Nothing:
         case indexkit::RecoveryOutcome::PutBack:
+        case indexkit::RecoveryOutcome::Finished:
             return platform::Status::Ok();
         case indexkit::RecoveryOutcome::Mismatch:
         case indexkit::RecoveryOutcome::Failed:

@@ -30,7 +30,8 @@ int Recover(const std::string& nodePath, const std::string& mapPath,
     platform::RecordLocks locks;
     std::string failure;
     auto outcome = platform::RecordLocks::LockOutcome::Refused;
-    for (int i = 0; i < kLockRequests && outcome == platform::RecordLocks::LockOutcome::Refused; ++i)
+    for (int i = 0; i < kLockRequests && outcome == platform::RecordLocks::LockOutcome::Refused;
+         ++i)
         outcome = locks.TryLockIndex(nodePath, &failure);
     if (outcome != platform::RecordLocks::LockOutcome::Granted) {
         std::cerr << nodePath << ": cannot take the index lock: "
@@ -50,9 +51,14 @@ int Recover(const std::string& nodePath, const std::string& mapPath,
                 std::cout << nodePath << ": the unfinished journal (" << blocks
                           << ") is dropped; the index is left as the command left it\n";
             } else {
-                std::cout << nodePath << ": put back as it was before the command that was cut short ("
+                std::cout << nodePath
+                          << ": put back as it was before the command that was cut short ("
                           << blocks << ")\n";
             }
+            return 0;
+        case indexkit::RecoveryOutcome::Finished:
+            std::cout << nodePath << ": the command that was cut short once its change was made "
+                      << "is finished (" << blocks << ")\n";
             return 0;
         case indexkit::RecoveryOutcome::Mismatch:
             std::cout << nodePath << ": the unfinished journal (" << blocks
