@@ -28,7 +28,13 @@ constexpr std::size_t kStackAt = 24;
 constexpr std::uint8_t kMadeWithNodes = 4;
 constexpr std::uint8_t kUnfinished = 'A';
 constexpr std::uint8_t kDone = 'D';
-constexpr char kMagic[4] = {'K', 'W', 'J', '1'};
+constexpr std::size_t kSequenceAt = 28;
+constexpr char kMagic[4] = {'K', 'W', 'J', '2'};
+// A journal of the earlier layout: one record at the start, no sequence number.
+constexpr char kFirstMagic[4] = {'K', 'W', 'J', '1'};
+// The two records of a journal file: a command writes the one its previous
+// command did not, so that a record cut short leaves the previous one whole.
+constexpr std::uint64_t kSlotSize = 256 * 1024;
 // Blocks are compared in pieces of a disk sector: a write cut short by a
 // power loss leaves each sector old or new.
 constexpr std::size_t kPiece = 512;
@@ -68,9 +74,11 @@ std::uint64_t CheckSum(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
-// The sum over bytes 5-15 of the head and the blocks.
-std::uint64_t JournalSum(const std::uint8_t* bytes, std::size_t size) {
+// The sum over bytes 5-15 of the head, its sequence number (not in the
+// earlier layout) and the blocks.
+std::uint64_t JournalSum(const std::uint8_t* bytes, std::size_t size, bool sequenced) {
     std::uint64_t head = CheckSum(bytes + 5, kSumAt - 5);
+    if (sequenced) head ^= CheckSum(bytes + kSequenceAt, 4) * 0x27D4EB2F165667C5ull;
     return head ^ (CheckSum(bytes + kHeadSize, size - kHeadSize) * 0x165667B19E3779F9ull);
 }
 
@@ -87,6 +95,7 @@ void SerializeInto(const JournalImage& image, JournalBytes& out) {
                                      (image.existed[kHeaderFile] ? 0 : 2) |
                                      (image.madeWithNodes ? kMadeWithNodes : 0));
     PutLe32(p + kStackAt, image.stackOnDisk);
+    PutLe32(p + kSequenceAt, image.sequence);
     PutLe32(p + 8, static_cast<std::uint32_t>(image.blocks.size()));
     PutLe32(p + 12, static_cast<std::uint32_t>(size - kHeadSize));
     std::size_t at = kHeadSize;
@@ -102,7 +111,7 @@ void SerializeInto(const JournalImage& image, JournalBytes& out) {
         if (!b.after.empty()) std::memcpy(p + at, b.after.data(), b.after.size());
         at += b.after.size();
     }
-    PutLe64(p + kSumAt, JournalSum(p, size));
+    PutLe64(p + kSumAt, JournalSum(p, size, true));
 }
 
 // The bytes of [offset, offset + size) of a file, cut short at its end.
@@ -131,14 +140,18 @@ JournalBytes SerializeJournal(const JournalImage& image) {
 }
 
 std::optional<JournalImage> ParseJournal(const JournalBytes& bytes) {
-    if (bytes.size() < kHeadSize || std::memcmp(bytes.data(), kMagic, 4) != 0) return std::nullopt;
+    if (bytes.size() < kHeadSize) return std::nullopt;
     const std::uint8_t* p = bytes.data();
+    const bool sequenced = std::memcmp(p, kMagic, 4) == 0;
+    if (!sequenced && std::memcmp(p, kFirstMagic, 4) != 0) return std::nullopt;
     std::uint32_t count = GetLe32(p + 8);
     std::uint64_t length = GetLe32(p + 12);
     if (length > bytes.size() - kHeadSize) return std::nullopt;
     std::size_t size = kHeadSize + static_cast<std::size_t>(length);
-    if (GetLe64(p + kSumAt) != JournalSum(p, size)) return std::nullopt;
+    if (GetLe64(p + kSumAt) != JournalSum(p, size, sequenced)) return std::nullopt;
     JournalImage image;
+    image.done = p[kStateAt] == kDone;
+    image.sequence = sequenced ? GetLe32(p + kSequenceAt) : 0;
     image.existed[kNodeFile] = (p[5] & 1) == 0;
     image.existed[kHeaderFile] = (p[5] & 2) == 0;
     image.madeWithNodes = (p[5] & kMadeWithNodes) != 0;
@@ -191,9 +204,9 @@ std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) 
     return {};
 }
 
-bool JournalNodesInPlace(const JournalImage& image, const IndexFiles& files) {
+bool JournalInPlace(const JournalImage& image, const IndexFiles& files, JournalFile which) {
     for (const JournalBlock& b : image.blocks) {
-        if (b.file != kNodeFile) continue;
+        if (b.file != which) continue;
         const BlockFile* file = files.Of(b.file);
         if (!file || !file->IsOpen()) return false;
         auto now = ReadRegion(*file, b.offset, b.after.size());
@@ -333,89 +346,148 @@ void Journal::Adopt(BlockFile file, bool makeHead) {
     if (makeHead && size && *size < kHeadSize && file_.Writable()) {
         SerializeInto(JournalImage{}, scratch_);
         scratch_[kStateAt] = kDone;
-        if (file_.WriteAt(0, std::string_view(reinterpret_cast<const char*>(scratch_.data()),
-                                              scratch_.size())))
-            size = kHeadSize;
+        (void)file_.WriteAt(
+            0, std::string_view(reinterpret_cast<const char*>(scratch_.data()), scratch_.size()));
     }
     file_.SetFaults(faults_);
 }
 
-Result<bool> Journal::Unfinished() {
-    if (!file_.IsOpen()) {
-        // No journal file could be opened before: another workstation may have made one.
-        auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite, kOwnFile);
-        if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly, kOwnFile);
-        if (!opened) return false;
-        Adopt(std::move(*opened), false);
+bool Journal::OpenIfThere() {
+    if (file_.IsOpen()) return true;
+    // No journal file could be opened before: another workstation may have made one.
+    auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite, kOwnFile);
+    if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly, kOwnFile);
+    if (!opened) return false;
+    Adopt(std::move(*opened), false);
+    return true;
+}
+
+// The heads of both records; the caller holds the journal's lock when every
+// access is locked.
+Status Journal::ReadHeads() {
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        Head& h = heads_[slot];
+        h = Head{};
+        std::uint8_t head[kHeadSize];
+        auto got = file_.ReadAt(slot * kSlotSize, head, sizeof head);
+        if (!got) return Status::Fail(got.message());
+        if (*got != sizeof head) continue;
+        const bool sequenced = std::memcmp(head, kMagic, 4) == 0;
+        // The earlier layout has one record only, at the start.
+        if (!sequenced && (slot != 0 || std::memcmp(head, kFirstMagic, 4) != 0)) continue;
+        h.present = true;
+        h.done = head[kStateAt] != kUnfinished;
+        h.sequence = sequenced ? GetLe32(head + kSequenceAt) : 0;
+        h.stackOnDisk = GetLe32(head + kStackAt);
     }
-    std::uint8_t head[kStateAt + 1];
+    return Status::Ok();
+}
+
+// The record written last: the later sequence number of the two (numbers
+// go round); -1 when there is none.
+int Journal::Latest() const {
+    if (!heads_[0].present) return heads_[1].present ? 1 : -1;
+    if (!heads_[1].present) return 0;
+    const auto ahead = static_cast<std::int32_t>(heads_[1].sequence - heads_[0].sequence);
+    return ahead > 0 ? 1 : 0;
+}
+
+Result<bool> Journal::Unfinished() {
+    if (!OpenIfThere()) return false;
     Hold hold(*this, true);
     if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
-    auto got = file_.ReadAt(0, head, sizeof head);
-    if (!got) return platform::Error{got.message()};
-    if (*got != sizeof head) return false;
-    return std::memcmp(head, kMagic, 4) == 0 && head[kStateAt] == kUnfinished;
+    if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
+    const int latest = Latest();
+    return latest >= 0 && !heads_[static_cast<std::size_t>(latest)].done;
 }
 
 Result<std::optional<JournalImage>> Journal::ReadImage() {
-    if (!file_.IsOpen()) return std::optional<JournalImage>();
+    if (!OpenIfThere()) return std::optional<JournalImage>();
     Hold hold(*this, true);
     if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
+    if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
     auto size = file_.Size();
     if (!size) return platform::Error{size.message()};
-    auto bytes = ReadRegion(file_, 0, static_cast<std::size_t>(*size));
-    if (!bytes) return platform::Error{bytes.message()};
-    return ParseJournal(*bytes);
+    // The whole records, the later first.
+    std::optional<JournalImage> found;
+    for (std::uint64_t slot : {0u, 1u}) {
+        const std::uint64_t at = slot * kSlotSize;
+        if (!heads_[slot].present || at >= *size) continue;
+        std::uint8_t head[kHeadSize];
+        auto got = file_.ReadAt(at, head, sizeof head);
+        if (!got || *got != sizeof head) continue;
+        const std::uint64_t length = std::min<std::uint64_t>(GetLe32(head + 12), *size - at);
+        auto bytes = ReadRegion(file_, at, static_cast<std::size_t>(kHeadSize + length));
+        if (!bytes) return platform::Error{bytes.message()};
+        std::optional<JournalImage> image = ParseJournal(*bytes);
+        if (!image) continue;
+        if (!found || static_cast<std::int32_t>(image->sequence - found->sequence) > 0)
+            found = std::move(image);
+    }
+    return found;
 }
 
-Status Journal::Begin(const JournalImage& image, bool sync) {
+Status Journal::Begin(JournalImage& image, bool sync) {
     if (Status s = Ready(); !s) return s;
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
+    if (Status s = ReadHeads(); !s) return s;
+    const int latest = Latest();
+    image.sequence = latest < 0 ? 1 : heads_[static_cast<std::size_t>(latest)].sequence + 1;
+    written_ = image.sequence % 2;
     SerializeInto(image, scratch_);
     std::string_view bytes(reinterpret_cast<const char*>(scratch_.data()), scratch_.size());
-    if (Status s = file_.WriteAt(0, bytes); !s) return s;
+    if (Status s = file_.WriteAt(written_ * kSlotSize, bytes); !s) return s;
+    heads_[written_] = Head{true, false, image.sequence, image.stackOnDisk};
     if (sync) return file_.Sync();
     return Status::Ok();
 }
 
-namespace {
-
-Status WriteState(BlockFile& file, std::uint8_t state, bool sync) {
+Status Journal::WriteState(std::size_t slot, std::uint8_t state, bool sync) {
     const char byte = static_cast<char>(state);
-    if (Status s = file.WriteAt(kStateAt, std::string_view(&byte, 1)); !s) return s;
-    if (sync) return file.Sync();
+    if (Status s = file_.WriteAt(slot * kSlotSize + kStateAt, std::string_view(&byte, 1)); !s)
+        return s;
+    heads_[slot].done = state != kUnfinished;
+    if (sync) return file_.Sync();
     return Status::Ok();
 }
-
-}  // namespace
 
 Status Journal::MarkDone(bool sync) {
     if (Status s = Ready(); !s) return s;
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
-    return WriteState(file_, kDone, sync);
+    if (Status s = ReadHeads(); !s) return s;
+    bool wrote = false;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        if (!heads_[slot].present || heads_[slot].done) continue;
+        if (Status s = WriteState(slot, kDone, false); !s) return s;
+        wrote = true;
+    }
+    if (sync && wrote) return file_.Sync();
+    return Status::Ok();
 }
 
 Result<std::uint32_t> Journal::StackOnDisk() {
     if (Status s = Ready(); !s) return platform::Error{s.message()};
-    std::uint8_t head[kHeadSize];
     Hold hold(*this, true);
     if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
-    auto got = file_.ReadAt(0, head, sizeof head);
-    if (!got) return platform::Error{got.message()};
-    if (*got != sizeof head || std::memcmp(head, kMagic, 4) != 0 || head[kStateAt] != kDone)
-        return std::uint32_t{0};
-    return GetLe32(head + kStackAt);
+    if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
+    const int latest = Latest();
+    if (latest < 0 || !heads_[static_cast<std::size_t>(latest)].done) return std::uint32_t{0};
+    return heads_[static_cast<std::size_t>(latest)].stackOnDisk;
 }
 
 Status Journal::MarkWholeStackOnDisk(bool sync) {
     if (Status s = Ready(); !s) return s;
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
+    if (Status s = ReadHeads(); !s) return s;
+    const int latest = Latest();
+    if (latest < 0) return Status::Ok();
     std::uint8_t bytes[4];
     PutLe32(bytes, kWholeStackOnDisk);
-    if (Status s = file_.WriteAt(kStackAt, std::string_view(reinterpret_cast<char*>(bytes), 4)); !s)
+    const std::uint64_t at = static_cast<std::uint64_t>(latest) * kSlotSize + kStackAt;
+    if (Status s = file_.WriteAt(at, std::string_view(reinterpret_cast<char*>(bytes), 4)); !s)
         return s;
     if (sync) return file_.Sync();
     return Status::Ok();
@@ -425,7 +497,7 @@ Status Journal::MarkUnfinished() {
     if (Status s = Ready(); !s) return s;
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
-    return WriteState(file_, kUnfinished, false);
+    return WriteState(written_, kUnfinished, false);
 }
 
 }  // namespace kw::indexkit

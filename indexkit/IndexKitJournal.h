@@ -18,19 +18,25 @@
 // that may not be on the disk yet (from the stack entries the previous
 // journal names as on the disk, bytes 24-27), so a power cut loses none of it.
 //
-// Journal file: a 32-byte head, then the blocks.
-//   0  4  "KWJ1"
+// Journal file: two records, at bytes 0 and 262144. A command writes the
+// record its previous command did not write (by their sequence numbers), so
+// that a record cut short (a power cut while it was written) leaves the
+// previous command's whole: the old index stands, and what the previous
+// command left unsynced in the header file is still in its record. A record
+// of the earlier layout ("KWJ1", no sequence number) is read at byte 0 only.
+// Record: a 32-byte head, then the blocks.
+//   0  4  "KWJ2"
 //   4  1  'A' unfinished, 'D' done
 //   5  1  bit 0: the command makes the node file, bit 1: the header file,
 //         bit 2: the command is made once the node file holds its new images
 //   6  2  0
 //   8  4  number of blocks (little-endian, as every number here)
 //  12  4  bytes of the blocks
-//  16  8  check sum of bytes 5-15 and the blocks
+//  16  8  check sum of bytes 5-15, 28-31 and the blocks
 //  24  4  entries of the free-record stack that are on the disk whatever
 //         becomes of the header file's later writes (0xFFFFFFFF: the whole
 //         stack); not in the check sum, read only from a done journal
-//  28  4  0
+//  28  4  sequence number: one more than the previous record's
 // Block: file (1: 0 node file, 1 header file), 3 zero bytes, length of the
 // old image (4), length of the new image (4), offset in the file (8), the old
 // image, the new image. The old image is what the file held there, cut short
@@ -70,6 +76,9 @@ struct JournalImage {
     bool madeWithNodes = false;
     // Stack entries on the disk once this command's journal is (see above).
     std::uint32_t stackOnDisk = 0;
+    // Read from a journal: its sequence number, and whether it is marked done.
+    std::uint32_t sequence = 0;
+    bool done = false;
     std::vector<JournalBlock> blocks;
 };
 
@@ -90,8 +99,8 @@ struct IndexFiles {
 // node-file blocks are judged: after a power cut its header file may hold
 // any earlier image, which the journal puts right either way.
 std::string JournalMismatch(const JournalImage& image, const IndexFiles& files);
-// Whether every node-file block of the image holds its new image.
-bool JournalNodesInPlace(const JournalImage& image, const IndexFiles& files);
+// Whether every block of the image in that file holds its new image.
+bool JournalInPlace(const JournalImage& image, const IndexFiles& files, JournalFile which);
 // Whether some block of the image holds, in the files, anything but its old
 // image: false when the command that wrote the journal changed nothing yet.
 bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files);
@@ -124,15 +133,19 @@ class Journal {
     // read-only when that is all this workstation may do. Fails when there is
     // no journal file and none can be made.
     platform::Status Ready();
-    // Whether the journal is marked unfinished (a missing journal is not).
+    // Whether the record written last is marked unfinished (a missing
+    // journal is not).
     platform::Result<bool> Unfinished();
-    // The journal's images, nullopt when it is not whole: its write was cut
-    // short (and so the command had not changed the index yet).
+    // The images of the later whole record (done or not), nullopt when
+    // neither is whole. A record cut short while it was written is passed
+    // over: its command had not changed the index yet.
     platform::Result<std::optional<JournalImage>> ReadImage();
 
-    // Writes the journal of a command, marked unfinished; sync: to the disk.
-    platform::Status Begin(const JournalImage& image, bool sync);
-    // Marks the journal done.
+    // Writes the journal of a command, marked unfinished, into the record
+    // the previous command did not write (image's sequence number is set);
+    // sync: to the disk.
+    platform::Status Begin(JournalImage& image, bool sync);
+    // Marks every record done.
     platform::Status MarkDone(bool sync);
     // Of a done journal: the stack entries its command left on the disk (0
     // when the journal is not done or not whole, or names none).
@@ -147,7 +160,17 @@ class Journal {
     platform::Status MarkUnfinished();
 
   private:
+    struct Head {
+        bool present = false;
+        bool done = false;
+        std::uint32_t sequence = 0;
+        std::uint32_t stackOnDisk = 0;
+    };
     void Adopt(platform::BlockFile file, bool makeHead);
+    bool OpenIfThere();
+    platform::Status ReadHeads();
+    int Latest() const;
+    platform::Status WriteState(std::size_t slot, std::uint8_t state, bool sync);
     class Hold;
 
     std::string path_;
@@ -156,6 +179,8 @@ class Journal {
     bool lockEach_ = false;  // lockAlways_, or the file is cached per machine
     platform::WriteFaults* faults_ = nullptr;
     JournalBytes scratch_;  // the serialized journal, its room kept between commands
+    std::array<Head, 2> heads_{};
+    std::size_t written_ = 0;  // the record Begin wrote last
 };
 
 }  // namespace kw::indexkit

@@ -44,50 +44,58 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
     journal.SetFaults(options.faults);
     auto unfinished = journal.Unfinished();
     if (!unfinished) return Report(RecoveryOutcome::Failed, 0, unfinished.message());
-    if (!*unfinished) return Report(RecoveryOutcome::Nothing, 0);
-    auto read = journal.ReadImage();
-    if (!read) return Report(RecoveryOutcome::Failed, 0, read.message());
-    if (!*read) {
-        // Cut short while it was written, before the index was touched.
-        if (auto s = journal.MarkDone(options.sync); !s)
-            return Report(RecoveryOutcome::Failed, 0, s.message());
-        return Report(RecoveryOutcome::Nothing, 0);
-    }
-    const JournalImage& image = **read;
-    const std::size_t blocks = image.blocks.size();
-    RecoveryOutcome outcome = RecoveryOutcome::PutBack;
-    if (!options.discard) {
-        OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadWrite, options.faults);
-        if (!opened.problem.empty()) return Report(RecoveryOutcome::Failed, blocks, opened.problem);
-        IndexFiles files = opened.Files();
-        // A change made with its nodes stands once they are all in place: its
-        // header file is written again from the journal.
-        const bool made = image.madeWithNodes && JournalNodesInPlace(image, files);
-        if (made) {
-            if (auto s = WriteNewImages(image, files); !s)
-                return Report(RecoveryOutcome::Failed, blocks, s.message());
-            outcome = RecoveryOutcome::Finished;
-        } else {
-            if (std::string m = JournalMismatch(image, files); !m.empty())
-                return Report(RecoveryOutcome::Mismatch, blocks, m);
-            if (auto s = PutBackOldImages(image, files); !s)
-                return Report(RecoveryOutcome::Failed, blocks, s.message());
-            // Files the interrupted command was making did not exist before it.
-            if (auto s = RemoveMadeFiles(image, files, nodePath, mapPath); !s)
+    // A record cut short while it was written is left marked done.
+    auto settle = [&](RecoveryOutcome outcome, std::size_t blocks) {
+        if (*unfinished) {
+            if (auto s = journal.MarkDone(options.sync); !s)
                 return Report(RecoveryOutcome::Failed, blocks, s.message());
         }
-        if (options.sync) {
-            for (BlockFile* f : {files.node, files.header}) {
-                if (!f || !f->IsOpen()) continue;
-                if (auto s = f->Sync(); !s)
-                    return Report(RecoveryOutcome::Failed, blocks, s.message());
-            }
+        return Report(outcome, blocks);
+    };
+    auto read = journal.ReadImage();
+    if (!read) return Report(RecoveryOutcome::Failed, 0, read.message());
+    // No whole record: cut short while it was written, before the index was touched.
+    if (!*read) return settle(RecoveryOutcome::Nothing, 0);
+    const JournalImage& image = **read;
+    const std::size_t blocks = image.blocks.size();
+    // A done record needs nothing, but for a change made with its nodes
+    // whose header file lost what it wrote (power went: the header file is
+    // not waited for), whatever its done mark says.
+    if (image.done && !image.madeWithNodes) return settle(RecoveryOutcome::Nothing, blocks);
+    if (options.discard && !image.done) return settle(RecoveryOutcome::PutBack, blocks);
+    OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadWrite, options.faults);
+    if (!opened.problem.empty()) return Report(RecoveryOutcome::Failed, blocks, opened.problem);
+    IndexFiles files = opened.Files();
+    RecoveryOutcome outcome = RecoveryOutcome::PutBack;
+    if (image.madeWithNodes && JournalInPlace(image, files, kNodeFile)) {
+        if (image.done && JournalInPlace(image, files, kHeaderFile))
+            return settle(RecoveryOutcome::Nothing, blocks);
+        // The change stands: its header file is written again from the journal.
+        if (auto s = WriteNewImages(image, files); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+        outcome = RecoveryOutcome::Finished;
+    } else if (image.done) {
+        // Done, and its nodes changed since: nothing of it is left to do.
+        return settle(RecoveryOutcome::Nothing, blocks);
+    } else {
+        if (std::string m = JournalMismatch(image, files); !m.empty())
+            return Report(RecoveryOutcome::Mismatch, blocks, m);
+        if (auto s = PutBackOldImages(image, files); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+        // Files the interrupted command was making did not exist before it.
+        if (auto s = RemoveMadeFiles(image, files, nodePath, mapPath); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+    }
+    if (options.sync) {
+        for (BlockFile* f : {files.node, files.header}) {
+            if (!f || !f->IsOpen()) continue;
+            if (auto s = f->Sync(); !s) return Report(RecoveryOutcome::Failed, blocks, s.message());
         }
     }
     if (auto s = journal.MarkDone(options.sync); !s)
         return Report(RecoveryOutcome::Failed, blocks, s.message());
     // Both files on the disk: the next change need carry none of the stack.
-    if (options.sync && !options.discard) {
+    if (options.sync) {
         if (auto s = journal.MarkWholeStackOnDisk(true); !s)
             return Report(RecoveryOutcome::Failed, blocks, s.message());
     }
@@ -97,23 +105,27 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
 JournalInspection InspectJournal(const std::string& nodePath, const std::string& mapPath) {
     JournalInspection inspection;
     Journal journal(Journal::PathFor(nodePath));
-    auto unfinished = journal.Unfinished();
-    if (!unfinished || !*unfinished) return inspection;
     auto read = journal.ReadImage();
     if (!read || !*read) return inspection;
     const JournalImage* image = &**read;
-    inspection.unfinished = true;
-    inspection.blocks = image->blocks.size();
+    if (image->done && !image->madeWithNodes) return inspection;
     OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadOnly, nullptr);
+    inspection.blocks = image->blocks.size();
+    if (opened.problem.empty() && image->madeWithNodes &&
+        JournalInPlace(*image, opened.Files(), kNodeFile)) {
+        // Made: finished by the next command unless it is already whole.
+        if (image->done && JournalInPlace(*image, opened.Files(), kHeaderFile))
+            return JournalInspection{};
+        inspection.unfinished = true;
+        inspection.made = true;
+        return inspection;
+    }
+    if (image->done) return JournalInspection{};
     // A command cut short before it wrote anything into the index (the
     // header, which it writes first, still as it was) left nothing to put back.
     if (opened.problem.empty() && !JournalTouchedFiles(*image, opened.Files()))
         return JournalInspection{};
-    if (opened.problem.empty() && image->madeWithNodes &&
-        JournalNodesInPlace(*image, opened.Files())) {
-        inspection.made = true;
-        return inspection;
-    }
+    inspection.unfinished = true;
     inspection.mismatch =
         opened.problem.empty() ? JournalMismatch(*image, opened.Files()) : opened.problem;
     return inspection;

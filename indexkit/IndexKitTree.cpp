@@ -353,16 +353,18 @@ int IndexTree::StackBlock(const Next& next) {
         if (!named) return R::kReadError;
         std::uint32_t from = *named == kWholeStackOnDisk ? had : std::min(*named, had);
         // A long run of pushes: the header file goes to the disk instead.
-        if (has - std::min(from, has) > kStackCarried) {
+        if (std::max(had, has) - std::min(from, has) > kStackCarried) {
             if (!mapFile_.Sync()) return R::kWriteError;
             from = had;
         }
         onDisk = std::min(from, has);
     }
     image_.stackOnDisk = onDisk;
-    if (!pendingPush_ && onDisk == has) return R::kOk;
+    // A pop keeps the entry it takes: putting the change back needs it.
+    const std::uint32_t end = options_.sync ? std::max(had, has) : has;
+    if (!pendingPush_ && onDisk == end) return R::kOk;
     const std::uint64_t at = kHeaderSize + std::uint64_t{onDisk} * kStackEntrySize;
-    const std::size_t length = static_cast<std::size_t>(has - onDisk) * kStackEntrySize;
+    const std::size_t length = static_cast<std::size_t>(end - onDisk) * kStackEntrySize;
     JournalBlock& b = next();
     b.file = kHeaderFile;
     b.offset = at;
@@ -372,7 +374,7 @@ int IndexTree::StackBlock(const Next& next) {
     b.before.resize(*got);  // the stack's top is usually the file's end
     b.after = b.before;
     b.after.resize(length);
-    if (pendingPush_) PutLe32(b.after.data() + length - kStackEntrySize, *pendingPush_);
+    if (pendingPush_) PutLe32(b.after.data() + (has - 1 - onDisk) * kStackEntrySize, *pendingPush_);
     return R::kOk;
 }
 
@@ -424,7 +426,7 @@ int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
         if (Undo(files)) return R::kWriteError;
         // Not even the undo could be written: what the next command does
         // with the journal is what the command did, and it says so.
-        return withNodes && JournalNodesInPlace(image_, files) ? R::kOk : R::kWriteError;
+        return withNodes && JournalInPlace(image_, files, kNodeFile) ? R::kOk : R::kWriteError;
     }
     if (withNodes) return R::kOk;
     if (options_.sync && !journal_.Sync()) {

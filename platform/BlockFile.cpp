@@ -103,6 +103,7 @@ Status BlockFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
         if (n <= 0) return Status::Fail("Cannot write " + path_ + ": " + std::strerror(errno));
         done += static_cast<std::size_t>(n);
     }
+    if (faults_) faults_->Saw(WriteFaults::FileEvent::Kind::Write, path_, offset, bytes);
     return Status::Ok();
 }
 
@@ -126,6 +127,7 @@ Status BlockFile::Truncate(std::uint64_t size) {
     if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         return Status::Fail("Cannot truncate " + path_ + ": " + std::strerror(errno));
     }
+    if (faults_) faults_->Saw(WriteFaults::FileEvent::Kind::Truncate, path_, size, {});
     return Status::Ok();
 }
 
@@ -156,7 +158,9 @@ Status BlockFile::SyncFolderOf(const std::string& path) {
 Status BlockFile::Sync() {
     if (fd_ < 0) return Status::Fail("Sync of a closed file");
     if (auto fault = Fault({}, 0)) return *fault;
-    return SyncFileData(fd_, path_);
+    Status synced = SyncFileData(fd_, path_);
+    if (synced && faults_) faults_->Saw(WriteFaults::FileEvent::Kind::Sync, path_, 0, {});
+    return synced;
 }
 
 bool BlockFile::LockByte(long byte, bool shared) {

@@ -30,6 +30,22 @@ class WriteFaults {
     // Counting only, nothing armed.
     void Reset() { Arm(Action::Write, 0, false, false); }
 
+    // What reached a file: a write of bytes at offset, a cut to offset
+    // bytes, a sync. Tests watch them to build the files as a disk would
+    // hold them after a power cut (what was synced, and any part of the rest).
+    struct FileEvent {
+        enum class Kind { Write, Truncate, Sync };
+        Kind kind = Kind::Write;
+        std::string path;
+        std::uint64_t offset = 0;
+        std::string bytes;
+    };
+    void Watch(std::function<void(const FileEvent&)> watcher) { watcher_ = std::move(watcher); }
+    void Saw(FileEvent::Kind kind, const std::string& path, std::uint64_t offset,
+             std::string_view bytes) const {
+        if (watcher_) watcher_(FileEvent{kind, path, offset, std::string(bytes)});
+    }
+
     // Writes counted since the last arming.
     int Writes() const { return writes_; }
     bool HalfWritten() const { return halfWritten_; }
@@ -62,6 +78,7 @@ class WriteFaults {
     int writes_ = 0;
     bool halfWritten_ = false;
     bool onwards_ = false;
+    std::function<void(const FileEvent&)> watcher_;
 };
 
 }  // namespace kw::platform

@@ -37,6 +37,7 @@ set(tests_indexkit
   indexkit/IndexKitFormatTest.cpp
   indexkit/IndexKitModelTest.cpp
   indexkit/IndexKitOpenUnderLockTest.cpp
+  indexkit/IndexKitPowerCutTest.cpp
   indexkit/IndexKitRecoverTest.cpp
   indexkit/IndexKitSameBytesTest.cpp
   indexkit/IndexKitTest.cpp
