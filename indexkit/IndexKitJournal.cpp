@@ -192,6 +192,17 @@ std::string JournalMismatch(const JournalImage& image, const IndexFiles& files) 
             std::string_view current = Piece(*now, from), before = Piece(b.before, from),
                              after = Piece(b.after, from);
             if (current == before || current == after) continue;
+            // Where the command ends the file earlier (a create over a longer
+            // index), the file is cut there or not yet (the old bytes stay
+            // beyond the new image), its start old or new.
+            if (after.size() < before.size() &&
+                (current.size() == before.size() || current.size() == after.size())) {
+                std::string_view start = current.substr(0, after.size());
+                if ((start == after || start == before.substr(0, after.size())) &&
+                    current.substr(start.size()) ==
+                        before.substr(start.size(), current.size() - start.size()))
+                    continue;
+            }
             // Where the file ended before, the command was making it longer:
             // any start of its new bytes, or zero bytes, will be cut off again.
             bool beyondOldEnd = before.empty();
@@ -441,6 +452,13 @@ Status Journal::Begin(JournalImage& image, bool sync) {
     heads_[written_] = Head{true, false, image.sequence, image.stackOnDisk};
     if (sync) return file_.Sync();
     return Status::Ok();
+}
+
+Status Journal::WriteEmpty(bool sync) {
+    JournalImage empty;
+    empty.stackOnDisk = kWholeStackOnDisk;
+    if (Status s = Begin(empty, false); !s) return s;
+    return MarkDone(sync);
 }
 
 Status Journal::WriteState(std::size_t slot, std::uint8_t state, bool sync) {

@@ -145,6 +145,10 @@ class Journal {
     // the previous command did not write (image's sequence number is set);
     // sync: to the disk.
     platform::Status Begin(JournalImage& image, bool sync);
+    // Writes a record of no blocks, done, as the latest: the records before
+    // it no longer count (the index files were put on the disk, or are being
+    // replaced by other files).
+    platform::Status WriteEmpty(bool sync);
     // Marks every record done.
     platform::Status MarkDone(bool sync);
     // Of a done journal: the stack entries its command left on the disk (0

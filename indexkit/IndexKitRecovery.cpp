@@ -102,6 +102,21 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
     return Report(outcome, blocks);
 }
 
+platform::Status ForgetJournal(const std::string& nodePath, const std::string& mapPath, bool sync,
+                               platform::WriteFaults* faults) {
+    if (sync) {
+        OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadWrite, faults);
+        for (std::optional<BlockFile>* f : {&opened.node, &opened.header}) {
+            if (!*f) continue;
+            if (auto s = (*f)->Sync(); !s) return s;
+        }
+    }
+    Journal journal(Journal::PathFor(nodePath));
+    journal.SetFaults(faults);
+    if (auto s = journal.Ready(); !s) return s;
+    return journal.WriteEmpty(sync);
+}
+
 JournalInspection InspectJournal(const std::string& nodePath, const std::string& mapPath) {
     JournalInspection inspection;
     Journal journal(Journal::PathFor(nodePath));

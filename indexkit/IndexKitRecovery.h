@@ -36,6 +36,13 @@ struct RecoveryOptions {
 RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
                             const std::string& mapPath, const RecoveryOptions& options);
 
+// Before other files are put in the place of an index (a rebuild), or a
+// create makes it anew: the index files that are there go to the disk (with
+// sync), then the journal is left with no record that counts, so that none
+// is ever applied to the new files. The caller holds the index lock.
+platform::Status ForgetJournal(const std::string& nodePath, const std::string& mapPath, bool sync,
+                               platform::WriteFaults* faults = nullptr);
+
 // What an index's journal holds, read without changing anything (no file is
 // made): for the soundness check.
 struct JournalInspection {

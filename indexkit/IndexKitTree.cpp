@@ -130,6 +130,11 @@ int IndexTree::Create(const std::string& nodePath, const std::string& mapPath, i
     // journal that no longer matches is no hindrance: the create replaces
     // whatever the files hold.
     if (int r = t.Recover(); r != R::kOk && r != R::kDamaged) return r;
+    // Synced, the old files go to the disk first: the create's journal, far
+    // longer than a change's, may run over the previous command's record.
+    if (options.sync && BlockFile::Exists(mapPath) &&
+        !ForgetJournal(nodePath, mapPath, true, options.faults))
+        return R::kWriteError;
     t.header_ = IndexHeader::ForNew(keyLength, keyNumbers, keyType);
     t.geometry_ = t.header_.Geometry();
     NodeBytes root = NewRootNode(t.geometry_, keyNumbers);

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "IndexKitTestSupport.h"
+#include "indexkit/IndexKitRecovery.h"
 #include "platform/WriteFaults.h"
 
 namespace kw::indexkit {
@@ -111,6 +112,11 @@ class IndexKitPowerCut : public ::testing::Test {
         for (int i = 20; i < 30; ++i)
             commands.push_back("D\\" + std::to_string(i + 1) + "\\Y\\1\\" + Key(i));
         commands.push_back("I\\1\\NEWC");
+        // A create over the index, and changes of the new one.
+        commands.push_back("C\\F:T.IDX\\22\\1\\A\\1");
+        for (int i = 0; i < 3; ++i) commands.push_back("I\\1\\" + Key(i));
+        commands.push_back("D\\2\\Y\\1\\" + Key(1));
+        commands.push_back("I\\1\\" + Key(4));
     }
 
     // Runs the commands synced, watching the files; the state after each.
@@ -134,7 +140,8 @@ class IndexKitPowerCut : public ::testing::Test {
             states.push_back(StateOf(drive, "after " + c));
             long syncs = std::count_if(events.begin() + static_cast<long>(start), events.end(),
                                        [](const Event& e) { return e.kind == Event::Kind::Sync; });
-            EXPECT_LE(syncs, 2) << c << " waits for the disk " << syncs << " times";
+            if (c[0] != 'C')
+                EXPECT_LE(syncs, 2) << c << " waits for the disk " << syncs << " times";
             EXPECT_GE(syncs, 1) << c;
         }
     }
@@ -211,7 +218,9 @@ TEST_F(IndexKitPowerCut, TheNextProgramFindsEveryCommandThatReturnedAndTheNextWh
             options.sync = true;
             KitOnDrive next(after, std::chrono::milliseconds(2000), options);
             ASSERT_EQ(next.Call("Y\\2").result, 0);
-            ASSERT_EQ(next.Call("O\\F:T.IDX\\1").result, R::kOk) << context;
+            ASSERT_EQ(next.Call("O\\F:T.IDX\\1").result, R::kOk)
+                << context << ": "
+                << InspectJournal(after.File("T.IDX"), after.File("T.MAP")).mismatch;
             IndexState now = StateOf(after, context);
             const bool asReturned = now == states[returned];
             const bool withNext = returned < commands.size() && now == states[returned + 1];

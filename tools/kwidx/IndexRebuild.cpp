@@ -13,6 +13,7 @@
 #include "indexkit/IndexKitBuild.h"
 #include "indexkit/IndexKitCheck.h"
 #include "indexkit/IndexKitFormat.h"
+#include "indexkit/IndexKitRecovery.h"
 #include "indexkit/IndexKitReplacedMark.h"
 #include "indexkit/IndexKitResult.h"
 #include "platform/BlockFile.h"
@@ -272,6 +273,11 @@ platform::Result<RebuildReport> RebuildIndex(installation::Installation& inst,
         return Error{s.message()};
     }
     if (auto s = Verify(t, *filed, tempNode, tempMap, report); !s) {
+        discardTemp();
+        return Error{s.message() + "; the old index is left as it was"};
+    }
+    // No journal of the old files is ever applied to the new ones.
+    if (auto s = indexkit::ForgetJournal(nodePath, mapPath, kitOptions.sync); !s) {
         discardTemp();
         return Error{s.message() + "; the old index is left as it was"};
     }
