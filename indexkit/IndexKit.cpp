@@ -190,6 +190,7 @@ int IndexKit::Locked(const std::string& nodePath, const Step& step) {
 
 void IndexKit::CloseIndex(int fileNo) {
     if (!open_[fileNo]) return;
+    open_[fileNo]->SyncHeaderFile();
     locks_.ClearFile(open_[fileNo]->NodePath());
     locks_.ClearFile(open_[fileNo]->MapPath());
     open_[fileNo].reset();

@@ -343,23 +343,15 @@ Status Journal::Ready() {
     auto opened = BlockFile::Open(path_, BlockFile::Mode::OpenOrCreate, kOwnFile);
     if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly, kOwnFile);
     if (!opened) return made ? opened.status() : made;
-    Adopt(std::move(*opened), true);
+    Adopt(std::move(*opened));
     return Status::Ok();
 }
 
-// Takes the opened journal file. A new one gets the head of a done journal
-// (makeHead), so that every journal file holds its head.
-void Journal::Adopt(BlockFile file, bool makeHead) {
+// Takes the opened journal file (a new one holds no record until the first
+// command writes one).
+void Journal::Adopt(BlockFile file) {
     file_ = std::move(file);
     lockEach_ = lockAlways_ || file_.CachedPerMachine();
-    Hold hold(*this, false);
-    auto size = file_.Size();
-    if (makeHead && size && *size < kHeadSize && file_.Writable()) {
-        SerializeInto(JournalImage{}, scratch_);
-        scratch_[kStateAt] = kDone;
-        (void)file_.WriteAt(
-            0, std::string_view(reinterpret_cast<const char*>(scratch_.data()), scratch_.size()));
-    }
     file_.SetFaults(faults_);
 }
 
@@ -369,7 +361,7 @@ bool Journal::OpenIfThere() {
     auto opened = BlockFile::Open(path_, BlockFile::Mode::ReadWrite, kOwnFile);
     if (!opened) opened = BlockFile::Open(path_, BlockFile::Mode::ReadOnly, kOwnFile);
     if (!opened) return false;
-    Adopt(std::move(*opened), false);
+    Adopt(std::move(*opened));
     return true;
 }
 
@@ -390,6 +382,7 @@ Status Journal::ReadHeads() {
         h.done = head[kStateAt] != kUnfinished;
         h.sequence = sequenced ? GetLe32(head + kSequenceAt) : 0;
         h.stackOnDisk = GetLe32(head + kStackAt);
+        h.madeWithNodes = (head[5] & kMadeWithNodes) != 0;
     }
     return Status::Ok();
 }
@@ -445,11 +438,16 @@ Status Journal::Begin(JournalImage& image, bool sync) {
     if (Status s = ReadHeads(); !s) return s;
     const int latest = Latest();
     image.sequence = latest < 0 ? 1 : heads_[static_cast<std::size_t>(latest)].sequence + 1;
-    written_ = image.sequence % 2;
+    // The previous record is kept only while it may be needed: a change made
+    // with its nodes may have left header-file writes that only it carries.
+    // Otherwise the record goes at the start, and a journal stays small.
+    written_ = latest >= 0 && heads_[static_cast<std::size_t>(latest)].madeWithNodes
+                   ? static_cast<std::size_t>(1 - latest)
+                   : 0;
     SerializeInto(image, scratch_);
     std::string_view bytes(reinterpret_cast<const char*>(scratch_.data()), scratch_.size());
     if (Status s = file_.WriteAt(written_ * kSlotSize, bytes); !s) return s;
-    heads_[written_] = Head{true, false, image.sequence, image.stackOnDisk};
+    heads_[written_] = Head{true, false, image.sequence, image.stackOnDisk, image.madeWithNodes};
     if (sync) return file_.Sync();
     return Status::Ok();
 }

@@ -18,11 +18,12 @@
 // that may not be on the disk yet (from the stack entries the previous
 // journal names as on the disk, bytes 24-27), so a power cut loses none of it.
 //
-// Journal file: two records, at bytes 0 and 262144. A command writes the
-// record its previous command did not write (by their sequence numbers), so
-// that a record cut short (a power cut while it was written) leaves the
-// previous command's whole: the old index stands, and what the previous
-// command left unsynced in the header file is still in its record. A record
+// Journal file: two records, at bytes 0 and 262144. After a change made with
+// its nodes, the next command writes the record the previous one did not
+// (by their sequence numbers), so that a record cut short (a power cut while
+// it was written) leaves the previous command's whole: the old index stands,
+// and what the previous command left unsynced in the header file is still in
+// its record. Other records go at byte 0. A record
 // of the earlier layout ("KWJ1", no sequence number) is read at byte 0 only.
 // Record: a 32-byte head, then the blocks.
 //   0  4  "KWJ2"
@@ -169,8 +170,9 @@ class Journal {
         bool done = false;
         std::uint32_t sequence = 0;
         std::uint32_t stackOnDisk = 0;
+        bool madeWithNodes = false;
     };
-    void Adopt(platform::BlockFile file, bool makeHead);
+    void Adopt(platform::BlockFile file);
     bool OpenIfThere();
     platform::Status ReadHeads();
     int Latest() const;

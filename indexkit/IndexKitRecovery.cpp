@@ -63,6 +63,14 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
     // not waited for), whatever its done mark says.
     if (image.done && !image.madeWithNodes) return settle(RecoveryOutcome::Nothing, blocks);
     if (options.discard && !image.done) return settle(RecoveryOutcome::PutBack, blocks);
+    if (image.done) {
+        // Looked at read-only first: a workstation that may only read the
+        // index opens it as long as nothing is to be written.
+        OpenedFiles seen(nodePath, mapPath, BlockFile::Mode::ReadOnly, nullptr);
+        if (seen.problem.empty() && (!JournalInPlace(image, seen.Files(), kNodeFile) ||
+                                     JournalInPlace(image, seen.Files(), kHeaderFile)))
+            return settle(RecoveryOutcome::Nothing, blocks);
+    }
     OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadWrite, options.faults);
     if (!opened.problem.empty()) return Report(RecoveryOutcome::Failed, blocks, opened.problem);
     IndexFiles files = opened.Files();

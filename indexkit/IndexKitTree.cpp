@@ -270,6 +270,10 @@ bool IndexTree::BeginCached() {
     return true;
 }
 
+void IndexTree::SyncHeaderFile() {
+    if (headerUnsynced_ && mapFile_.IsOpen() && mapFile_.Sync()) headerUnsynced_ = false;
+}
+
 bool IndexTree::HeaderStill(const std::array<std::uint8_t, kHeaderSize>& seen) const {
     if (!MayCheckHeaderUnlocked() || recoveryPending_) return false;
     std::array<std::uint8_t, kHeaderSize> b{};
@@ -433,7 +437,10 @@ int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
         // with the journal is what the command did, and it says so.
         return withNodes && JournalInPlace(image_, files, kNodeFile) ? R::kOk : R::kWriteError;
     }
-    if (withNodes) return R::kOk;
+    if (withNodes) {
+        headerUnsynced_ = true;
+        return R::kOk;
+    }
     if (options_.sync && !journal_.Sync()) {
         // The done mark may not be on the disk: the command is undone after
         // all, once its journal says so again. When not even that can be

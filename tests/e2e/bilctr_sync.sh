@@ -66,15 +66,24 @@ syncs=$(grep -cE 'f(data)?sync\(' "$WORK/trace-0.txt")
 check '[ "$steps" = "rm-Mas rm-Map mv-Idx mv-Map mv-Mas " ]' "no sync, the steps: $steps"
 check '[ "$syncs" -eq 0 ]' "no sync, yet $syncs syncs: $(grep -E 'f(data)?sync\(' "$WORK/trace-0.txt" | head -n 3)"
 
+# The kit syncs the new header last when it closes the index, which may come
+# after the data file's sync: all three are on the disk before the first remove.
 steps=$(steps_of "$WORK/trace-1.txt" Kwc3New Kwc3)
-after_kit=${steps##*sync-map }
-check '[ "$steps" != "$after_kit" ]' "KW_SYNC=1: the kit never synced the new header: $steps"
-case " $steps" in
+before_rm=${steps%%rm-Mas *}
+from_rm=${steps#"$before_rm"}
+after_kit=${before_rm##*sync-map }
+check '[ "$before_rm" != "$after_kit" ]' "KW_SYNC=1: the kit never synced the new header before the removes: $steps"
+case " $before_rm" in
     *" sync-idx "*) ;;
-    *) fail "KW_SYNC=1: the kit never synced the new index: $steps" ;;
+    *) fail "KW_SYNC=1: the kit never synced the new index before the removes: $steps" ;;
 esac
-check '[ "$after_kit" = "sync-data rm-Mas sync-folder rm-Map sync-folder mv-Idx sync-folder mv-Map sync-folder mv-Mas sync-folder " ]' \
-    "KW_SYNC=1, after the kit's last sync: $after_kit"
+case " $before_rm" in
+    *" sync-data "*) ;;
+    *) fail "KW_SYNC=1: the new data file was not synced before the removes: $steps" ;;
+esac
+check '[ "${after_kit/sync-idx /}" = "$after_kit" ]' "KW_SYNC=1: the new index changed after its header's last sync: $steps"
+check '[ "$from_rm" = "rm-Mas sync-folder rm-Map sync-folder mv-Idx sync-folder mv-Map sync-folder mv-Mas sync-folder " ]' \
+    "KW_SYNC=1, from the first remove: $from_rm"
 
 # kwidx rebuild of the customer index: the header is away while the node
 # file is replaced; with KW_SYNC=1 the kit has synced the new files and the
