@@ -1,5 +1,6 @@
 #include "bilctr/NewFilesInPlace.h"
 
+#include "indexkit/IndexKitRecovery.h"
 #include "indexkit/IndexKitReplacedMark.h"
 #include "platform/BlockFile.h"
 
@@ -49,6 +50,16 @@ bool PutNewFilesInPlace(const BilctrSession& session, std::string& failed) {
     // The workstations holding the files in use learn of the swap from their
     // header at their next command; a swap that did not start clears it.
     const std::string map = session.ctx.fs.Resolve(session.MapName());
+    // No record of the journal of the files in use is ever applied to the
+    // new ones put in their place (the journal is named by the index).
+    if (inUse) {
+        if (auto s = indexkit::ForgetJournal(index, map, session.ctx.settings.syncIndexes); !s) {
+            locks.UnlockIndex(newIndex);
+            locks.UnlockIndex(index);
+            failed = session.IndexName();
+            return false;
+        }
+    }
     const bool marked = inUse && indexkit::MarkReplaced(map, true);
     const platform::FileStepsRun run =
         platform::RunFileSteps(session.ctx.fs, NewFilesInPlaceSteps(session));

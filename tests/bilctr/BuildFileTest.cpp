@@ -8,11 +8,13 @@
 #include "bilctr/BillingCenterLock.h"
 #include "bilctr/BuildFile.h"
 #include "bilctr/NewFilesInPlace.h"
+#include "indexkit/IndexKitJournal.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SpanLock.h"
 #include "platform/WriteFaults.h"
 #include "support/StepsAfterAStop.h"
 #include "tests/bilctr/BilctrFixture.h"
+#include "tests/indexkit/IndexKitTestSupport.h"
 
 namespace kw::bilctr {
 namespace {
@@ -227,6 +229,34 @@ TEST_F(BuildFileTest, NewFilesGoInPlaceWithoutAMixedSetAtAnyStep) {
                 }
             });
     }
+}
+
+// A synced change to the files in use leaves its record in their journal,
+// which is named by the index: the build leaves that journal with no record
+// that counts, so none of it is ever finished or put back on the new files.
+TEST_F(BuildFileTest, NoRecordOfTheFilesInUseIsLeftInTheJournalForTheNewOnes) {
+    AddCustomer(Customer("5551234", "ADAMS", "MARGARET", "A", "5", "1", "BT"));
+    ASSERT_EQ(Build("+").status, 0);
+    const std::string journalPath = indexkit::Journal::PathFor(dir.Path() + "/Kwc3.Idx");
+    auto blocksInJournal = [&] {
+        indexkit::Journal journal(journalPath);
+        auto image = journal.ReadImage();
+        return image && *image ? (*image)->blocks.size() : 0u;
+    };
+    {
+        indexkit::IndexKitOptions options;
+        options.sync = true;
+        indexkit::testing::KitOnDrive kit(dir, std::chrono::milliseconds(2000), options);
+        ASSERT_EQ(kit.Call("Y\\2").result, 0);
+        ASSERT_EQ(kit.Call("O\\F:KWC3.IDX\\1").result, 0);
+        ASSERT_EQ(kit.Call("I\\1\\ZZZZ").result, 0);
+        ASSERT_EQ(kit.Call("K\\1").result, 0);
+    }
+    ASSERT_GT(blocksInJournal(), 0u) << "the synced insert left no record to test with";
+    AddCustomer(Customer("HARBOR    ", "HARBOR", "", "A", "12", "1", "BT"));
+    ASSERT_EQ(Build("+").status, 0);
+    EXPECT_EQ(blocksInJournal(), 0u);
+    EXPECT_EQ(Keys().size(), 2u);
 }
 
 // The numbered files' seam counts the new data file's records and, with
