@@ -104,6 +104,20 @@ run_program() {
     esac
 }
 
+# run_beside_writer PROGRAM DIR KEYS PRINTOUT SECONDS: PROGRAM run headless
+# in DIR with the key script KEYS, printing to PRINTOUT, for at most SECONDS,
+# while another station may be changing the files (so nothing is compared
+# with what was there before); status in $rc, errors in $WORK/PROGRAM.err.
+run_beside_writer() {
+    local program=$1 dir=$2 printout=$4 seconds=$5
+    printf '%s\n' "$3" >"$WORK/keys.txt"
+    rm -f "$printout"
+    (cd "$dir" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
+        KW_KEYS="$WORK/keys.txt" KW_SCREEN="$WORK/screen.txt" KW_PRINTER="$printout" \
+        timeout "$seconds" "$BIN/$program" </dev/null >/dev/null 2>"$WORK/$program.err")
+    rc=$?
+}
+
 # installation_unchanged DIR SUMS WHAT: the installation's checksums are
 # still SUMS (taken with installation_sums before WHAT ran).
 installation_unchanged() {

@@ -29,6 +29,8 @@ cs = [d[i + 1:i + 11].decode("latin-1").strip() for i in range(0, len(d), 248)]
 print(" ".join(c for c in cs[::25] if c.isalnum()))' "$WORK/pristine/KWC1.DAT"))
 check '[ ${#codes[@]} -gt 10 ]' "only ${#codes[@]} customers for the tickets"
 
+# Cash and account customers, format 5 (address, detail and A/R).
+report_keys=$(printf '%s\n' "3 5 <TAB> <TAB>" "Y Y Y N <TAB>" "N 000000 <TAB>" "-" "<ESC>")
 old_locks=0 two_failures=0
 for layout in $LAYOUTS; do
     layout_places $layout
@@ -39,13 +41,8 @@ for layout in $LAYOUTS; do
         rm -rf "$SERVER/shop"
         cp -a "$WORK/pristine" "$SERVER/shop"
         stand_in "$SERVER/shop" MENU0
-        printf '%s\n' "3 5 <TAB> <TAB>" "Y Y Y N <TAB>" "N 000000 <TAB>" "-" "<ESC>" >"$SERVER/shop/keys.txt"
-        rm -f "$WORK/printer.prn"
         start_writer tickets "$writer/shop" "$WORK/tickets.log" $POOL 0 "${codes[@]}"
-        (cd "$reader/shop" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
-            KW_KEYS="$reader/shop/keys.txt" KW_SCREEN="$WORK/screen.txt" KW_PRINTER="$WORK/printer.prn" \
-            timeout 60 "$BIN/cusrep" </dev/null >/dev/null 2>"$WORK/cusrep.err")
-        rc=$?
+        run_beside_writer cusrep "$reader/shop" "$report_keys" "$WORK/printer.prn" 60
         stop_writer "$WORK/tickets.log" "$layout run $run"
         check '[ $rc -eq 0 ]' "$layout run $run: cusrep status $rc: $(cat "$WORK/cusrep.err")"
         ls "$SERVER/shop/.kwlock" 2>/dev/null | grep -qix 'kwr1.dat' && old_locks=1

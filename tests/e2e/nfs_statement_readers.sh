@@ -26,12 +26,7 @@ mount_machines 60 7 8
 # statement_run DIR: everyone, in telephone order, on plain paper, printed
 # to $WORK/printer.prn; status in $rc.
 statement_run() {
-    printf '%s\n' "1 <TAB> 1 - <ESC>" >"$WORK/keys.txt"
-    rm -f "$WORK/printer.prn"
-    (cd "$1" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
-        KW_KEYS="$WORK/keys.txt" KW_SCREEN="$WORK/screen.txt" KW_PRINTER="$WORK/printer.prn" \
-        timeout 120 "$BIN/stmprt" </dev/null >/dev/null 2>"$WORK/stmprt.err")
-    rc=$?
+    run_beside_writer stmprt "$1" "1 <TAB> 1 - <ESC>" "$WORK/printer.prn" 120
 }
 
 KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$WORK/pristine" --customers "${KW_NFS_CUSTOMERS:-1500}" >/dev/null || fail "kwdemo"

@@ -9,11 +9,8 @@ source "$(dirname "$0")/lib.bash" "$@"
 KW_CLOCK=2026-12-22 "$BIN/kwdemo" "$WORK/shop" --customers 300 >/dev/null || fail "kwdemo"
 stand_in "$WORK/shop" ARMENU
 statement_run() {
-    printf '%s\n' "1 <TAB> 1 - <ESC>" >"$WORK/keys.txt"
-    (cd "$WORK/shop" && env -u KW_STATION KW_DISPLAY=headless KW_CLOCK="$CLOCK" \
-        KW_KEYS="$WORK/keys.txt" KW_SCREEN="$WORK/screen.txt" KW_PRINTER="$WORK/$1" \
-        timeout 60 "$BIN/stmprt" </dev/null >/dev/null 2>"$WORK/stmprt.err")
-    check '[ $? -eq 0 ]' "statement run $1: $(cat "$WORK/stmprt.err")"
+    run_beside_writer stmprt "$WORK/shop" "1 <TAB> 1 - <ESC>" "$WORK/$1" 60
+    check '[ $rc -eq 0 ]' "statement run $1: $(cat "$WORK/stmprt.err")"
 }
 statement_run before.prn
 codes=($(python3 -B "$SRC/tests/e2e/check_statements.py" --codes "$WORK/before.prn" | awk 'NR <= 4'))
