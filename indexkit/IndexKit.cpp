@@ -1,6 +1,7 @@
 #include "indexkit/IndexKit.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "indexkit/IndexKitJournal.h"
@@ -33,6 +34,14 @@ class LockHold {
     const std::string& path_;
     bool held_ = false;
 };
+
+// A result that a read gives no caller as it stands: damage or a read that
+// failed is told by the same read under the lock (what was read without it
+// may have been half written), and a change met is waited for.
+bool NoAnswer(int r) {
+    return r == R::kDamaged || r == R::kReadError || r == R::kKeySpaceFull ||
+           r == IndexTree::kChangeUnderWay;
+}
 
 }  // namespace
 
@@ -208,17 +217,11 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     // index. When the index must first be put back (a command cut short),
     // the reader takes the lock exclusive for it.
     const bool reads = c.letter == 'F' || c.letter == 'A' || c.letter == 'G' || c.letter == 'S';
-    // Where the header can be checked without the lock and shows nobody has
-    // begun a change since, a command that finds every node it needs cached
-    // is answered without the lock; otherwise it runs under the lock.
-    if (reads && Shared() && tree.MayCheckHeaderUnlocked() && tree.BeginCached()) {
-        FoundEntry found;
-        int r = Read(c, tree, found);
-        tree.EndCached();
-        if (r != IndexTree::kNotCached) {
-            Deliver(found, record, keyOffset);
-            return Delivered(r, record, keyOffset);
-        }
+    // Where the header file can be read without the lock, a command that
+    // only reads runs without it, so that no writer waits for it.
+    if (reads && Shared()) {
+        if (int r = 0; ReadUnlocked(c, tree, r, record, keyOffset)) return r;
+        ++readsUnderLock_;
     }
     using Kind = platform::RecordLocks::LockKind;
     const std::string nodePath = tree.NodePath();
@@ -262,9 +265,37 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
     Deliver(found, record, keyOffset);
     // A step of a walk on a shared index: the steps after it are taken too
     // while the lock is held, for the walk's next commands.
-    if (c.letter == 'A' && Shared() && r == R::kOk) FillBatch(c, tree, found);
+    if (c.letter == 'A' && Shared() && r == R::kOk) FillBatch(c, tree, found, false);
     r = tree.Finish(r);
     return Delivered(r, record, keyOffset);
+}
+
+bool IndexKit::ReadUnlocked(const IndexCommand& c, IndexTree& tree, int& result,
+                            std::uint32_t& record, int& keyOffset) {
+    using Start = IndexTree::UnlockedStart;
+    for (int attempt = 0; attempt < kUnlockedTries; ++attempt) {
+        // A change is being written: it takes some microseconds.
+        if (attempt > 0) std::this_thread::yield();
+        const Start start = tree.BeginUnlocked();
+        if (start == Start::Locked) return false;
+        if (start == Start::Busy) continue;
+        FoundEntry found;
+        const int r = Read(c, tree, found);
+        const bool stands = r != IndexTree::kChangeUnderWay && tree.UnlockedReadStands();
+        if (!stands || NoAnswer(r)) {
+            tree.EndUnlocked();
+            if (stands) return false;
+            continue;
+        }
+        Deliver(found, record, keyOffset);
+        // A step of a walk: the steps after it are taken too, and kept while
+        // what they read stands.
+        if (c.letter == 'A' && r == R::kOk) FillBatch(c, tree, found, true);
+        tree.EndUnlocked();
+        result = Delivered(r, record, keyOffset);
+        return true;
+    }
+    return false;
 }
 
 int IndexKit::Reopen(int fileNo) {
@@ -314,7 +345,8 @@ int IndexKit::Delivered(int r, std::uint32_t& record, int& keyOffset) {
     return r;
 }
 
-void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first) {
+void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first,
+                         bool unlocked) {
     WalkBatch& batch = batches_[static_cast<std::size_t>(c.fileNo)];
     batch.steps.clear();
     batch.next = 0;
@@ -328,7 +360,21 @@ void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntr
     const int keyLength = tree.Header().Geometry().keyLength;
     FoundEntry at = first;
     const auto until = batch.start + kBatchTime;
+    // Steps taken without the lock are checked every kStepsChecked steps and
+    // at the end (IndexTree::UnlockedReadStands): those taken before a change
+    // began are kept, the others dropped.
+    std::size_t checked = 0;
+    auto stand = [&] {
+        if (!unlocked) return true;
+        if (tree.UnlockedReadStands()) {
+            checked = batch.steps.size();
+            return true;
+        }
+        batch.steps.resize(checked);
+        return false;
+    };
     while (batch.steps.size() + 1 < kBatchSteps && std::chrono::steady_clock::now() < until) {
+        if (batch.steps.size() - checked >= kStepsChecked && !stand()) return;
         // The entry the walk will stand on, as its next command names it.
         const std::uint8_t* key = at.node->data() + at.keyOffset;
         std::string text(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyLength));
@@ -338,6 +384,11 @@ void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntr
         step.fromRecord = at.record;
         FoundEntry next;
         step.result = tree.After(c.keyNo, text, at.record, next);
+        // A step that met damage, or a change under way, is left to its command.
+        if (NoAnswer(step.result)) {
+            batch.steps.pop_back();
+            break;
+        }
         if (next.node) {
             step.node = *next.node;
             step.record = next.record;
@@ -347,6 +398,7 @@ void IndexKit::FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntr
         at = next;
         at.node = &step.node;
     }
+    stand();
 }
 
 bool IndexKit::NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result,

@@ -67,6 +67,10 @@ class IndexKit {
     // files in its place) and opened the new files before it went on: the
     // caller then opens anew the data files that were replaced with it.
     long Reopens() const { return reopens_; }
+    // How many commands that only read ran under the index lock on a shared
+    // index: where the header file can be read without the lock, those that
+    // met changes under way again and again (or damage); elsewhere, all.
+    long ReadsUnderLock() const { return readsUnderLock_; }
 
     // The key length of the index open under a file number (0 when none is):
     // a walk reads the whole key of the entry it stands on with it.
@@ -118,10 +122,19 @@ class IndexKit {
         std::vector<BatchStep> steps;
         std::size_t next = 0;
     };
-    void FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first);
+    // unlocked: the steps are taken without the index lock (see ReadUnlocked).
+    static constexpr std::size_t kStepsChecked = 8;
+    void FillBatch(const IndexCommand& c, IndexTree& tree, const FoundEntry& first, bool unlocked);
     bool NextOfBatch(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
                      int& keyOffset);
     static int Delivered(int r, std::uint32_t& record, int& keyOffset);
+    // A command that only reads, run without the index lock where its header
+    // file can be read without it (see IndexTree::BeginUnlocked). A read
+    // that met a change being written is tried again, up to kUnlockedTries
+    // times. False: it is to run under the lock.
+    static constexpr int kUnlockedTries = 16;
+    bool ReadUnlocked(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
+                      int& keyOffset);
     // Opens the files now at the paths of an open index whose files a swap
     // took away, under the lock taken on the node file now there.
     int Reopen(int fileNo);
@@ -136,6 +149,7 @@ class IndexKit {
     int mode_ = 0;
     std::string refusedLink_;
     long reopens_ = 0;
+    long readsUnderLock_ = 0;
     std::uint32_t recordLimit_ = 0xFFFF;
     std::array<std::optional<IndexTree>, kMaxFiles + 1> open_;
     std::array<std::uint8_t, kNodeSize> keyBuffer_{};

@@ -28,6 +28,7 @@ constexpr std::size_t kStackAt = 24;
 constexpr std::uint8_t kMadeWithNodes = 4;
 constexpr std::uint8_t kUnfinished = 'A';
 constexpr std::uint8_t kDone = 'D';
+constexpr std::uint8_t kUndone = 'U';  // done: its command was undone after it was marked done
 constexpr std::size_t kSequenceAt = 28;
 constexpr char kMagic[4] = {'K', 'W', 'J', '2'};
 // A journal of the earlier layout: one record at the start, no sequence number.
@@ -150,7 +151,7 @@ std::optional<JournalImage> ParseJournal(const JournalBytes& bytes) {
     std::size_t size = kHeadSize + static_cast<std::size_t>(length);
     if (GetLe64(p + kSumAt) != JournalSum(p, size, sequenced)) return std::nullopt;
     JournalImage image;
-    image.done = p[kStateAt] == kDone;
+    image.done = p[kStateAt] == kDone || p[kStateAt] == kUndone;
     image.sequence = sequenced ? GetLe32(p + kSequenceAt) : 0;
     image.existed[kNodeFile] = (p[5] & 1) == 0;
     image.existed[kHeaderFile] = (p[5] & 2) == 0;
@@ -380,6 +381,8 @@ Status Journal::ReadHeads() {
         if (!sequenced && (slot != 0 || std::memcmp(head, kFirstMagic, 4) != 0)) continue;
         h.present = true;
         h.done = head[kStateAt] != kUnfinished;
+        h.state = head[kStateAt];
+        h.sequenced = sequenced;
         h.sequence = sequenced ? GetLe32(head + kSequenceAt) : 0;
         h.stackOnDisk = GetLe32(head + kStackAt);
         h.madeWithNodes = (head[5] & kMadeWithNodes) != 0;
@@ -403,6 +406,19 @@ Result<bool> Journal::Unfinished() {
     if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
     const int latest = Latest();
     return latest >= 0 && !heads_[static_cast<std::size_t>(latest)].done;
+}
+
+bool Journal::Mark::Done() const { return !present || state != kUnfinished; }
+
+Result<Journal::Mark> Journal::LatestMark() {
+    if (!OpenIfThere()) return Mark{};
+    Hold hold(*this, true);
+    if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
+    if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
+    const int latest = Latest();
+    if (latest < 0) return Mark{};
+    const Head& h = heads_[static_cast<std::size_t>(latest)];
+    return Mark{true, h.sequenced, h.sequence, h.state};
 }
 
 Result<std::optional<JournalImage>> Journal::ReadImage() {
@@ -447,7 +463,8 @@ Status Journal::Begin(JournalImage& image, bool sync) {
     SerializeInto(image, scratch_);
     std::string_view bytes(reinterpret_cast<const char*>(scratch_.data()), scratch_.size());
     if (Status s = file_.WriteAt(written_ * kSlotSize, bytes); !s) return s;
-    heads_[written_] = Head{true, false, image.sequence, image.stackOnDisk, image.madeWithNodes};
+    heads_[written_] = Head{
+        true, false, image.sequence, image.stackOnDisk, image.madeWithNodes, true, kUnfinished};
     if (sync) return file_.Sync();
     return Status::Ok();
 }
@@ -464,11 +481,16 @@ Status Journal::WriteState(std::size_t slot, std::uint8_t state, bool sync) {
     if (Status s = file_.WriteAt(slot * kSlotSize + kStateAt, std::string_view(&byte, 1)); !s)
         return s;
     heads_[slot].done = state != kUnfinished;
+    heads_[slot].state = state;
     if (sync) return file_.Sync();
     return Status::Ok();
 }
 
-Status Journal::MarkDone(bool sync) {
+Status Journal::MarkDone(bool sync) { return MarkEveryRecord(kDone, sync); }
+
+Status Journal::MarkUndone(bool sync) { return MarkEveryRecord(kUndone, sync); }
+
+Status Journal::MarkEveryRecord(std::uint8_t state, bool sync) {
     if (Status s = Ready(); !s) return s;
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
@@ -476,7 +498,7 @@ Status Journal::MarkDone(bool sync) {
     bool wrote = false;
     for (std::size_t slot = 0; slot < 2; ++slot) {
         if (!heads_[slot].present || heads_[slot].done) continue;
-        if (Status s = WriteState(slot, kDone, false); !s) return s;
+        if (Status s = WriteState(slot, state, false); !s) return s;
         wrote = true;
     }
     if (sync && wrote) return file_.Sync();

@@ -137,6 +137,20 @@ class Journal {
     // Whether the record written last is marked unfinished (a missing
     // journal is not).
     platform::Result<bool> Unfinished();
+    // What a workstation reading without the index lock compares at both ends
+    // of its read: the latest record's sequence number and state. The same
+    // mark at both ends means that no change was written, undone or put back
+    // in between (each writes a new record first, or changes the state of
+    // the latest). No record at all (no journal yet) is a mark too.
+    struct Mark {
+        bool present = false;
+        bool sequenced = false;  // false: the earlier layout, which has no sequence number
+        std::uint32_t sequence = 0;
+        std::uint8_t state = 0;
+        bool Done() const;
+        bool operator==(const Mark&) const = default;
+    };
+    platform::Result<Mark> LatestMark();
     // The images of the later whole record (done or not), nullopt when
     // neither is whole. A record cut short while it was written is passed
     // over: its command had not changed the index yet.
@@ -152,6 +166,10 @@ class Journal {
     platform::Status WriteEmpty(bool sync);
     // Marks every record done.
     platform::Status MarkDone(bool sync);
+    // Marks every record done, its command having been undone: a state of
+    // its own, so that a reader that saw the record done before the undo
+    // does not take it for the same.
+    platform::Status MarkUndone(bool sync);
     // Of a done journal: the stack entries its command left on the disk (0
     // when the journal is not done or not whole, or names none).
     platform::Result<std::uint32_t> StackOnDisk();
@@ -171,12 +189,15 @@ class Journal {
         std::uint32_t sequence = 0;
         std::uint32_t stackOnDisk = 0;
         bool madeWithNodes = false;
+        bool sequenced = false;
+        std::uint8_t state = 0;  // the state byte as the file holds it
     };
     void Adopt(platform::BlockFile file);
     bool OpenIfThere();
     platform::Status ReadHeads();
     int Latest() const;
     platform::Status WriteState(std::size_t slot, std::uint8_t state, bool sync);
+    platform::Status MarkEveryRecord(std::uint8_t state, bool sync);
     class Hold;
 
     std::string path_;

@@ -1,5 +1,7 @@
 #pragma once
 // How the index kit writes: whether it syncs, and the test seam of the block files.
+#include <functional>
+
 #include "platform/WriteFaults.h"
 
 namespace kw::indexkit {
@@ -17,6 +19,9 @@ struct IndexKitOptions {
     // command, as is done anyway where each machine caches the files on its
     // own (a network drive); tests ask for it on the local disk.
     bool lockEveryFile = false;
+    // Tests only: called after each node a read without the index lock takes
+    // from the node file (another station may change the index there).
+    std::function<void()> afterUnlockedNodeRead;
 };
 
 }  // namespace kw::indexkit

@@ -190,6 +190,7 @@ int IndexTree::UseHeader(const std::array<std::uint8_t, kHeaderSize>& b) {
     header_ = h;
     saved_ = h;
     headerBytes_ = b;
+    headerKnown_ = true;
     geometry_ = h.Geometry();
     return R::kOk;
 }
@@ -239,9 +240,8 @@ int IndexTree::Begin(bool shared, bool readOnly) {
         // even a command that was cut short (its put-back brings the header
         // back as well), so the journal need not be read and the nodes kept
         // from earlier commands are still what the files hold.
-        if (b == headerBytes_ && !recoveryPending_) {
-            if (cache_.Size() > kSharedCacheNodes) cache_.DropLeaves();
-            if (cache_.Size() > kSharedCacheNodes) cache_.Clear();
+        if (HeaderAsKnown(b) && !recoveryPending_) {
+            KeepCacheWithinBound();
             return UseHeader(b);
         }
         cache_.Clear();
@@ -261,13 +261,62 @@ int IndexTree::Begin(bool shared, bool readOnly) {
     return R::kOk;
 }
 
-bool IndexTree::BeginCached() {
-    if (!HeaderStill(headerBytes_)) return false;
+IndexTree::UnlockedStart IndexTree::BeginUnlocked() {
+    if (!MayCheckHeaderUnlocked() || recoveryPending_) return UnlockedStart::Locked;
+    auto n = mapFile_.ReadAt(0, unlockedHeader_.data(), unlockedHeader_.size());
+    if (!n || *n != unlockedHeader_.size() || unlockedHeader_[kReplacedMarkAt] != 0)
+        return UnlockedStart::Locked;
     headerDirty_ = false;
     pendingPush_.reset();
     beforeCount_ = 0;
-    cachedOnly_ = true;
-    return true;
+    unlockedMark_.reset();
+    const bool known = HeaderAsKnown(unlockedHeader_);
+    if (!known) {
+        // A header this workstation has not seen: its nodes are read anew,
+        // once the journal shows no change under way.
+        if (int r = MarkJournal())
+            return r == kChangeUnderWay ? UnlockedStart::Busy : UnlockedStart::Locked;
+        cache_.Clear();
+        mapSize_.reset();
+        // A header read while it was being written may not even parse.
+        if (UseHeader(unlockedHeader_) != R::kOk) {
+            headerKnown_ = false;
+            return UnlockedStart::Busy;
+        }
+    } else {
+        KeepCacheWithinBound();
+    }
+    unlocked_ = true;
+    return UnlockedStart::Begun;
+}
+
+int IndexTree::MarkJournal() {
+    auto mark = journal_.LatestMark();
+    // Without a sequence number the marks at both ends cannot tell a change.
+    if (!mark || (mark->present && !mark->sequenced)) return R::kReadError;
+    if (!mark->Done()) return kChangeUnderWay;
+    unlockedMark_ = *mark;
+    return R::kOk;
+}
+
+bool IndexTree::UnlockedReadStands() {
+    // Only nodes kept under the header seen: they were what the files held
+    // when it was read, and no change had begun.
+    if (!unlockedMark_) return true;
+    std::array<std::uint8_t, kHeaderSize> again{};
+    auto n = mapFile_.ReadAt(0, again.data(), again.size());
+    auto mark = journal_.LatestMark();
+    if (n && *n == again.size() && again == unlockedHeader_ && mark && *mark == *unlockedMark_)
+        return true;
+    cache_.Clear();
+    mapSize_.reset();
+    headerKnown_ = false;
+    return false;
+}
+
+void IndexTree::KeepCacheWithinBound() {
+    if (cache_.Size() > kSharedCacheNodes) cache_.DropLeaves();
+    if (cache_.Size() > kSharedCacheNodes) cache_.Clear();
 }
 
 void IndexTree::SyncHeaderFile() {
@@ -463,7 +512,7 @@ bool IndexTree::Undo(const IndexFiles& files) {
         for (BlockFile* f : {files.node, files.header})
             if (back && f->IsOpen()) back = f->Sync();
     }
-    if (back) back = journal_.MarkDone(options_.sync);
+    if (back) back = journal_.MarkUndone(options_.sync);
     recoveryPending_ = !back;
     return static_cast<bool>(back);
 }
@@ -487,7 +536,10 @@ int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
         slot = cached;
         return R::kOk;
     }
-    if (cachedOnly_) return kNotCached;
+    // Read without the lock: the journal's mark first (see BeginUnlocked).
+    if (unlocked_ && !unlockedMark_) {
+        if (int r = MarkJournal()) return r;
+    }
     Slot& s = cache_.Put(n);
     auto got =
         nodeFile_.ReadAt(static_cast<std::uint64_t>(n - 1) * kNodeSize, s.bytes.data(), kNodeSize);
@@ -500,6 +552,7 @@ int IndexTree::ReadNode(std::uint16_t n, Slot*& slot) {
         cache_.Drop(n);
         return R::kDamaged;
     }
+    if (unlocked_ && options_.afterUnlockedNodeRead) options_.afterUnlockedNodeRead();
     slot = &s;
     return R::kOk;
 }

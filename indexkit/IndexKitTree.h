@@ -79,16 +79,31 @@ class IndexTree {
     // search passes through and the leaves lately read, 1 MiB at most (the
     // whole of an index of some 30,000 keys of 10 characters).
     static constexpr std::size_t kSharedCacheNodes = 1024;
-    // Starts a command that only reads, without the index lock, where the
-    // header file may be checked unlocked (MayCheckHeaderUnlocked) and still
-    // holds the header this workstation last saw: nobody has begun a change
-    // since (every change writes the header first), so the nodes cached are
-    // what the files hold. The command then reads no node from the file: one
-    // it needs that is not cached gives kNotCached, and the command is run
-    // again under the lock. False (nothing begun) when the header changed.
-    bool BeginCached();
-    void EndCached() { cachedOnly_ = false; }
-    static constexpr int kNotCached = -2;
+    // A command that only reads, run without the index lock where the header
+    // file can be read without it (MayCheckHeaderUnlocked). It reads the
+    // header; while the header is as this workstation last saw it, the nodes
+    // kept are what the files hold (every change writes the header first).
+    // Before it reads anything from the files it takes the journal's mark
+    // (Journal::LatestMark), which must show no change under way; at the end
+    // it reads the header and the mark again. Every change, undo and put-back
+    // changes the mark before it writes the index and marks its record
+    // done after: the same header and mark at both ends mean that nothing
+    // was written in between, and what the read found is what the index
+    // held. A writer never waits for such a reader.
+    //   Begun: the read may go on (nodes are read from the files as needed).
+    //   Busy: a change is being written, or was cut short: try again later,
+    //         or under the lock (which puts back one cut short).
+    //   Locked: run it under the lock (the header is marked by a swap, a
+    //         put-back is pending, or the header cannot be read).
+    enum class UnlockedStart { Begun, Busy, Locked };
+    UnlockedStart BeginUnlocked();
+    // Whether what the read begun unlocked has found so far stands (the
+    // header and the journal's mark as they were, when it read anything from
+    // the files). When it does not, every node kept is dropped.
+    bool UnlockedReadStands();
+    void EndUnlocked() { unlocked_ = false; }
+    // A read without the lock met a change being written (or one cut short).
+    static constexpr int kChangeUnderWay = -3;
     // Ends a command with its result: on 0 the changes are written (a failed
     // write gives 25 and leaves the files as they were), otherwise they are
     // forgotten. Returns the final result.
@@ -126,6 +141,16 @@ class IndexTree {
     using Key = std::array<std::uint8_t, kMaxKeyLength + 5>;
 
     int ReadHeader();
+    // Whether b is the header as this workstation last saw it whole.
+    bool HeaderAsKnown(const std::array<std::uint8_t, kHeaderSize>& b) const {
+        return headerKnown_ && b == headerBytes_;
+    }
+    // The journal's mark for a read without the lock: kChangeUnderWay when
+    // it shows a change under way, kReadError when it cannot be had or
+    // cannot tell changes apart.
+    int MarkJournal();
+    // Keeps the nodes kept between commands within kSharedCacheNodes.
+    void KeepCacheWithinBound();
     int UseHeader(const std::array<std::uint8_t, kHeaderSize>& bytes);
     int FinishChange(int result);
     int Recover();
@@ -195,8 +220,15 @@ class IndexTree {
     // machine caches it on its own, or the options ask for it), and is now.
     bool lockHeader_ = false;
     bool headerLocked_ = false;
-    // The running command may use only the nodes cached (see BeginCached).
-    bool cachedOnly_ = false;
+    // A read runs without the index lock (see BeginUnlocked): the header it
+    // began with and, once it reads from the files, the journal's mark.
+    bool unlocked_ = false;
+    std::array<std::uint8_t, kHeaderSize> unlockedHeader_{};
+    std::optional<Journal::Mark> unlockedMark_;
+    // False after a read without the lock met a change: headerBytes_ is then
+    // no header this workstation has seen whole, and the next command reads
+    // it, and the nodes, anew.
+    bool headerKnown_ = true;
     // The header file's length, known while the header is as last seen (the
     // free-record stack lies in it, and only a change, which writes the
     // header, makes it longer or shorter).

@@ -29,6 +29,7 @@ set(tests_base
 set(tests_indexkit
   indexkit/IndexKitBuildTest.cpp
   indexkit/IndexKitCachedStationTest.cpp
+  indexkit/IndexKitUnlockedReadTest.cpp
   indexkit/IndexKitCheckTest.cpp
   indexkit/IndexKitCommandTest.cpp
   indexkit/IndexKitConcurrencyTest.cpp

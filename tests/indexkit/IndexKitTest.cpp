@@ -202,13 +202,22 @@ TEST(IndexKitLocks, AFailingLockRequestGives145) {
     const auto nodes = FileBytes(drive.File("T.IDX")), map = FileBytes(drive.File("T.MAP"));
     KitOnDrive kit(drive);
     ASSERT_EQ(kit.Call("O\\F:T.IDX\\1").result, 0);  // mode 0 takes no lock
+    // A kit that locks every file in every command, as on a network drive.
+    IndexKitOptions everyFile;
+    everyFile.lockEveryFile = true;
+    KitOnDrive locking(drive, std::chrono::milliseconds(2000), everyFile);
+    ASSERT_EQ(locking.Call("O\\F:T.IDX\\1").result, 0);
     // The node file's name now names a folder: the lock, taken on the node
     // file, cannot be asked for (the kit keeps the file it opened).
     std::filesystem::rename(drive.File("T.IDX"), drive.File("T.KEPT"));
     std::filesystem::create_directory(drive.File("T.IDX"));
     EXPECT_EQ(kit.Call("Y\\2").result, 0);
     EXPECT_EQ(kit.Call("I\\1\\B").result, R::kLockFailed);
-    EXPECT_EQ(kit.Call("F\\1\\1").result, R::kLockFailed);
+    // A read on the local disk asks for no lock while nobody writes: it
+    // answers from the files open. Where it must lock, the request fails.
+    EXPECT_EQ(kit.Call("F\\1\\1").record, 1);
+    EXPECT_EQ(locking.Call("Y\\2").result, 0);
+    EXPECT_EQ(locking.Call("F\\1\\1").result, R::kLockFailed);
     // Mode 0 takes no lock: it reads, but it cannot keep a journal, so it
     // changes nothing.
     EXPECT_EQ(kit.Call("Y\\0").result, 0);
