@@ -411,7 +411,11 @@ Result<bool> Journal::Unfinished() {
 bool Journal::Mark::Done() const { return !present || state != kUnfinished; }
 
 Result<Journal::Mark> Journal::LatestMark() {
-    if (!OpenIfThere()) return Mark{};
+    if (!OpenIfThere()) {
+        // No journal yet; one that is there but cannot be opened tells nothing.
+        if (BlockFile::SurelyMissing(path_)) return Mark{};
+        return platform::Error{"Cannot open the journal " + path_};
+    }
     Hold hold(*this, true);
     if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
     if (Status s = ReadHeads(); !s) return platform::Error{s.message()};

@@ -133,6 +133,11 @@ Status BlockFile::Truncate(std::uint64_t size) {
 
 bool BlockFile::Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+bool BlockFile::SurelyMissing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 Status BlockFile::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return Status::Fail("Cannot remove " + path + ": " + std::strerror(errno));

@@ -36,6 +36,9 @@ class BlockFile {
 
     // Whether a file (or anything) of that path exists.
     static bool Exists(const std::string& path);
+    // Whether nothing at all stands at path (not even a link, nor a file this
+    // account may not see): the path or a folder on it is not there.
+    static bool SurelyMissing(const std::string& path);
     // Removes the file; a file already gone is no failure.
     static Status Remove(const std::string& path);
     // Brings the folder holding path (its list of names) to the disk.
