@@ -21,9 +21,15 @@
 //
 // BM_ReadersAndWriter: 1, 4 and 16 reading processes (lookups and walk
 // steps, in mode 2) on one index while one more process inserts; the reads
-// per second of all readers together, their ratio to one reader's, and the
-// writer's longest command (its longest wait for the readers).
+// per second of all readers together, their ratio to one reader's, how many
+// reads took the index lock, and the writer's longest command (its longest
+// wait for the readers). 16 readers run twice: as the scheduler places them,
+// and with the writer alone on one processor and the readers on the others.
+// Seventeen processes that never sleep outnumber the processors of most
+// machines, so in the first run the writer also waits for a processor; the
+// second shows what it waits for the readers alone.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -522,6 +528,7 @@ namespace {
 struct StationResult {
     long commands = 0;
     long failed = 0;     // commands that gave neither success nor an end of the walk
+    long underLock = 0;  // reads that took the index lock
     double longest = 0;  // seconds of its longest command
     long overBatch = 0;  // its commands that took longer than one walk batch (2 ms)
 };
@@ -545,6 +552,26 @@ void MakeSharedIndex(const std::string& dir) {
 
 // A reading station: lookups of random keys, each followed by 15 steps of a
 // walk from the key found, until the time is up.
+// The processors this process may run on.
+std::vector<int> Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    return cpus;
+}
+
+// Keeps this process to the given processors (none: as it is).
+void RunOn(const std::vector<int>& cpus) {
+    if (cpus.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus) CPU_SET(cpu, &set);
+    Check(sched_setaffinity(0, sizeof set, &set) == 0, "processor affinity");
+}
+
 StationResult Reader(const std::string& dir, Clock::time_point until, unsigned seed) {
     Kit kit(dir);
     StationResult r;
@@ -563,6 +590,7 @@ StationResult Reader(const std::string& dir, Clock::time_point until, unsigned s
             if (result != 0 && result != 12) ++r.failed;
         }
     }
+    r.underLock = kit.kit.ReadsUnderLock();
     return r;
 }
 
@@ -625,9 +653,21 @@ constexpr double kStationSeconds = 3;
 double oneReaderPerSecond = 0;  // set by the run with one reader
 
 // state.range(0) reading processes and one writing process on one index,
-// for three seconds, all in mode 2 as the programs run.
+// for three seconds, all in mode 2 as the programs run; state.range(1) 1:
+// the writer alone on the first processor, the readers on the others.
 void BM_ReadersAndWriter(benchmark::State& state) {
     const int readers = static_cast<int>(state.range(0));
+    const bool writerAlone = state.range(1) == 1;
+    std::vector<int> writerCpus, readerCpus;
+    if (writerAlone) {
+        readerCpus = Processors();
+        if (readerCpus.size() < 2) {
+            state.SkipWithError("one processor: the writer cannot have one of its own");
+            return;
+        }
+        writerCpus = {readerCpus.front()};
+        readerCpus.erase(readerCpus.begin());
+    }
     for (auto _ : state) {
         TempDir dir;
         MakeSharedIndex(dir.Dir());
@@ -639,9 +679,13 @@ void BM_ReadersAndWriter(benchmark::State& state) {
         std::vector<int> results;
         for (int i = 0; i < readers; ++i)
             results.push_back(Station(go[0], [&, i] {
+                RunOn(readerCpus);
                 return Reader(dir.Dir(), until, 1000u + static_cast<unsigned>(i));
             }));
-        const int writer = Station(go[0], [&] { return Writer(dir.Dir(), until); });
+        const int writer = Station(go[0], [&] {
+            RunOn(writerCpus);
+            return Writer(dir.Dir(), until);
+        });
         const std::string bytes(static_cast<std::size_t>(readers) + 1, 'g');
         Check(write(go[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "go");
         StationResult read;
@@ -649,6 +693,7 @@ void BM_ReadersAndWriter(benchmark::State& state) {
             const StationResult r = Collect(from);
             read.commands += r.commands;
             read.failed += r.failed;
+            read.underLock += r.underLock;
         }
         const StationResult written = Collect(writer);
         while (wait(nullptr) > 0) {
@@ -662,14 +707,19 @@ void BM_ReadersAndWriter(benchmark::State& state) {
         state.SetIterationTime(kStationSeconds);
         state.counters["reads_per_s"] = perSecond;
         state.counters["writer_longest_ms"] = written.longest * 1e3;
+        const std::string placed =
+            writerAlone ? " (the writer alone on processor " + std::to_string(writerCpus[0]) +
+                              ", the readers on " + std::to_string(readerCpus.size()) + " others)"
+                        : "";
         std::fprintf(
             stderr,
-            "%d readers and 1 writer: %.0f reads/s in total (%.0f a reader), %.2f x one "
-            "reader alone; %ld reads failed; writer %.0f inserts and deletes/s, %ld failed, its "
-            "longest command %.2f ms, %ld of %ld longer than one batch (2 ms)\n",
-            readers, perSecond, perSecond / readers,
+            "%d readers and 1 writer%s: %.0f reads/s in total (%.0f a reader), %.2f x one "
+            "reader alone; %ld reads failed, %ld took the index lock; writer %.0f inserts and "
+            "deletes/s, %ld failed, its longest command %.2f ms, %ld of %ld longer than one "
+            "batch (2 ms)\n",
+            readers, placed.c_str(), perSecond, perSecond / readers,
             oneReaderPerSecond > 0 ? perSecond / oneReaderPerSecond : 0.0, read.failed,
-            static_cast<double>(written.commands) / kStationSeconds, written.failed,
+            read.underLock, static_cast<double>(written.commands) / kStationSeconds, written.failed,
             written.longest * 1e3, written.overBatch, written.commands);
         if (readers == 16 && oneReaderPerSecond > 0) {
             const double times = perSecond / oneReaderPerSecond;
@@ -682,9 +732,10 @@ void BM_ReadersAndWriter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadersAndWriter)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({16, 0})
+    ->Args({16, 1})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -24,6 +24,11 @@
 // header's commit count changes with every change: while the header is as
 // this workstation last saw it, the nodes it cached are still the files'
 // and are used again; otherwise they are dropped (see IndexKitTree.h).
+// Where this machine's page cache is the files' only one (a local disk), a
+// command that only reads takes no lock while it can tell that nothing was
+// written during it (IndexTree::BeginUnlocked): it sees every change made
+// before it began, and no writer waits for it. On a network drive the lock
+// is what makes the files fresh, and every command takes it.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -97,9 +102,9 @@ class IndexKit {
     int Locked(const std::string& nodePath, const Step& step);
     std::string LinkInTheWay(const IndexCommand& c) const;
 
-    // A walk in key order on a shared index: the step that takes the lock
-    // also takes the steps after it, up to kBatchSteps in all or kBatchTime,
-    // so that a writer waits at most for one batch. The walk's next "A"
+    // A walk in key order on a shared index: the step that takes the lock (or
+    // reads without it) also takes the steps after it, up to kBatchSteps in
+    // all or kBatchTime, so that a writer waits at most for one batch. The walk's next "A"
     // commands are answered from the batch while they follow it and the
     // header shows that nobody has changed the index since (a header read
     // without the lock, where this machine's page cache is the file's only
@@ -132,7 +137,7 @@ class IndexKit {
     // file can be read without it (see IndexTree::BeginUnlocked). A read
     // that met a change being written is tried again, up to kUnlockedTries
     // times. False: it is to run under the lock.
-    static constexpr int kUnlockedTries = 16;
+    static constexpr int kUnlockedTries = 64;
     bool ReadUnlocked(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
                       int& keyOffset);
     // Opens the files now at the paths of an open index whose files a swap
