@@ -273,9 +273,20 @@ int IndexKit::OnOpenIndex(const IndexCommand& c, std::uint32_t& record, int& key
 bool IndexKit::ReadUnlocked(const IndexCommand& c, IndexTree& tree, int& result,
                             std::uint32_t& record, int& keyOffset) {
     using Start = IndexTree::UnlockedStart;
-    for (int attempt = 0; attempt < kUnlockedTries; ++attempt) {
-        // A change is being written: it takes some microseconds.
-        if (attempt > 0) std::this_thread::yield();
+    const auto started = std::chrono::steady_clock::now();
+    auto pause = kUnlockedFirstPause;
+    for (int attempt = 0;; ++attempt) {
+        // A change takes some microseconds: the first tries follow at once.
+        // More mean a writer that lost its processor in the middle of its
+        // change (or one cut short): the reader pauses, so as not to keep
+        // it from the processor, and after kUnlockedWaitMost takes the lock.
+        if (attempt >= kUnlockedQuickTries) {
+            if (std::chrono::steady_clock::now() - started >= kUnlockedWaitMost) return false;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, kUnlockedLongestPause);
+        } else if (attempt > 0) {
+            std::this_thread::yield();
+        }
         const Start start = tree.BeginUnlocked();
         if (start == Start::Locked) return false;
         if (start == Start::Busy) continue;
@@ -295,7 +306,6 @@ bool IndexKit::ReadUnlocked(const IndexCommand& c, IndexTree& tree, int& result,
         result = Delivered(r, record, keyOffset);
         return true;
     }
-    return false;
 }
 
 int IndexKit::Reopen(int fileNo) {

@@ -135,9 +135,14 @@ class IndexKit {
     static int Delivered(int r, std::uint32_t& record, int& keyOffset);
     // A command that only reads, run without the index lock where its header
     // file can be read without it (see IndexTree::BeginUnlocked). A read
-    // that met a change being written is tried again, up to kUnlockedTries
-    // times. False: it is to run under the lock.
-    static constexpr int kUnlockedTries = 64;
+    // that met a change being written is tried again, at once for the first
+    // kUnlockedQuickTries tries, then after pauses from kUnlockedFirstPause
+    // to kUnlockedLongestPause, for kUnlockedWaitMost in all. False: it is to
+    // run under the lock.
+    static constexpr int kUnlockedQuickTries = 8;
+    static constexpr std::chrono::microseconds kUnlockedFirstPause{50};
+    static constexpr std::chrono::microseconds kUnlockedLongestPause{1000};
+    static constexpr std::chrono::milliseconds kUnlockedWaitMost{20};
     bool ReadUnlocked(const IndexCommand& c, IndexTree& tree, int& result, std::uint32_t& record,
                       int& keyOffset);
     // Opens the files now at the paths of an open index whose files a swap
