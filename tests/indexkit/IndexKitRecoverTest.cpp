@@ -2,10 +2,7 @@
 // `kwidx recover` puts the index back (or, when a block was changed since,
 // refuses and can drop the journal on request).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 
 #include "IndexKitTestSupport.h"
 #include "indexkit/IndexKitRecovery.h"
@@ -26,26 +23,8 @@ class IndexKitRecover : public ::testing::Test {
         entries = Check().entries.size();
     }
 
-    // An insert in mode 2 whose process is stopped in its k-th write: the
-    // journal (1), the leaf (2), the header (3), the done mark (4).
-    void StopInsert(int k, bool half = false) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            platform::WriteFaults faults;
-            IndexKitOptions options;
-            options.faults = &faults;
-            KitOnDrive kit(drive, std::chrono::milliseconds(2000), options);
-            kit.Call("Y\\2");
-            kit.Call("O\\F:T.IDX\\1");
-            faults.StopAt(k, half);
-            kit.Call("I\\1\\NEW");
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    }
+    // An insert in mode 2 whose process is stopped in its k-th write.
+    void StopInsert(int k, bool half = false) { InsertStoppedAt(drive, "T.IDX", "NEW", k, half); }
 
     IndexCheckReport Check() const { return CheckIndex(drive.File("T.IDX"), drive.File("T.MAP")); }
     std::pair<int, std::string> Tool(const std::string& args) const {
@@ -61,7 +40,7 @@ class IndexKitRecover : public ::testing::Test {
 };
 
 TEST_F(IndexKitRecover, TheCheckTellsTheJournalAndRecoverPutsTheIndexBack) {
-    StopInsert(3);  // the leaf is written, the header that counts its record is not
+    StopInsert(3);  // the header is written, the leaf that takes the new key is not
     IndexCheckReport report = Check();
     EXPECT_TRUE(report.unfinishedJournal);
     EXPECT_NE(testing::Problems(report).find("an unfinished journal of 2 blocks: a command was "

@@ -4,7 +4,9 @@
 // should hold, and running the index tool.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "indexkit/IndexKitResult.h"
 #include "platform/DosFileSystem.h"
 #include "platform/RecordLocks.h"
+#include "platform/WriteFaults.h"
 #include "support/TempDir.h"
 
 namespace kw::indexkit::testing {
@@ -101,6 +104,31 @@ inline std::vector<ModelEntry> ModelKeyNumber(const Model& model, int keyNo) {
 }
 
 // Runs a shell command: its exit status (-1 when it did not exit) and standard output.
+// A workstation in a process of its own that opens the index (drive F, file
+// number 1, mode 2) and inserts keys ("K1\\K2..."), stopped (SIGKILL) in the
+// k-th write of the insert, as one switched off would be: the journal (1),
+// the header (2), the nodes in the order of their numbers, the done mark.
+// halfWritten: the k-th write is half done.
+inline void InsertStoppedAt(const test::TempDir& drive, const std::string& index,
+                            const std::string& keys, int k, bool halfWritten = false) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        platform::WriteFaults faults;
+        IndexKitOptions options;
+        options.faults = &faults;
+        KitOnDrive kit(drive, std::chrono::milliseconds(2000), options);
+        kit.Call("Y\\2");
+        kit.Call("O\\F:" + index + "\\1");
+        faults.StopAt(k, halfWritten);
+        kit.Call("I\\1\\" + keys);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
 inline std::pair<int, std::string> RunTool(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -125,6 +153,7 @@ inline std::string Problems(const IndexCheckReport& report) {
 namespace kw::indexkit::testing::names {
 using kw::test::TempDir;
 using testing::Bytes;
+using testing::InsertStoppedAt;
 using testing::KitOnDrive;
 using testing::Model;
 using testing::ModelEntry;

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -17,7 +16,6 @@
 
 #include "IndexKitTestSupport.h"
 #include "indexkit/IndexKitJournal.h"
-#include "platform/WriteFaults.h"
 
 namespace kw::indexkit {
 namespace {
@@ -174,23 +172,7 @@ TEST(ReadsWithoutTheLock, NeverAnswerFromAChangeCutShort) {
     // Killed half way through the leaf's write, and before the done mark.
     for (auto [stopAt, half] : {std::pair{3, true}, std::pair{4, false}}) {
         SCOPED_TRACE("killed in write " + std::to_string(stopAt));
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            platform::WriteFaults faults;
-            IndexKitOptions options;
-            options.faults = &faults;
-            KitOnDrive writer(drive, std::chrono::milliseconds(2000), options);
-            writer.Call("Y\\2");
-            writer.Call("O\\F:CUT.IDX\\1");
-            faults.StopAt(stopAt, half);
-            writer.Call("I\\1\\K015055");
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-
+        ASSERT_NO_FATAL_FAILURE(InsertStoppedAt(drive, "CUT.IDX", "K015055", stopAt, half));
         const Reply found = reader.Call("S\\1\\1\\K015055");
         EXPECT_EQ(found.result, R::kNotFoundNext);
         EXPECT_EQ(reader.FoundKey(found, 10), "K01510");
