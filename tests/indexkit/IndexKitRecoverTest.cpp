@@ -3,7 +3,6 @@
 // refuses and can drop the journal on request).
 #include <gtest/gtest.h>
 
-
 #include "IndexKitTestSupport.h"
 #include "indexkit/IndexKitRecovery.h"
 
