@@ -199,7 +199,7 @@ int IndexKit::Locked(const std::string& nodePath, const Step& step) {
 
 void IndexKit::CloseIndex(int fileNo) {
     if (!open_[fileNo]) return;
-    open_[fileNo]->SyncHeaderFile();
+    open_[fileNo]->SyncUnsyncedFiles();
     locks_.ClearFile(open_[fileNo]->NodePath());
     locks_.ClearFile(open_[fileNo]->MapPath());
     open_[fileNo].reset();

@@ -26,6 +26,8 @@ constexpr std::size_t kStateAt = 4;
 constexpr std::size_t kSumAt = 16;
 constexpr std::size_t kStackAt = 24;
 constexpr std::uint8_t kMadeWithNodes = 4;
+constexpr std::uint8_t kMadeWithJournal = 8;
+constexpr std::uint8_t kEarlierOnDisk = 16;
 constexpr std::uint8_t kUnfinished = 'A';
 constexpr std::uint8_t kDone = 'D';
 constexpr std::uint8_t kUndone = 'U';  // done: its command was undone after it was marked done
@@ -94,7 +96,9 @@ void SerializeInto(const JournalImage& image, JournalBytes& out) {
     p[kStateAt] = kUnfinished;
     p[5] = static_cast<std::uint8_t>((image.existed[kNodeFile] ? 0 : 1) |
                                      (image.existed[kHeaderFile] ? 0 : 2) |
-                                     (image.madeWithNodes ? kMadeWithNodes : 0));
+                                     (image.madeWithNodes ? kMadeWithNodes : 0) |
+                                     (image.madeWithJournal ? kMadeWithJournal : 0) |
+                                     (image.earlierOnDisk ? kEarlierOnDisk : 0));
     PutLe32(p + kStackAt, image.stackOnDisk);
     PutLe32(p + kSequenceAt, image.sequence);
     PutLe32(p + 8, static_cast<std::uint32_t>(image.blocks.size()));
@@ -152,10 +156,13 @@ std::optional<JournalImage> ParseJournal(const JournalBytes& bytes) {
     if (GetLe64(p + kSumAt) != JournalSum(p, size, sequenced)) return std::nullopt;
     JournalImage image;
     image.done = p[kStateAt] == kDone || p[kStateAt] == kUndone;
+    image.undone = p[kStateAt] == kUndone;
     image.sequence = sequenced ? GetLe32(p + kSequenceAt) : 0;
     image.existed[kNodeFile] = (p[5] & 1) == 0;
     image.existed[kHeaderFile] = (p[5] & 2) == 0;
     image.madeWithNodes = (p[5] & kMadeWithNodes) != 0;
+    image.madeWithJournal = (p[5] & kMadeWithJournal) != 0;
+    image.earlierOnDisk = (p[5] & kEarlierOnDisk) != 0;
     image.stackOnDisk = GetLe32(p + kStackAt);
     std::size_t at = kHeadSize;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -225,6 +232,46 @@ bool JournalInPlace(const JournalImage& image, const IndexFiles& files, JournalF
         if (!now || *now != b.after) return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether the block holds, in its file, the bytes wanted.
+bool Holds(const JournalBlock& b, const JournalBytes& wanted, const IndexFiles& files) {
+    const BlockFile* file = files.Of(b.file);
+    if (!file || !file->IsOpen()) return false;
+    auto now = ReadRegion(*file, b.offset, wanted.size());
+    return now && *now == wanted;
+}
+
+}  // namespace
+
+bool RedoneInPlace(const std::vector<JournalImage>& redo, const IndexFiles& files) {
+    for (std::size_t i = 0; i < redo.size(); ++i) {
+        const bool last = i + 1 == redo.size();
+        for (const JournalBlock& b : redo[i].blocks) {
+            if (b.file == kHeaderFile && !last) continue;
+            // A node a later change wrote again holds that change's image.
+            bool later = false;
+            for (std::size_t j = i + 1; j < redo.size() && !later; ++j)
+                for (const JournalBlock& c : redo[j].blocks)
+                    later = later || (c.file == b.file && c.offset == b.offset);
+            if (!later && !Holds(b, b.after, files)) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<JournalImage> ChangesToRedo(const std::vector<JournalImage>& records) {
+    std::vector<JournalImage> redo;
+    // An undone change put its old images back on the disk.
+    if (records.empty() || !records.back().madeWithJournal || records.back().undone) return redo;
+    const JournalImage& last = records.back();
+    if (records.size() == 2 && !last.earlierOnDisk && records[0].madeWithJournal &&
+        !records[0].undone && records[0].sequence + 1 == last.sequence)
+        redo.push_back(records[0]);
+    redo.push_back(last);
+    return redo;
 }
 
 bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files) {
@@ -386,6 +433,8 @@ Status Journal::ReadHeads() {
         h.sequence = sequenced ? GetLe32(head + kSequenceAt) : 0;
         h.stackOnDisk = GetLe32(head + kStackAt);
         h.madeWithNodes = (head[5] & kMadeWithNodes) != 0;
+        h.madeWithJournal = (head[5] & kMadeWithJournal) != 0;
+        h.earlierOnDisk = (head[5] & kEarlierOnDisk) != 0;
     }
     return Status::Ok();
 }
@@ -426,14 +475,20 @@ Result<Journal::Mark> Journal::LatestMark() {
 }
 
 Result<std::optional<JournalImage>> Journal::ReadImage() {
-    if (!OpenIfThere()) return std::optional<JournalImage>();
+    auto records = ReadImages();
+    if (!records) return platform::Error{records.message()};
+    if (records->empty()) return std::optional<JournalImage>();
+    return std::optional<JournalImage>(std::move(records->back()));
+}
+
+Result<std::vector<JournalImage>> Journal::ReadImages() {
+    std::vector<JournalImage> records;
+    if (!OpenIfThere()) return records;
     Hold hold(*this, true);
     if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
     if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
     auto size = file_.Size();
     if (!size) return platform::Error{size.message()};
-    // The whole records, the later first.
-    std::optional<JournalImage> found;
     for (std::uint64_t slot : {0u, 1u}) {
         const std::uint64_t at = slot * kSlotSize;
         if (!heads_[slot].present || at >= *size) continue;
@@ -444,31 +499,65 @@ Result<std::optional<JournalImage>> Journal::ReadImage() {
         auto bytes = ReadRegion(file_, at, static_cast<std::size_t>(kHeadSize + length));
         if (!bytes) return platform::Error{bytes.message()};
         std::optional<JournalImage> image = ParseJournal(*bytes);
-        if (!image) continue;
-        if (!found || static_cast<std::int32_t>(image->sequence - found->sequence) > 0)
-            found = std::move(image);
+        if (image) records.push_back(std::move(*image));
     }
-    return found;
+    // The earlier first (sequence numbers go round).
+    if (records.size() == 2 &&
+        static_cast<std::int32_t>(records[1].sequence - records[0].sequence) < 0)
+        std::swap(records[0], records[1]);
+    return records;
+}
+
+// The record the next Begin writes: the one the latest is not, while the
+// latest may be needed (a change made with its journal or its nodes may have
+// left writes that only it carries), or while the other one is such a change
+// (written over, it never becomes the latest again should the new record be
+// cut short); otherwise the start, and a journal stays small.
+std::size_t Journal::NextSlot() const {
+    const int latest = Latest();
+    if (latest < 0) return 0;
+    auto needed = [](const Head& h) { return h.present && (h.madeWithNodes || h.madeWithJournal); };
+    const auto other = static_cast<std::size_t>(1 - latest);
+    if (needed(heads_[static_cast<std::size_t>(latest)]) || needed(heads_[other])) return other;
+    return 0;
+}
+
+Result<bool> Journal::NextOverwritesUnsyncedNodes() {
+    if (Status s = Ready(); !s) return platform::Error{s.message()};
+    Hold hold(*this, true);
+    if (Status locked = hold.Check(); !locked) return platform::Error{locked.message()};
+    if (Status s = ReadHeads(); !s) return platform::Error{s.message()};
+    const int latest = Latest();
+    const std::size_t next = NextSlot();
+    const Head& over = heads_[next];
+    if (!over.present || !over.madeWithJournal) return false;
+    // The latest record, written after it, says whether its nodes are on the disk.
+    return latest < 0 || static_cast<std::size_t>(latest) == next ||
+           !heads_[static_cast<std::size_t>(latest)].earlierOnDisk;
 }
 
 Status Journal::Begin(JournalImage& image, bool sync) {
+    withdrawable_ = false;
     if (Status s = Ready(); !s) return s;
     Hold hold(*this, false);
     if (Status locked = hold.Check(); !locked) return locked;
     if (Status s = ReadHeads(); !s) return s;
     const int latest = Latest();
     image.sequence = latest < 0 ? 1 : heads_[static_cast<std::size_t>(latest)].sequence + 1;
-    // The previous record is kept only while it may be needed: a change made
-    // with its nodes may have left header-file writes that only it carries.
-    // Otherwise the record goes at the start, and a journal stays small.
-    written_ = latest >= 0 && heads_[static_cast<std::size_t>(latest)].madeWithNodes
-                   ? static_cast<std::size_t>(1 - latest)
-                   : 0;
+    written_ = NextSlot();
     SerializeInto(image, scratch_);
     std::string_view bytes(reinterpret_cast<const char*>(scratch_.data()), scratch_.size());
+    withdrawable_ = true;
     if (Status s = file_.WriteAt(written_ * kSlotSize, bytes); !s) return s;
-    heads_[written_] = Head{
-        true, false, image.sequence, image.stackOnDisk, image.madeWithNodes, true, kUnfinished};
+    heads_[written_] = Head{.present = true,
+                            .done = false,
+                            .sequence = image.sequence,
+                            .stackOnDisk = image.stackOnDisk,
+                            .madeWithNodes = image.madeWithNodes,
+                            .sequenced = true,
+                            .state = kUnfinished,
+                            .madeWithJournal = image.madeWithJournal,
+                            .earlierOnDisk = image.earlierOnDisk};
     if (sync) return file_.Sync();
     return Status::Ok();
 }
@@ -476,6 +565,8 @@ Status Journal::Begin(JournalImage& image, bool sync) {
 Status Journal::WriteEmpty(bool sync) {
     JournalImage empty;
     empty.stackOnDisk = kWholeStackOnDisk;
+    // Written once the index files are on the disk (with sync).
+    empty.earlierOnDisk = true;
     if (Status s = Begin(empty, false); !s) return s;
     return MarkDone(sync);
 }
@@ -487,6 +578,19 @@ Status Journal::WriteState(std::size_t slot, std::uint8_t state, bool sync) {
     heads_[slot].done = state != kUnfinished;
     heads_[slot].state = state;
     if (sync) return file_.Sync();
+    return Status::Ok();
+}
+
+Status Journal::Withdraw() {
+    if (!withdrawable_) return Status::Ok();  // Begin wrote nothing
+    if (Status s = Ready(); !s) return s;
+    Hold hold(*this, false);
+    if (Status locked = hold.Check(); !locked) return locked;
+    // Without its magic the record is no whole record of any layout.
+    const char none[4] = {0, 0, 0, 0};
+    if (Status s = file_.WriteAt(written_ * kSlotSize, std::string_view(none, 4)); !s) return s;
+    heads_[written_] = Head{};
+    withdrawable_ = false;
     return Status::Ok();
 }
 

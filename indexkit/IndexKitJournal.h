@@ -8,28 +8,36 @@
 // its old image or the image the interrupted command was writing: a change
 // made since by someone else is never undone.
 //
-// A synced change (KW_SYNC=1) waits for the disk twice: once for its journal,
-// once for the node file. It is made as soon as the node file holds it on the
-// disk: its journal then says "finish once the nodes are in" (bit 2 of byte
-// 5), and whoever finds it unfinished with every node block holding its new
-// image writes the new images of the header file as well, whatever the done
-// mark says (the mark is not waited for). The header file is never waited
-// for: every journal carries the header and the part of the free-record stack
-// that may not be on the disk yet (from the stack entries the previous
-// journal names as on the disk, bytes 24-27), so a power cut loses none of it.
+// A synced change (KW_SYNC=1) is made once its journal is on the disk: the
+// journal carries the new image of every block, and whoever finds it (done
+// or not) with a block not holding its new image writes them all again
+// (bit 3 of byte 5). Its node and header files are not waited for. The
+// node file goes to the disk before a record whose nodes may not be there
+// yet is written over, so a change waits for the disk once, or twice every
+// other change. A record whose bit 4 is clear may follow one whose nodes are
+// not on the disk: whoever finishes it finishes that one first (the one
+// before it by sequence number, in the other record). Every journal carries
+// the header and the part of the free-record stack that may not be on the
+// disk yet (from the stack entries the previous journal names as on the
+// disk, bytes 24-27), so a power cut loses none of the header file either.
+// A record of an earlier version (bit 2) is made once the node file holds
+// its new images: whoever finds it so writes the new images of the header
+// file as well, whatever the done mark says; else it is put back.
 //
 // Journal file: two records, at bytes 0 and 262144. After a change made with
-// its nodes, the next command writes the record the previous one did not
-// (by their sequence numbers), so that a record cut short (a power cut while
-// it was written) leaves the previous command's whole: the old index stands,
-// and what the previous command left unsynced in the header file is still in
+// its journal or its nodes, the next command writes the record the previous
+// one did not (by their sequence numbers), so that a record cut short (a
+// power cut while it was written) leaves the previous command's whole: the
+// old index stands, and what the previous command left unsynced is still in
 // its record. Other records go at byte 0. A record
 // of the earlier layout ("KWJ1", no sequence number) is read at byte 0 only.
 // Record: a 32-byte head, then the blocks.
 //   0  4  "KWJ2"
 //   4  1  'A' unfinished, 'D' done
 //   5  1  bit 0: the command makes the node file, bit 1: the header file,
-//         bit 2: the command is made once the node file holds its new images
+//         bit 2: the command is made once the node file holds its new images,
+//         bit 3: the command is made once this record is on the disk,
+//         bit 4: the nodes of every earlier record are on the disk
 //   6  2  0
 //   8  4  number of blocks (little-endian, as every number here)
 //  12  4  bytes of the blocks
@@ -75,11 +83,17 @@ struct JournalImage {
     // The command is made once every node-file block holds its new image on
     // the disk (a synced change that does not wait for the header file).
     bool madeWithNodes = false;
+    // The command is made once this record is on the disk (a synced change).
+    bool madeWithJournal = false;
+    // The node blocks of every earlier record were on the disk before this
+    // one was written.
+    bool earlierOnDisk = false;
     // Stack entries on the disk once this command's journal is (see above).
     std::uint32_t stackOnDisk = 0;
     // Read from a journal: its sequence number, and whether it is marked done.
     std::uint32_t sequence = 0;
     bool done = false;
+    bool undone = false;  // marked done after its command was undone
     std::vector<JournalBlock> blocks;
 };
 
@@ -102,6 +116,16 @@ struct IndexFiles {
 std::string JournalMismatch(const JournalImage& image, const IndexFiles& files);
 // Whether every block of the image in that file holds its new image.
 bool JournalInPlace(const JournalImage& image, const IndexFiles& files, JournalFile which);
+// Of changes made with their journals, the earlier first: whether the files
+// hold what writing their new images in turn would leave (the node blocks,
+// and the header file's blocks of the last; the last carries the whole
+// header and every stack entry not yet on the disk).
+bool RedoneInPlace(const std::vector<JournalImage>& redo, const IndexFiles& files);
+// Of the whole records (earlier first): the changes made with their
+// journals that whoever finds them must finish, in that order: the later
+// record when it is one, after the record before it when that one's nodes
+// may not be on the disk. Empty when the later record is not one.
+std::vector<JournalImage> ChangesToRedo(const std::vector<JournalImage>& records);
 // Whether some block of the image holds, in the files, anything but its old
 // image: false when the command that wrote the journal changed nothing yet.
 bool JournalTouchedFiles(const JournalImage& image, const IndexFiles& files);
@@ -155,6 +179,12 @@ class Journal {
     // neither is whole. A record cut short while it was written is passed
     // over: its command had not changed the index yet.
     platform::Result<std::optional<JournalImage>> ReadImage();
+    // The whole records, the earlier first (none, one or two).
+    platform::Result<std::vector<JournalImage>> ReadImages();
+    // Whether the record the next Begin writes goes over a change made with
+    // its journal whose node blocks may not be on the disk yet: the node
+    // file must go to the disk first (and the new record says so).
+    platform::Result<bool> NextOverwritesUnsyncedNodes();
 
     // Writes the journal of a command, marked unfinished, into the record
     // the previous command did not write (image's sequence number is set);
@@ -164,6 +194,10 @@ class Journal {
     // it no longer count (the index files were put on the disk, or are being
     // replaced by other files).
     platform::Status WriteEmpty(bool sync);
+    // Takes back the record Begin wrote last, if it wrote any (it no longer
+    // counts: the record before it is the latest again), when its command
+    // wrote nothing into the index; not synced.
+    platform::Status Withdraw();
     // Marks every record done.
     platform::Status MarkDone(bool sync);
     // Marks every record done, its command having been undone: a state of
@@ -191,11 +225,14 @@ class Journal {
         bool madeWithNodes = false;
         bool sequenced = false;
         std::uint8_t state = 0;  // the state byte as the file holds it
+        bool madeWithJournal = false;
+        bool earlierOnDisk = false;
     };
     void Adopt(platform::BlockFile file);
     bool OpenIfThere();
     platform::Status ReadHeads();
     int Latest() const;
+    std::size_t NextSlot() const;
     platform::Status WriteState(std::size_t slot, std::uint8_t state, bool sync);
     platform::Status MarkEveryRecord(std::uint8_t state, bool sync);
     class Hold;
@@ -207,7 +244,8 @@ class Journal {
     platform::WriteFaults* faults_ = nullptr;
     JournalBytes scratch_;  // the serialized journal, its room kept between commands
     std::array<Head, 2> heads_{};
-    std::size_t written_ = 0;  // the record Begin wrote last
+    std::size_t written_ = 0;    // the record Begin wrote last
+    bool withdrawable_ = false;  // Begin wrote (or began to write) it
 };
 
 }  // namespace kw::indexkit

@@ -37,6 +37,30 @@ RecoveryReport Report(RecoveryOutcome outcome, std::size_t blocks, std::string d
     return RecoveryReport{outcome, blocks, std::move(detail)};
 }
 
+// Brings the index files that are open to the disk (with sync).
+platform::Status SyncFiles(IndexFiles files, bool sync) {
+    for (BlockFile* f : {files.node, files.header}) {
+        if (!sync || !f || !f->IsOpen()) continue;
+        if (auto s = f->Sync(); !s) return s;
+    }
+    return platform::Status::Ok();
+}
+
+// Brings both index files, then the journal's done mark, to the disk (with
+// sync); the next change then need carry none of the stack.
+RecoveryReport Settled(Journal& journal, IndexFiles files, const RecoveryOptions& options,
+                       RecoveryOutcome outcome, std::size_t blocks) {
+    if (auto s = SyncFiles(files, options.sync); !s)
+        return Report(RecoveryOutcome::Failed, blocks, s.message());
+    if (auto s = journal.MarkDone(options.sync); !s)
+        return Report(RecoveryOutcome::Failed, blocks, s.message());
+    if (options.sync) {
+        if (auto s = journal.MarkWholeStackOnDisk(true); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+    }
+    return Report(outcome, blocks);
+}
+
 }  // namespace
 
 RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
@@ -52,12 +76,38 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
         }
         return Report(outcome, blocks);
     };
-    auto read = journal.ReadImage();
-    if (!read) return Report(RecoveryOutcome::Failed, 0, read.message());
+    auto records = journal.ReadImages();
+    if (!records) return Report(RecoveryOutcome::Failed, 0, records.message());
     // No whole record: cut short while it was written, before the index was touched.
-    if (!*read) return settle(RecoveryOutcome::Nothing, 0);
-    const JournalImage& image = **read;
+    if (records->empty()) return settle(RecoveryOutcome::Nothing, 0);
+    const JournalImage& image = records->back();
     const std::size_t blocks = image.blocks.size();
+    if (image.madeWithJournal) {
+        // A change made with its journal: finished, unless it is whole.
+        const std::vector<JournalImage> redo = ChangesToRedo(*records);
+        // Looked at read-only first: a workstation that may only read the
+        // index opens it as long as nothing is to be written.
+        OpenedFiles seen(nodePath, mapPath, BlockFile::Mode::ReadOnly, nullptr);
+        if (seen.problem.empty() && RedoneInPlace(redo, seen.Files()))
+            return settle(RecoveryOutcome::Nothing, blocks);
+        OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadWrite, options.faults);
+        if (!opened.problem.empty()) return Report(RecoveryOutcome::Failed, blocks, opened.problem);
+        // Dropped on request: the files stay as they are.
+        for (const JournalImage& change : redo) {
+            if (options.discard) break;
+            if (auto s = WriteNewImages(change, opened.Files()); !s)
+                return Report(RecoveryOutcome::Failed, blocks, s.message());
+        }
+        // With the files on the disk (synced), a new record that counts for
+        // nothing: its mark tells a reader without the lock that the files
+        // were written since it began.
+        if (auto s = SyncFiles(opened.Files(), options.sync); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+        if (auto s = journal.WriteEmpty(options.sync); !s)
+            return Report(RecoveryOutcome::Failed, blocks, s.message());
+        return Report(options.discard ? RecoveryOutcome::PutBack : RecoveryOutcome::Finished,
+                      blocks);
+    }
     // A done record needs nothing, but for a change made with its nodes
     // whose header file lost what it wrote (power went: the header file is
     // not waited for), whatever its done mark says.
@@ -94,20 +144,7 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
         if (auto s = RemoveMadeFiles(image, files, nodePath, mapPath); !s)
             return Report(RecoveryOutcome::Failed, blocks, s.message());
     }
-    if (options.sync) {
-        for (BlockFile* f : {files.node, files.header}) {
-            if (!f || !f->IsOpen()) continue;
-            if (auto s = f->Sync(); !s) return Report(RecoveryOutcome::Failed, blocks, s.message());
-        }
-    }
-    if (auto s = journal.MarkDone(options.sync); !s)
-        return Report(RecoveryOutcome::Failed, blocks, s.message());
-    // Both files on the disk: the next change need carry none of the stack.
-    if (options.sync) {
-        if (auto s = journal.MarkWholeStackOnDisk(true); !s)
-            return Report(RecoveryOutcome::Failed, blocks, s.message());
-    }
-    return Report(outcome, blocks);
+    return Settled(journal, files, options, outcome, blocks);
 }
 
 platform::Status ForgetJournal(const std::string& nodePath, const std::string& mapPath, bool sync,
@@ -128,9 +165,25 @@ platform::Status ForgetJournal(const std::string& nodePath, const std::string& m
 JournalInspection InspectJournal(const std::string& nodePath, const std::string& mapPath) {
     JournalInspection inspection;
     Journal journal(Journal::PathFor(nodePath));
-    auto read = journal.ReadImage();
-    if (!read || !*read) return inspection;
-    const JournalImage* image = &**read;
+    auto records = journal.ReadImages();
+    if (!records || records->empty()) return inspection;
+    const JournalImage* image = &records->back();
+    if (image->madeWithJournal) {
+        // Made: finished by the next program to open the index unless it is whole.
+        const std::size_t blocks = image->blocks.size();
+        const std::vector<JournalImage> redo = ChangesToRedo(*records);
+        OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadOnly, nullptr);
+        if (opened.problem.empty() && RedoneInPlace(redo, opened.Files())) return inspection;
+        // Cut short before it wrote anything into the index, the files are
+        // sound as they were (the next program to open it makes the change).
+        if (opened.problem.empty() && redo.size() == 1 &&
+            !JournalTouchedFiles(redo[0], opened.Files()))
+            return inspection;
+        inspection.blocks = blocks;
+        inspection.unfinished = true;
+        inspection.made = true;
+        return inspection;
+    }
     if (image->done && !image->madeWithNodes) return inspection;
     OpenedFiles opened(nodePath, mapPath, BlockFile::Mode::ReadOnly, nullptr);
     inspection.blocks = image->blocks.size();

@@ -319,7 +319,8 @@ void IndexTree::KeepCacheWithinBound() {
     if (cache_.Size() > kSharedCacheNodes) cache_.Clear();
 }
 
-void IndexTree::SyncHeaderFile() {
+void IndexTree::SyncUnsyncedFiles() {
+    if (nodesUnsynced_ && nodeFile_.IsOpen() && nodeFile_.Sync()) nodesUnsynced_ = false;
     if (headerUnsynced_ && mapFile_.IsOpen() && mapFile_.Sync()) headerUnsynced_ = false;
 }
 
@@ -394,7 +395,10 @@ int IndexTree::BuildJournal() {
         b.after.assign(s->bytes.begin(), s->bytes.end());
     }
     blocks.resize(used);
-    image_.madeWithNodes = options_.sync && beforeCount_ > 0;
+    // Synced, the change is made once its journal is on the disk.
+    image_.madeWithNodes = false;
+    image_.madeWithJournal = options_.sync;
+    image_.earlierOnDisk = false;
     return R::kOk;
 }
 
@@ -443,6 +447,17 @@ int IndexTree::Commit() {
     ++header_.commitCount;
     headerDirty_ = true;
     if (int r = BuildJournal()) return r;
+    if (image_.madeWithJournal) {
+        // The journal goes over a change whose nodes may not be on the disk
+        // yet: they go first (with those of every change since).
+        auto unsynced = journal_.NextOverwritesUnsyncedNodes();
+        if (!unsynced) return R::kReadError;
+        if (*unsynced) {
+            if (!nodeFile_.Sync()) return R::kWriteError;
+            nodesUnsynced_ = false;
+            image_.earlierOnDisk = true;
+        }
+    }
     if (int r = JournalChange()) return r;
     if (int r = ApplyChange(IndexFiles{&nodeFile_, &mapFile_}, false)) return r;
     if (headerDirty_) headerBytes_ = header_.Serialize();
@@ -457,9 +472,26 @@ int IndexTree::Commit() {
 
 // Writes the journal of the change; when that fails nothing else is written.
 int IndexTree::JournalChange() {
-    if (platform::Status s = journal_.Begin(image_, options_.sync); !s) {
-        (void)journal_.MarkDone(false);  // part of it may stand there
+    if (!image_.madeWithJournal) {
+        if (platform::Status s = journal_.Begin(image_, options_.sync); !s) {
+            (void)journal_.MarkDone(false);  // part of it may stand there
+            return R::kWriteError;
+        }
+        return R::kOk;
+    }
+    // Made with its journal: a record that stands makes the change.
+    if (platform::Status s = journal_.Begin(image_, false); !s) {
+        (void)journal_.Withdraw();  // part of it may stand there
         return R::kWriteError;
+    }
+    if (!journal_.Sync()) {
+        if (journal_.Withdraw()) {
+            (void)journal_.Sync();
+            return R::kWriteError;
+        }
+        // Neither on the disk for sure nor taken back: the record stands,
+        // and the next program to open the index finishes the change from
+        // it, so this command makes it as well.
     }
     return R::kOk;
 }
@@ -471,12 +503,12 @@ int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
     platform::Status written = files.node->IsOpen() && files.header->IsOpen()
                                    ? WriteNewImages(image_, files)
                                    : platform::Status::Fail("Cannot open the index files");
-    // A change made with its nodes waits for the node file alone: the
-    // journal on the disk finishes it from there, done mark or not.
-    const bool withNodes = image_.madeWithNodes;
-    if (written && options_.sync) {
+    // A change made with its journal waits for nothing more: the journal on
+    // the disk finishes it, done mark or not.
+    const bool withJournal = image_.madeWithJournal;
+    if (written && options_.sync && !withJournal) {
         written = files.node->Sync();
-        if (written && !withNodes) written = files.header->Sync();
+        if (written) written = files.header->Sync();
         if (written && newFiles) written = BlockFile::SyncFolderOf(nodePath_);
     }
     if (written) written = journal_.MarkDone(false);
@@ -484,10 +516,11 @@ int IndexTree::ApplyChange(const IndexFiles& files, bool newFiles) {
         if (Undo(files)) return R::kWriteError;
         // Not even the undo could be written: what the next command does
         // with the journal is what the command did, and it says so.
-        return withNodes && JournalInPlace(image_, files, kNodeFile) ? R::kOk : R::kWriteError;
+        return withJournal ? R::kOk : R::kWriteError;
     }
-    if (withNodes) {
+    if (withJournal) {
         headerUnsynced_ = true;
+        nodesUnsynced_ = true;
         return R::kOk;
     }
     if (options_.sync && !journal_.Sync()) {
@@ -513,6 +546,8 @@ bool IndexTree::Undo(const IndexFiles& files) {
             if (back && f->IsOpen()) back = f->Sync();
     }
     if (back) back = journal_.MarkUndone(options_.sync);
+    // Synced, the files are on the disk as they were.
+    if (back && image_.madeWithJournal) nodesUnsynced_ = headerUnsynced_ = false;
     recoveryPending_ = !back;
     return static_cast<bool>(back);
 }

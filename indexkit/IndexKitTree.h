@@ -108,10 +108,10 @@ class IndexTree {
     // write gives 25 and leaves the files as they were), otherwise they are
     // forgotten. Returns the final result.
     int Finish(int result);
-    // Synced changes leave their header-file writes to the journal of this
-    // index's name: before the index is closed (and may be renamed), they go
-    // to the disk.
-    void SyncHeaderFile();
+    // Synced changes leave their node-file and header-file writes to the
+    // journal of this index's name: before the index is closed (and may be
+    // renamed), they go to the disk.
+    void SyncUnsyncedFiles();
 
     int First(int keyNo, FoundEntry& found);
     int After(int keyNo, std::string_view key, std::uint32_t record, FoundEntry& found);
@@ -233,7 +233,8 @@ class IndexTree {
     // free-record stack lies in it, and only a change, which writes the
     // header, makes it longer or shorter).
     std::optional<std::uint64_t> mapSize_;
-    bool headerUnsynced_ = false;  // a change made with its nodes wrote the header file
+    bool headerUnsynced_ = false;  // a synced change wrote the header file
+    bool nodesUnsynced_ = false;   // a change made with its journal wrote the node file
 };
 
 }  // namespace kw::indexkit

@@ -343,11 +343,12 @@ TEST_P(IndexKitFaults, ADriveThatStopsWritingIsPutBackByTheNextCommand) {
         Outcome failed =
             RunCommand(drive, command, sync, [&](platform::WriteFaults& f) { f.FailFrom(k); });
         // Synced, a create is made by the sync of its done mark (its last
-        // write); an insert or a delete by the sync of its node file, after
-        // which it writes only its done mark, which it does not wait for.
-        // Failing from there on, nothing can be taken back: the change is
-        // made, and reported so.
-        const int madeAt = command[0] == 'C' ? writes : writes - 1;
+        // write); an insert or a delete by its journal's record, once that
+        // is written whole: from the record's sync (its second write) on,
+        // the record can be neither synced nor taken back, and the next
+        // program finishes the change from it. Failing from there on, the
+        // change is made, and reported so.
+        const int madeAt = command[0] == 'C' ? writes : 2;
         if (sync && k >= madeAt) {
             EXPECT_EQ(failed.result, R::kOk) << context;
             EXPECT_EQ(NextCommand(drive), R::kOk) << context;
