@@ -7,10 +7,11 @@
 namespace kw::indexkit {
 
 struct IndexKitOptions {
-    // KW_SYNC=1: the journal reaches the disk before the index is changed and
-    // the node file before the command returns (a create: every file and the
-    // done mark), so that a command survives a power loss (the journal
-    // carries what the header file may lose; see IndexKitJournal.h). Without
+    // KW_SYNC=1: the journal, which carries every new image, reaches the
+    // disk before the index is changed (a create: every file and the done
+    // mark before the command returns), so that a command survives a power
+    // loss (the journal carries what the index files may lose; see
+    // IndexKitJournal.h). Without
     // it a killed process loses nothing (the page cache keeps every write).
     bool sync = false;
     // Tests only: counts the kit's writes and fails or stops at one of them.

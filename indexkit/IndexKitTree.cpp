@@ -361,7 +361,7 @@ int IndexTree::FinishChange(int result) {
 // The journal of the running command: the header, the free-record stack,
 // then the changed nodes in the order of their numbers, the order in which
 // they are written.
-int IndexTree::BuildJournal() {
+int IndexTree::BuildJournal(bool nodesFirst) {
     std::vector<JournalBlock>& blocks = image_.blocks;
     image_.existed = {true, true};
     std::size_t used = 0;
@@ -378,9 +378,9 @@ int IndexTree::BuildJournal() {
         b.before.assign(headerBytes_.begin(), headerBytes_.end());
         b.after.assign(hb.begin(), hb.end());
     }
-    // Then the free-record stack: a change made with its nodes is made by its
-    // node writes, the last ones.
-    if (int r = StackBlock(next)) return r;
+    // Then the free-record stack, and the nodes last (a change of an earlier
+    // version was made by its node writes).
+    if (int r = StackBlock(next, nodesFirst)) return r;
     std::sort(befores_.begin(), befores_.begin() + static_cast<long>(beforeCount_),
               [](const NodeBefore& a, const NodeBefore& b) { return a.node < b.node; });
     for (std::size_t i = 0; i < beforeCount_; ++i) {
@@ -407,15 +407,18 @@ int IndexTree::BuildJournal() {
 // (from the entries the previous journal names as on the disk), so that the
 // header file never has to be waited for.
 template <typename Next>
-int IndexTree::StackBlock(const Next& next) {
+int IndexTree::StackBlock(const Next& next, bool nodesFirst) {
     const std::uint32_t had = saved_.freeRecords, has = header_.freeRecords;
     std::uint32_t onDisk = std::min(had, has);
     if (options_.sync) {
         auto named = journal_.StackOnDisk();
         if (!named) return R::kReadError;
         std::uint32_t from = *named == kWholeStackOnDisk ? had : std::min(*named, had);
-        // A long run of pushes: the header file goes to the disk instead.
-        if (std::max(had, has) - std::min(from, has) > kStackCarried) {
+        // A long run of pushes: the header file goes to the disk instead,
+        // at a change that waits for nothing else (the next one, when this
+        // one waits for the node file too).
+        const std::uint32_t carried = std::max(had, has) - std::min(from, has);
+        if (carried > 2 * kStackCarried || (carried > kStackCarried && !nodesFirst)) {
             if (!mapFile_.Sync()) return R::kWriteError;
             from = had;
         }
@@ -446,17 +449,19 @@ int IndexTree::Commit() {
     if (!nodeFile_.Writable() || !mapFile_.Writable()) return R::kWriteError;
     ++header_.commitCount;
     headerDirty_ = true;
-    if (int r = BuildJournal()) return r;
-    if (image_.madeWithJournal) {
-        // The journal goes over a change whose nodes may not be on the disk
-        // yet: they go first (with those of every change since).
+    // Synced, the journal may go over a change whose nodes may not be on the
+    // disk yet: they go first (with those of every change since).
+    bool nodesFirst = false;
+    if (options_.sync) {
         auto unsynced = journal_.NextOverwritesUnsyncedNodes();
         if (!unsynced) return R::kReadError;
-        if (*unsynced) {
-            if (!nodeFile_.Sync()) return R::kWriteError;
-            nodesUnsynced_ = false;
-            image_.earlierOnDisk = true;
-        }
+        nodesFirst = *unsynced;
+    }
+    if (int r = BuildJournal(nodesFirst)) return r;
+    if (nodesFirst) {
+        if (!nodeFile_.Sync()) return R::kWriteError;
+        nodesUnsynced_ = false;
+        image_.earlierOnDisk = true;
     }
     if (int r = JournalChange()) return r;
     if (int r = ApplyChange(IndexFiles{&nodeFile_, &mapFile_}, false)) return r;

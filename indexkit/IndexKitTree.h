@@ -163,7 +163,8 @@ class IndexTree {
     };
     NodeBefore& KeepBefore(std::uint16_t n);
     bool HasChanges() const;
-    int BuildJournal();
+    // nodesFirst: the change waits for the node file before its journal.
+    int BuildJournal(bool nodesFirst);
     int Commit();
     int JournalChange();
     int ApplyChange(const IndexFiles& files, bool newFiles);
@@ -171,7 +172,7 @@ class IndexTree {
     // Puts the old images back; false when they could not all be written.
     bool Undo(const IndexFiles& files);
     template <typename Next>
-    int StackBlock(const Next& next);
+    int StackBlock(const Next& next, bool nodesFirst);
     // Stack entries a journal carries at most before the header file is
     // synced instead (a long run of deletes that free their records).
     static constexpr std::uint32_t kStackCarried = 1024;

@@ -4,7 +4,8 @@
 // synced, and of every later write none, all, or any of its 512-byte sectors.
 // The next program that opens the index finds every command that had
 // returned, and the one in progress wholly or not at all: its entries, its
-// header and its free-record stack. A change waits for the disk at most twice.
+// header and its free-record stack. A change waits for the disk at most
+// twice, and never two changes running.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +134,7 @@ class IndexKitPowerCut : public ::testing::Test {
         ASSERT_EQ(kit.Call("O\\F:T.IDX\\1").result, 0);
         events.clear();
         states.push_back(StateOf(drive, "before"));
+        long lastSyncs = 0;
         for (const std::string& c : commands) {
             const std::size_t start = events.size();
             ASSERT_EQ(kit.Call(c).result, R::kOk) << c;
@@ -140,9 +142,15 @@ class IndexKitPowerCut : public ::testing::Test {
             states.push_back(StateOf(drive, "after " + c));
             long syncs = std::count_if(events.begin() + static_cast<long>(start), events.end(),
                                        [](const Event& e) { return e.kind == Event::Kind::Sync; });
-            if (c[0] != 'C')
+            if (c[0] != 'C') {
                 EXPECT_LE(syncs, 2) << c << " waits for the disk " << syncs << " times";
+                // The node file goes to the disk for the change before too:
+                // the next change waits for its journal alone.
+                EXPECT_FALSE(syncs == 2 && lastSyncs == 2) << c << " and the change before it "
+                                                           << "both wait for the disk twice";
+            }
             EXPECT_GE(syncs, 1) << c;
+            lastSyncs = c[0] == 'C' ? 0 : syncs;
         }
     }
 

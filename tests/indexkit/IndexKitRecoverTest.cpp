@@ -22,8 +22,11 @@ class IndexKitRecover : public ::testing::Test {
         entries = Check().entries.size();
     }
 
-    // An insert in mode 2 whose process is stopped in its k-th write.
-    void StopInsert(int k, bool half = false) { InsertStoppedAt(drive, "T.IDX", "NEW", k, half); }
+    // An insert in mode 2 whose process is stopped in its k-th write
+    // (synced: the journal's record, its sync, then the index's writes).
+    void StopInsert(int k, bool half = false, bool sync = false) {
+        InsertStoppedAt(drive, "T.IDX", "NEW", k, half, sync);
+    }
 
     IndexCheckReport Check() const { return CheckIndex(drive.File("T.IDX"), drive.File("T.MAP")); }
     std::pair<int, std::string> Tool(const std::string& args) const {
@@ -98,6 +101,56 @@ TEST_F(IndexKitRecover, AJournalThatNoLongerMatchesIsDamageAndIsNotApplied) {
     ASSERT_EQ(kit.Call("Y\\2").result, 0);
     EXPECT_EQ(kit.Call("O\\F:T.IDX\\1").result, R::kOk);
     EXPECT_EQ(Tool("recover " + drive.File("T.IDX") + " --force").first, 2);
+}
+
+// A synced insert is made once its journal is on the disk: stopped after
+// that, it is finished by recover, whether or not it had begun to change the
+// index; dropped on request before it wrote anything, it is never made.
+TEST_F(IndexKitRecover, ASyncedChangeCutShortOnceItsJournalIsOnTheDiskIsFinished) {
+    struct Row {
+        int stopAt;
+        bool touched;  // the insert wrote into the index before it was stopped
+    };
+    for (Row row : {Row{3, false}, Row{4, true}}) {
+        const std::string context = "stopped at write " + std::to_string(row.stopAt);
+        WriteAll(drive.File("T.IDX"), nodes);
+        WriteAll(drive.File("T.MAP"), map);
+        drive.Remove(".kwlock/T.IDX.JNL");
+        StopInsert(row.stopAt, false, true);
+        EXPECT_EQ(AsBefore(), !row.touched) << context;
+        IndexCheckReport report = Check();
+        // Untouched, the files are sound as they were; else the check tells
+        // that the next command finishes the change.
+        EXPECT_EQ(report.unfinishedJournal, row.touched) << context;
+        if (row.touched)
+            EXPECT_NE(testing::Problems(report).find("cut short once its change was made"),
+                      std::string::npos)
+                << context << ": " << testing::Problems(report);
+        auto [recovered, text] = Tool("recover " + drive.File("T.IDX"));
+        EXPECT_EQ(recovered, 0) << context << ": " << text;
+        EXPECT_NE(text.find("is finished"), std::string::npos) << context << ": " << text;
+        report = Check();
+        EXPECT_TRUE(report.Sound()) << context << ": " << testing::Problems(report);
+        EXPECT_EQ(report.entries.size(), entries + 1) << context;
+        EXPECT_NE(Tool("recover " + drive.File("T.IDX")).second.find("no unfinished journal"),
+                  std::string::npos)
+            << context;
+    }
+
+    WriteAll(drive.File("T.IDX"), nodes);
+    WriteAll(drive.File("T.MAP"), map);
+    drive.Remove(".kwlock/T.IDX.JNL");
+    StopInsert(3, false, true);
+    auto [dropped, dropText] = Tool("recover " + drive.File("T.IDX") + " --discard");
+    EXPECT_EQ(dropped, 0) << dropText;
+    EXPECT_NE(dropText.find("is dropped"), std::string::npos) << dropText;
+    EXPECT_TRUE(AsBefore());
+    KitOnDrive kit(drive);
+    ASSERT_EQ(kit.Call("Y\\2").result, 0);
+    ASSERT_EQ(kit.Call("O\\F:T.IDX\\1").result, R::kOk);
+    EXPECT_EQ(kit.Call("K\\1").result, R::kOk);
+    EXPECT_TRUE(AsBefore());
+    EXPECT_EQ(Check().entries.size(), entries);
 }
 
 TEST_F(IndexKitRecover, AJournalCutShortWhileWrittenLeavesNothingToDo) {

@@ -107,16 +107,19 @@ inline std::vector<ModelEntry> ModelKeyNumber(const Model& model, int keyNo) {
 // A workstation in a process of its own that opens the index (drive F, file
 // number 1, mode 2) and inserts keys ("K1\\K2..."), stopped (SIGKILL) in the
 // k-th write of the insert, as one switched off would be: the journal (1),
-// the header (2), the nodes in the order of their numbers, the done mark.
-// halfWritten: the k-th write is half done.
+// the header (2), the nodes in the order of their numbers, the done mark
+// (sync: the journal's sync comes second). halfWritten: the k-th write is
+// half done.
 inline void InsertStoppedAt(const test::TempDir& drive, const std::string& index,
-                            const std::string& keys, int k, bool halfWritten = false) {
+                            const std::string& keys, int k, bool halfWritten = false,
+                            bool sync = false) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         platform::WriteFaults faults;
         IndexKitOptions options;
         options.faults = &faults;
+        options.sync = sync;
         KitOnDrive kit(drive, std::chrono::milliseconds(2000), options);
         kit.Call("Y\\2");
         kit.Call("O\\F:" + index + "\\1");
