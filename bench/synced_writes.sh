@@ -52,7 +52,11 @@ syncs_per_command() {
         END { printf "%.2f", calls / n }' "$WORK/strace-$2"
 }
 if command -v strace >/dev/null; then
-    echo "syncs per insert or delete: $(syncs_per_command "$BIN" new) against $(syncs_per_command "$OLD" old)"
+    if [ -x "$OLD/kwsoak" ]; then
+        echo "syncs per insert or delete: $(syncs_per_command "$BIN" new) against $(syncs_per_command "$OLD" old)"
+    else
+        echo "syncs per insert or delete: $(syncs_per_command "$BIN" new) ($OLD has no kwsoak to count)"
+    fi
 else
     echo "strace is not installed: no count of syncs"
 fi
