@@ -99,8 +99,8 @@ RecoveryReport RecoverIndex(Journal& journal, const std::string& nodePath,
                 return Report(RecoveryOutcome::Failed, blocks, s.message());
         }
         // With the files on the disk (synced), a new record that counts for
-        // nothing: its mark tells a reader without the lock that the files
-        // were written since it began.
+        // nothing. (A done change is found not whole only after a power cut,
+        // before any reader on this machine began.)
         if (auto s = SyncFiles(opened.Files(), options.sync); !s)
             return Report(RecoveryOutcome::Failed, blocks, s.message());
         if (auto s = journal.WriteEmpty(options.sync); !s)
