@@ -215,20 +215,15 @@ TEST(SharedIndexLock, KeptNodesAnswerWithoutTheLockUntilAChangeIsWritten) {
     const Reply baker = kit.Call("S\\1\\1\\BAKER");
     ASSERT_EQ(baker.result, 0);
 
-    platform::RecordLocks other(std::chrono::milliseconds(50));
-    const std::string node = drive.File("KEPT.IDX");
-    ASSERT_EQ(other.TryLockIndex(node), platform::RecordLocks::LockOutcome::Granted);
-    auto reads = std::async(std::launch::async, [&] {
+    const auto reads = ReadWhileAnotherHoldsTheLock(drive.File("KEPT.IDX"), [&] {
         const Reply first = kit.Call("F\\1\\1");
         const Reply next = kit.Call("A\\1\\" + std::to_string(first.record) + "\\1\\ADAMS");
         const Reply found = kit.Call("S\\1\\1\\BAKER");
         return first.result == 0 && kit.FoundKey(first, 5) == "ADAMS" && next.result == 0 &&
                next.record == baker.record && found.result == 0 && found.record == baker.record;
     });
-    const bool quick = reads.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
-    EXPECT_TRUE(quick) << "the reads waited for the lock though nothing had changed";
-    other.UnlockIndex(node);
-    EXPECT_TRUE(reads.get());
+    EXPECT_TRUE(reads.quick) << "the reads waited for the lock though nothing had changed";
+    EXPECT_TRUE(reads.right);
 
     KitOnDrive writer(drive);
     ASSERT_EQ(writer.Call("Y\\2").result, 0);

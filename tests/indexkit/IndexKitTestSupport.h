@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -132,6 +133,29 @@ inline void InsertStoppedAt(const test::TempDir& drive, const std::string& index
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
+// Reads run in a thread of their own while another workstation holds the
+// index lock exclusive (a writer in a command that has not written yet):
+// whether they were done within a second, and whether they gave what was
+// wanted (reads returns it).
+struct ReadsBesideAWriter {
+    bool quick = false;
+    bool right = false;
+};
+template <typename Reads>
+ReadsBesideAWriter ReadWhileAnotherHoldsTheLock(const std::string& nodePath, Reads reads) {
+    ReadsBesideAWriter outcome;
+    platform::RecordLocks other(std::chrono::milliseconds(50));
+    if (other.TryLockIndex(nodePath) != platform::RecordLocks::LockOutcome::Granted) {
+        ADD_FAILURE() << "the other workstation did not get the lock of " << nodePath;
+        return outcome;
+    }
+    auto done = std::async(std::launch::async, reads);
+    outcome.quick = done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    other.UnlockIndex(nodePath);
+    outcome.right = done.get();
+    return outcome;
+}
+
 inline std::pair<int, std::string> RunTool(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -161,6 +185,7 @@ using testing::KitOnDrive;
 using testing::Model;
 using testing::ModelEntry;
 using testing::ReadAll;
+using testing::ReadWhileAnotherHoldsTheLock;
 using testing::Reply;
 using testing::RunTool;
 using testing::WriteAll;

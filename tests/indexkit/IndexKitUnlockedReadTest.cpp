@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <random>
 
 #include "IndexKitTestSupport.h"
@@ -54,10 +53,7 @@ TEST(ReadsWithoutTheLock, GoOnWhileAWriterHoldsTheLockAndSeeTheLastChange) {
     ASSERT_EQ(gone.result, 0);
     ASSERT_EQ(writer.Call("D\\" + std::to_string(gone.record) + "\\N\\1\\K00990").result, 0);
 
-    platform::RecordLocks other(std::chrono::milliseconds(50));
-    const std::string node = drive.File("FREE.IDX");
-    ASSERT_EQ(other.TryLockIndex(node), platform::RecordLocks::LockOutcome::Granted);
-    auto reads = std::async(std::launch::async, [&] {
+    const auto reads = ReadWhileAnotherHoldsTheLock(drive.File("FREE.IDX"), [&] {
         const Reply found = reader.Call("S\\1\\1\\K01005");
         const Reply next = reader.Call("A\\1\\" + std::to_string(found.record) + "\\1\\K01005");
         const Reply deleted = reader.Call("S\\1\\1\\K00990");
@@ -65,10 +61,8 @@ TEST(ReadsWithoutTheLock, GoOnWhileAWriterHoldsTheLockAndSeeTheLastChange) {
                reader.FoundKey(next, 10) == "K01010" && deleted.result == R::kNotFoundNext &&
                reader.FoundKey(deleted, 10) == "K01000";
     });
-    const bool quick = reads.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
-    EXPECT_TRUE(quick) << "the reads waited for the writer's lock";
-    other.UnlockIndex(node);
-    EXPECT_TRUE(reads.get());
+    EXPECT_TRUE(reads.quick) << "the reads waited for the writer's lock";
+    EXPECT_TRUE(reads.right);
     EXPECT_EQ(reader.Kit().ReadsUnderLock(), 0);
 }
 
